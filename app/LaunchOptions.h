@@ -1,0 +1,32 @@
+#pragma once
+
+// The launcher's command line.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Korvale::Tavrine::App {
+
+struct LaunchOptions
+{
+    bool headless = false;
+    bool fullScreen = false;
+    bool showHelp = false;
+    int width = 1280;
+    int height = 720;
+    // Run this many frames (or seconds of frames) and exit; otherwise run until the player quits.
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> scene;
+    std::optional<std::filesystem::path> dataDirectory;
+    std::optional<std::filesystem::path> contentDirectory;
+};
+
+// Fills `options` from the arguments after the program name; false with a message on a bad argument.
+bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions& options, std::string& error);
+
+const char* LaunchUsage();
+
+} // namespace Korvale::Tavrine::App

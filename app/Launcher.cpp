@@ -1,0 +1,156 @@
+#include "app/Launcher.h"
+
+#include "common/GameScenes.h"
+#include "engine/core/HeadlessEngineSettings.h"
+#include "engine/core/LogSink.h"
+#include "engine/core/SdlEngineSettings.h"
+#include "engine/core/SdlTimeSource.h"
+#include "engine/host/EngineHost.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/TextFile.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SdlGlWindow.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace Korvale::Tavrine::App {
+namespace {
+
+using namespace Korvale::Engine;
+
+// The headless loop's fixed frame time.
+constexpr double HEADLESS_FRAME_TIME = 1.0 / 60.0;
+
+void Fail(const std::string& message) { std::fprintf(stderr, "tavrine: %s\n", message.c_str()); }
+
+} // namespace
+
+Launcher::Launcher(LaunchOptions launchOptions)
+    : options(std::move(launchOptions))
+{
+}
+
+int Launcher::Run()
+{
+    StderrLogSink log;
+
+    std::filesystem::path dataDirectory;
+    if (options.dataDirectory)
+    {
+        dataDirectory = *options.dataDirectory;
+    }
+    else if (const auto perApplication = PerApplicationDataDirectory())
+    {
+        dataDirectory = *perApplication;
+    }
+    else
+    {
+        Fail("There is no per-user data directory for the progress; choose one with --data-dir.");
+        return EXIT_FAILURE_TO_START;
+    }
+    std::string reason;
+    if (!TextFile::CreateDirectories(dataDirectory, &reason))
+    {
+        Fail(reason);
+        return EXIT_FAILURE_TO_START;
+    }
+
+    std::filesystem::path contentDirectory;
+    if (options.contentDirectory)
+    {
+        contentDirectory = *options.contentDirectory;
+    }
+    else if (const auto executable = ExecutableDirectory())
+    {
+        contentDirectory = *executable / "content";
+    }
+    if (!std::filesystem::is_directory(contentDirectory))
+    {
+        Fail("The content folder '" + contentDirectory.string() + "' does not exist; choose one with --content.");
+        return EXIT_FAILURE_TO_START;
+    }
+
+    std::unique_ptr<SdlGlWindow> window;
+    ManualTimeSource* manualTime = nullptr;
+    EngineBackends backends;
+    if (options.headless)
+    {
+        auto time = std::make_unique<ManualTimeSource>();
+        manualTime = time.get();
+        backends.time = std::move(time);
+        backends.settings = std::make_unique<HeadlessEngineSettings>(dataDirectory);
+        auto input = std::make_unique<ScriptedInput>();
+        input->SetScreen({static_cast<float>(options.width), static_cast<float>(options.height)}, 96.0F);
+        backends.input = std::move(input);
+        backends.renderer = std::make_unique<NullRenderer>();
+    }
+    else
+    {
+        WindowOptions windowOptions;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        windowOptions.fullScreen = options.fullScreen;
+        window = SdlGlWindow::Open(windowOptions, reason);
+        if (!window)
+        {
+            Fail(reason);
+            return EXIT_FAILURE_TO_START;
+        }
+        backends.time = std::make_unique<SdlTimeSource>();
+        backends.settings = std::make_unique<SdlEngineSettings>(dataDirectory);
+        backends.input = std::make_unique<SdlInput>(window->Handle());
+        backends.renderer = std::make_unique<GlRenderer>(*window);
+    }
+    IEngineSettings& settings = *backends.settings;
+
+    EngineHost host(std::move(backends), contentDirectory, log);
+    Common::RegisterGameScenes(host.Scenes());
+    const std::string firstScene = options.scene.value_or(Common::FIRST_SCENE_NAME);
+    if (!host.Scenes().HasScene(firstScene))
+    {
+        Fail("There is no scene named '" + firstScene + "'.");
+        return EXIT_BAD_USAGE;
+    }
+    host.Scenes().LoadSceneAsync(firstScene);
+    host.Scenes().ApplyPendingChanges();
+
+    std::optional<long long> frameBudget = options.frames;
+    if (options.seconds && options.headless)
+    {
+        frameBudget = static_cast<long long>(std::ceil(*options.seconds / HEADLESS_FRAME_TIME));
+    }
+    const auto startedAt = std::chrono::steady_clock::now();
+    for (long long frame = 0; !host.ShouldQuit(); ++frame)
+    {
+        if (frameBudget && frame >= *frameBudget)
+        {
+            break;
+        }
+        if (options.seconds && !options.headless &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count() >= *options.seconds)
+        {
+            break;
+        }
+        const auto frameStart = std::chrono::steady_clock::now();
+        if (manualTime != nullptr)
+        {
+            manualTime->Step(HEADLESS_FRAME_TIME);
+        }
+        host.RunFrame();
+        // Vertical sync paces most displays; this keeps the loop at the target rate where it does not.
+        if (!options.headless && settings.TargetFrameRate() > 0)
+        {
+            const auto frameTime = std::chrono::duration<double>(1.0 / settings.TargetFrameRate());
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::nanoseconds>(frameTime));
+        }
+    }
+    return EXIT_OK;
+}
+
+} // namespace Korvale::Tavrine::App

@@ -1,0 +1,180 @@
+#include "engine/core/TaskScheduler.h"
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/LogSink.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Korvale::Engine {
+
+TaskScheduler::TaskScheduler(const IFrameClock& frameClock, ILogSink& logSink)
+    : clock(frameClock)
+    , log(logSink)
+{
+}
+
+TaskScheduler::~TaskScheduler() = default;
+
+void TaskScheduler::Start(Task task, const void* owner)
+{
+    if (!task.IsValid() || task.IsDone())
+    {
+        return;
+    }
+    auto record = std::make_unique<TaskRecord>();
+    record->scheduler = this;
+    record->owner = owner;
+    record->leaf = task.GetHandle();
+    task.GetHandle().promise().record = record.get();
+    record->root = std::move(task);
+    TaskRecord& started = *record;
+    records.push_back(std::move(record));
+    Resume(started);
+    Sweep();
+}
+
+void TaskScheduler::CancelOwnedBy(const void* owner)
+{
+    for (auto& record : records)
+    {
+        if (record->owner == owner)
+        {
+            record->cancelled = true;
+        }
+    }
+    Sweep();
+}
+
+void TaskScheduler::ResumeTasks()
+{
+    inEndOfFramePass = false;
+    // Indexing, not iterators: a resumed task may start others, which join the end of the list and
+    // wait for the next frame.
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        TaskRecord& record = *records[i];
+        if (IsReady(record, false))
+        {
+            Resume(record);
+        }
+    }
+    Sweep();
+}
+
+void TaskScheduler::ResumeEndOfFrameTasks()
+{
+    inEndOfFramePass = true;
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        TaskRecord& record = *records[i];
+        if (IsReady(record, true))
+        {
+            Resume(record);
+        }
+    }
+    inEndOfFramePass = false;
+    Sweep();
+}
+
+std::size_t TaskScheduler::RunningCount() const
+{
+    return static_cast<std::size_t>(std::count_if(records.begin(), records.end(), [](const auto& record) {
+        return !record->finished && !record->cancelled;
+    }));
+}
+
+void TaskScheduler::Suspend(Task::Handle handle, TaskWait wait, double seconds, const IAsyncOperation* operation)
+{
+    TaskRecord& record = *handle.promise().record;
+    record.leaf = handle;
+    record.wait = wait;
+    record.operation = operation;
+    const long long frame = clock.FrameCount();
+    record.notBeforeFrame = (wait == TaskWait::EndOfFrame && !inEndOfFramePass) ? frame : frame + 1;
+    if (wait == TaskWait::GameSeconds)
+    {
+        record.wakeAt = clock.GameTime() + seconds;
+    }
+    else if (wait == TaskWait::RealSeconds)
+    {
+        record.wakeAt = clock.RealTime() + seconds;
+    }
+}
+
+bool TaskScheduler::IsReady(const TaskRecord& record, bool endOfFrame) const
+{
+    if (record.finished || record.cancelled || clock.FrameCount() < record.notBeforeFrame)
+    {
+        return false;
+    }
+    switch (record.wait)
+    {
+    case TaskWait::EndOfFrame:
+        return endOfFrame;
+    case TaskWait::NextFrame:
+        return !endOfFrame;
+    case TaskWait::GameSeconds:
+        return !endOfFrame && clock.GameTime() >= record.wakeAt;
+    case TaskWait::RealSeconds:
+        return !endOfFrame && clock.RealTime() >= record.wakeAt;
+    case TaskWait::Operation:
+        return !endOfFrame && record.operation->IsDone();
+    case TaskWait::None:
+        break;
+    }
+    return false;
+}
+
+void TaskScheduler::Resume(TaskRecord& record)
+{
+    record.wait = TaskWait::None;
+    ++resumeDepth;
+    record.leaf.resume();
+    --resumeDepth;
+    if (record.root.IsDone())
+    {
+        record.finished = true;
+        if (const auto& failure = record.root.GetHandle().promise().exception)
+        {
+            try
+            {
+                std::rethrow_exception(failure);
+            }
+            catch (const std::exception& exception)
+            {
+                log.Write(LogLevel::Error, std::string("A task failed: ") + exception.what());
+            }
+            catch (...)
+            {
+                log.Write(LogLevel::Error, "A task failed with an unknown failure.");
+            }
+        }
+    }
+}
+
+void TaskScheduler::Sweep()
+{
+    // A task's frame is never destroyed while some task is running: it may be the one running.
+    if (resumeDepth > 0)
+    {
+        return;
+    }
+    const auto firstEnded = std::stable_partition(records.begin(), records.end(), [](const auto& record) {
+        return !record->finished && !record->cancelled;
+    });
+    if (firstEnded == records.end())
+    {
+        return;
+    }
+    // Moved out first: destroying a frame may cancel further tasks, which must find the list whole.
+    std::vector<std::unique_ptr<TaskRecord>> ended(std::make_move_iterator(firstEnded),
+                                                   std::make_move_iterator(records.end()));
+    records.erase(firstEnded, records.end());
+    ++resumeDepth;
+    ended.clear();
+    --resumeDepth;
+}
+
+} // namespace Korvale::Engine

@@ -1,0 +1,22 @@
+#include "engine/host/EngineHost.h"
+
+namespace Korvale::Engine {
+
+// The context is handed to the scene manager before it is filled in; it only stores the reference.
+EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot, ILogSink& log)
+    : backends(std::move(chosen))
+    , clock(*backends.time)
+    , tasks(clock, log)
+    , resources(std::move(contentRoot), mainThread, log)
+    , scenes(context, clock)
+    , context{clock, tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes}
+    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings)
+{
+}
+
+EngineHost::~EngineHost()
+{
+    scenes.CloseActiveScene();
+}
+
+} // namespace Korvale::Engine

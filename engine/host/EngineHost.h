@@ -1,0 +1,57 @@
+#pragma once
+
+// The engine put together: the chosen backends plus the clock, the main-thread queue, the task
+// scheduler, resources and scenes that every run shares. The launcher builds one with real or
+// headless backends; the test host builds one with headless backends.
+
+#include "engine/core/EngineContext.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/TaskScheduler.h"
+#include "engine/core/EngineSettings.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/scene/SceneManager.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace Korvale::Engine {
+
+struct EngineBackends
+{
+    std::unique_ptr<ITimeSource> time;
+    std::unique_ptr<IEngineSettings> settings;
+    std::unique_ptr<IInput> input;
+    std::unique_ptr<IRenderer> renderer;
+};
+
+class EngineHost
+{
+public:
+    EngineHost(EngineBackends backends, std::filesystem::path contentRoot, ILogSink& log);
+    ~EngineHost();
+    EngineHost(const EngineHost&) = delete;
+    EngineHost& operator=(const EngineHost&) = delete;
+
+    EngineContext& Context() { return context; }
+    SceneManager& Scenes() { return scenes; }
+    FrameClock& Clock() { return clock; }
+    IRenderer& Renderer() { return *backends.renderer; }
+    void RunFrame() { loop.RunFrame(); }
+    bool ShouldQuit() const { return loop.ShouldQuit(); }
+
+private:
+    EngineBackends backends;
+    MainThreadQueue mainThread;
+    FrameClock clock;
+    TaskScheduler tasks;
+    ResourceManager resources;
+    SceneManager scenes;
+    EngineContext context;
+    FrameLoop loop;
+};
+
+} // namespace Korvale::Engine

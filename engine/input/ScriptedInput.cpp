@@ -1,0 +1,80 @@
+#include "engine/input/ScriptedInput.h"
+
+namespace Korvale::Engine {
+
+void ScriptedInput::BeginTouch(int id, Vector2 position)
+{
+    scripted.emplace_back([=](InputState& s) { s.TouchDown(id, position); });
+}
+
+void ScriptedInput::MoveTouch(int id, Vector2 position)
+{
+    scripted.emplace_back([=](InputState& s) { s.TouchMove(id, position); });
+}
+
+void ScriptedInput::EndTouch(int id, Vector2 position)
+{
+    scripted.emplace_back([=](InputState& s) { s.TouchUp(id, position); });
+}
+
+void ScriptedInput::CancelTouch(int id, Vector2 position)
+{
+    scripted.emplace_back([=](InputState& s) { s.TouchUp(id, position, true); });
+}
+
+void ScriptedInput::PressKey(Key key)
+{
+    scripted.emplace_back([=](InputState& s) { s.KeyDown(key); });
+}
+
+void ScriptedInput::ReleaseKey(Key key)
+{
+    scripted.emplace_back([=](InputState& s) { s.KeyUp(key); });
+}
+
+void ScriptedInput::PressGamepadButton(GamepadButton button)
+{
+    scripted.emplace_back([=](InputState& s) { s.GamepadButtonDown(button); });
+}
+
+void ScriptedInput::ReleaseGamepadButton(GamepadButton button)
+{
+    scripted.emplace_back([=](InputState& s) { s.GamepadButtonUp(button); });
+}
+
+void ScriptedInput::SetGamepadAxis(GamepadAxis axis, float value)
+{
+    scripted.emplace_back([=](InputState& s) { s.SetGamepadAxis(axis, value); });
+}
+
+void ScriptedInput::RequestBack()
+{
+    scripted.emplace_back([](InputState& s) { s.RequestBack(); });
+}
+
+void ScriptedInput::RequestClose()
+{
+    scripted.emplace_back([](InputState& s) { s.RequestClose(); });
+}
+
+void ScriptedInput::SetWindowState(WindowState windowState)
+{
+    scripted.emplace_back([=](InputState& s) { s.SetWindowState(windowState); });
+}
+
+void ScriptedInput::SetScreen(Vector2 size, float density)
+{
+    scripted.emplace_back([=](InputState& s) { s.SetScreen(size, density); });
+}
+
+void ScriptedInput::Poll()
+{
+    state.BeginFrame();
+    for (auto& step : scripted)
+    {
+        step(state);
+    }
+    scripted.clear();
+}
+
+} // namespace Korvale::Engine

@@ -1,0 +1,51 @@
+#pragma once
+
+// Input driven by code, for tests, benchmarks and the autoplay demo: what is scripted before a frame
+// takes effect at that frame's poll, exactly as if the player had done it during the frame before.
+
+#include "engine/input/InputState.h"
+
+#include <functional>
+#include <vector>
+
+namespace Korvale::Engine {
+
+class ScriptedInput final : public IInput
+{
+public:
+    void BeginTouch(int id, Vector2 position);
+    void MoveTouch(int id, Vector2 position);
+    void EndTouch(int id, Vector2 position);
+    void CancelTouch(int id, Vector2 position);
+    void PressKey(Key key);
+    void ReleaseKey(Key key);
+    void PressGamepadButton(GamepadButton button);
+    void ReleaseGamepadButton(GamepadButton button);
+    void SetGamepadAxis(GamepadAxis axis, float value);
+    void RequestBack();
+    void RequestClose();
+    void SetWindowState(WindowState state);
+    void SetScreen(Vector2 size, float density);
+
+    void Poll() override;
+    std::span<const Touch> Touches() const override { return state.Touches(); }
+    bool IsKeyHeld(Key key) const override { return state.IsKeyHeld(key); }
+    bool WasKeyPressed(Key key) const override { return state.WasKeyPressed(key); }
+    bool IsGamepadButtonHeld(GamepadButton button) const override { return state.IsGamepadButtonHeld(button); }
+    bool WasGamepadButtonPressed(GamepadButton button) const override
+    {
+        return state.WasGamepadButtonPressed(button);
+    }
+    float GamepadAxisValue(GamepadAxis axis) const override { return state.GamepadAxisValue(axis); }
+    bool BackRequested() const override { return state.BackRequested(); }
+    bool CloseRequested() const override { return state.CloseRequested(); }
+    WindowState CurrentWindowState() const override { return state.CurrentWindowState(); }
+    Vector2 ScreenSize() const override { return state.ScreenSize(); }
+    float ScreenDensity() const override { return state.ScreenDensity(); }
+
+private:
+    InputState state;
+    std::vector<std::function<void(InputState&)>> scripted;
+};
+
+} // namespace Korvale::Engine

@@ -1,0 +1,209 @@
+#include "engine/resources/ResourceManager.h"
+
+#include "engine/core/LogSink.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/platform/ThreadName.h"
+#include "engine/platform/TextFile.h"
+#include "engine/resources/TextAsset.h"
+
+#include <stdexcept>
+
+namespace Korvale::Engine {
+namespace {
+
+bool IsResourcePath(std::string_view path)
+{
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
+    {
+        return false;
+    }
+    for (const auto& part : std::filesystem::path(path))
+    {
+        if (part == "..")
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ResourceManager::ResourceManager(std::filesystem::path root, MainThreadQueue& queue, ILogSink& logSink)
+    : contentRoot(std::move(root))
+    , mainThread(queue)
+    , log(logSink)
+{
+    RegisterType<TextAsset>("text", {".json", ".txt"}, [](const std::string& bytes) {
+        return std::make_shared<const TextAsset>(TextAsset{bytes});
+    });
+    worker = std::thread([this] { RunWorker(); });
+}
+
+ResourceManager::~ResourceManager()
+{
+    {
+        const std::lock_guard guard(jobsLock);
+        stopping = true;
+    }
+    jobsChanged.notify_all();
+    worker.join();
+}
+
+void ResourceManager::RegisterErased(std::type_index type, AssetType assetType)
+{
+    if (types.contains(type))
+    {
+        throw std::logic_error("The asset type '" + assetType.name + "' is registered twice.");
+    }
+    types.emplace(type, std::move(assetType));
+}
+
+const ResourceManager::AssetType& ResourceManager::TypeOf(std::type_index type) const
+{
+    const auto found = types.find(type);
+    if (found == types.end())
+    {
+        throw std::logic_error(std::string("No asset type is registered for ") + type.name() + ".");
+    }
+    return found->second;
+}
+
+std::optional<std::filesystem::path> ResourceManager::Resolve(std::string_view path,
+                                                              const std::vector<std::string>& extensions,
+                                                              std::string& reason) const
+{
+    if (!IsResourcePath(path))
+    {
+        reason = "it is not a resource path inside the content root";
+        return std::nullopt;
+    }
+    for (const auto& extension : extensions)
+    {
+        std::filesystem::path file = contentRoot / path;
+        file += extension;
+        if (std::filesystem::is_regular_file(file))
+        {
+            return file;
+        }
+    }
+    reason = "there is no such file under '" + contentRoot.string() + "'";
+    return std::nullopt;
+}
+
+std::shared_ptr<const void> ResourceManager::ReadAndDecode(const AssetType& type, std::string_view path,
+                                                           std::string& reason) const
+{
+    const auto file = Resolve(path, type.extensions, reason);
+    if (!file)
+    {
+        return nullptr;
+    }
+    const auto bytes = TextFile::ReadAll(*file, &reason);
+    if (!bytes)
+    {
+        return nullptr;
+    }
+    try
+    {
+        auto asset = type.decode(*bytes);
+        if (!asset)
+        {
+            reason = "the file holds no " + type.name;
+        }
+        return asset;
+    }
+    catch (const std::exception& failure)
+    {
+        reason = failure.what();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const void> ResourceManager::LoadErased(std::type_index type, std::string_view path)
+{
+    const auto cached = cache.find(CacheKey{std::string(path), type});
+    if (cached != cache.end())
+    {
+        return cached->second;
+    }
+    const AssetType& assetType = TypeOf(type);
+    std::string reason;
+    auto asset = ReadAndDecode(assetType, path, reason);
+    if (!asset)
+    {
+        log.Write(LogLevel::Warning,
+                  "Unable to load '" + std::string(path) + "' as " + assetType.name + ": " + reason + ".");
+        return nullptr;
+    }
+    cache.emplace(CacheKey{std::string(path), type}, asset);
+    return asset;
+}
+
+void ResourceManager::LoadAsyncErased(std::type_index type, std::shared_ptr<ResourceRequestBase> request)
+{
+    const auto cached = cache.find(CacheKey{request->Path(), type});
+    if (cached != cache.end())
+    {
+        mainThread.Post([request, asset = cached->second] { request->Complete(asset); });
+        return;
+    }
+    const AssetType& assetType = TypeOf(type);
+    {
+        const std::lock_guard guard(jobsLock);
+        jobs.push_back({type, &assetType, std::move(request)});
+    }
+    jobsChanged.notify_one();
+}
+
+void ResourceManager::RunWorker()
+{
+    SetCurrentThreadName("AssetLoader");
+    while (true)
+    {
+        std::unique_lock guard(jobsLock);
+        jobsChanged.wait(guard, [this] { return stopping || !jobs.empty(); });
+        if (stopping)
+        {
+            return;
+        }
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        guard.unlock();
+
+        std::string reason;
+        auto asset = ReadAndDecode(*job.assetType, job.request->Path(), reason);
+        mainThread.Post([this, job = std::move(job), asset = std::move(asset), reason = std::move(reason)] {
+            const CacheKey key{job.request->Path(), job.type};
+            if (!asset)
+            {
+                log.Write(LogLevel::Warning, "Unable to load '" + job.request->Path() + "' as " +
+                                                 job.assetType->name + ": " + reason + ".");
+                job.request->Complete(nullptr);
+                return;
+            }
+            // A load that finished first keeps its instance, so every holder shares one.
+            job.request->Complete(cache.emplace(key, asset).first->second);
+        });
+    }
+}
+
+void ResourceManager::Release(std::string_view path)
+{
+    std::erase_if(cache, [path](const auto& entry) { return entry.first.first == path; });
+}
+
+bool ResourceManager::IsLoaded(std::string_view path) const
+{
+    for (const auto& entry : cache)
+    {
+        if (entry.first.first == path)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Korvale::Engine

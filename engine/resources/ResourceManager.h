@@ -1,0 +1,117 @@
+#pragma once
+
+// Loads assets by resource path ("Levels/main/intro/easy/intro") from the content root, synchronously
+// or on a worker thread with completion on the main thread, and shares one instance per path and type
+// until it is released. A missing or unreadable asset gives none and a logged reason, never a crash.
+//
+// Each asset type is registered once with the file extensions it is stored under and a decode
+// function; decode functions run on the worker, so they must touch nothing but their input, and they
+// report a malformed file by throwing.
+
+#include "engine/resources/ResourceRequest.h"
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <typeindex>
+#include <vector>
+
+namespace Korvale::Engine {
+
+class ILogSink;
+class MainThreadQueue;
+
+class ResourceManager
+{
+public:
+    using Decoder = std::function<std::shared_ptr<const void>(const std::string& bytes)>;
+
+    ResourceManager(std::filesystem::path contentRoot, MainThreadQueue& mainThread, ILogSink& log);
+    ~ResourceManager();
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+    const std::filesystem::path& ContentRoot() const { return contentRoot; }
+
+    template <class T>
+    void RegisterType(std::string typeName, std::vector<std::string> extensions,
+                      std::function<std::shared_ptr<const T>(const std::string& bytes)> decode)
+    {
+        RegisterErased(typeid(T), {std::move(typeName), std::move(extensions),
+                                   [decode = std::move(decode)](const std::string& bytes) {
+                                       return std::shared_ptr<const void>(decode(bytes));
+                                   }});
+    }
+
+    template <class T> std::shared_ptr<const T> Load(std::string_view path)
+    {
+        return std::static_pointer_cast<const T>(LoadErased(typeid(T), path));
+    }
+
+    template <class T>
+    std::shared_ptr<const ResourceRequest<T>> LoadAsync(std::string_view path,
+                                                        typename ResourceRequest<T>::Callback onCompleted = {})
+    {
+        auto request = std::make_shared<ResourceRequest<T>>(std::string(path), std::move(onCompleted));
+        LoadAsyncErased(typeid(T), request);
+        return request;
+    }
+
+    // Drops the shared instances of this path; holders keep theirs, and the next load reads the file
+    // again.
+    void Release(std::string_view path);
+    bool IsLoaded(std::string_view path) const;
+
+    // The file that holds the path under one of the extensions, when the path is a proper resource
+    // path (relative, inside the content root) and such a file exists.
+    std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<std::string>& extensions,
+                                                 std::string& reason) const;
+
+private:
+    struct AssetType
+    {
+        std::string name;
+        std::vector<std::string> extensions;
+        Decoder decode;
+    };
+    struct Job
+    {
+        std::type_index type;
+        // Taken on the main thread; map nodes never move, so the worker can read it unlocked.
+        const AssetType* assetType;
+        std::shared_ptr<ResourceRequestBase> request;
+    };
+    using CacheKey = std::pair<std::string, std::type_index>;
+
+    void RegisterErased(std::type_index type, AssetType assetType);
+    std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path);
+    void LoadAsyncErased(std::type_index type, std::shared_ptr<ResourceRequestBase> request);
+    const AssetType& TypeOf(std::type_index type) const;
+    // Reads and decodes; safe on the worker.
+    std::shared_ptr<const void> ReadAndDecode(const AssetType& type, std::string_view path,
+                                              std::string& reason) const;
+    void RunWorker();
+
+    std::filesystem::path contentRoot;
+    MainThreadQueue& mainThread;
+    ILogSink& log;
+    std::map<std::type_index, AssetType> types;
+    std::map<CacheKey, std::shared_ptr<const void>> cache;
+
+    // Guards the worker's job queue and its stop flag, nothing else.
+    std::mutex jobsLock;
+    std::condition_variable jobsChanged;
+    std::deque<Job> jobs;
+    bool stopping = false;
+    std::thread worker;
+};
+
+} // namespace Korvale::Engine

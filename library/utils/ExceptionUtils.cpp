@@ -1,0 +1,50 @@
+#include "library/utils/ExceptionUtils.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Korvale::Library::Utils {
+
+void ExceptionUtils::AssertArgumentNotNull(const Engine::SceneObject* argument, const std::string& argName)
+{
+    if (argument == nullptr || argument->IsDestroyed())
+    {
+        throw ArgumentNullException(argName);
+    }
+}
+
+void ExceptionUtils::AssertArgumentNotNullOrEmpty(const std::string* argument, const std::string& argName)
+{
+    if (argument == nullptr)
+    {
+        throw ArgumentException(NULL_OR_EMPTY_MESSAGE, argName);
+    }
+    AssertArgumentNotNullOrEmpty(std::string_view(*argument), argName);
+}
+
+void ExceptionUtils::AssertArgumentNotNullOrEmpty(std::string_view argument, const std::string& argName)
+{
+    if (argument.empty())
+    {
+        throw ArgumentException(NULL_OR_EMPTY_MESSAGE, argName);
+    }
+}
+
+void ExceptionUtils::AssertArgumentNotNullOrWhitespace(const std::string* argument, const std::string& argName)
+{
+    if (argument == nullptr)
+    {
+        throw ArgumentException(NULL_OR_WHITESPACE_MESSAGE, argName);
+    }
+    AssertArgumentNotNullOrWhitespace(std::string_view(*argument), argName);
+}
+
+void ExceptionUtils::AssertArgumentNotNullOrWhitespace(std::string_view argument, const std::string& argName)
+{
+    if (std::all_of(argument.begin(), argument.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+    {
+        throw ArgumentException(NULL_OR_WHITESPACE_MESSAGE, argName);
+    }
+}
+
+} // namespace Korvale::Library::Utils

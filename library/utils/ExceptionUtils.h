@@ -1,0 +1,39 @@
+#pragma once
+
+// Argument checks that raise the library's contract failures with their fixed messages.
+
+#include "engine/scene/SceneObject.h"
+#include "library/utils/Exceptions.h"
+
+#include <string>
+#include <string_view>
+
+namespace Korvale::Library::Utils {
+
+class ExceptionUtils
+{
+public:
+    static constexpr const char* NULL_OR_EMPTY_MESSAGE = "Argument cannot be null or empty.";
+    static constexpr const char* NULL_OR_WHITESPACE_MESSAGE = "Argument cannot be null or whitespace.";
+
+    template <class T> static void AssertArgumentNotNull(const T* argument, const std::string& argName)
+    {
+        if (argument == nullptr)
+        {
+            throw ArgumentNullException(argName);
+        }
+    }
+    template <class T> static void AssertArgumentNotNull(const std::shared_ptr<T>& argument, const std::string& argName)
+    {
+        AssertArgumentNotNull(argument.get(), argName);
+    }
+    // A scene object that has been destroyed counts as missing.
+    static void AssertArgumentNotNull(const Engine::SceneObject* argument, const std::string& argName);
+
+    static void AssertArgumentNotNullOrEmpty(const std::string* argument, const std::string& argName);
+    static void AssertArgumentNotNullOrEmpty(std::string_view argument, const std::string& argName);
+    static void AssertArgumentNotNullOrWhitespace(const std::string* argument, const std::string& argName);
+    static void AssertArgumentNotNullOrWhitespace(std::string_view argument, const std::string& argName);
+};
+
+} // namespace Korvale::Library::Utils
