@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-namespace Korvale::Tavrine::App {
-namespace {
+namespace Korvale::Tavrine::App
+{
+namespace
+{
 
 template <class T> bool ParseNumber(const std::string& text, T& value)
 {
@@ -20,7 +22,8 @@ const char* LaunchUsage()
     return "Usage: tavrine [options]\n"
            "  --headless            run without a window, audio device or real clock\n"
            "  --frames N            run N frames, then exit\n"
-           "  --seconds S           run S seconds of frames (at 60 frames a second when headless), then exit\n"
+           "  --seconds S           run S seconds of frames (at 60 frames a second when headless), then "
+           "exit\n"
            "  --width W, --height H window size in pixels (default 1280 x 720)\n"
            "  --fullscreen          use the whole screen\n"
            "  --scene NAME          open this scene first\n"
@@ -34,7 +37,8 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
     for (std::size_t i = 0; i < arguments.size(); ++i)
     {
         const std::string& argument = arguments[i];
-        const auto value = [&](std::string& out) {
+        const auto value = [&](std::string& out)
+        {
             if (i + 1 >= arguments.size())
             {
                 error = "The option " + argument + " needs a value.";

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace Korvale::Tavrine::App {
+namespace Korvale::Tavrine::App
+{
 
 struct LaunchOptions
 {
@@ -25,7 +26,8 @@ struct LaunchOptions
 };
 
 // Fills `options` from the arguments after the program name; false with a message on a bad argument.
-bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions& options, std::string& error);
+bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions& options,
+                        std::string& error);
 
 const char* LaunchUsage();
 

@@ -19,15 +19,20 @@
 #include <cstdio>
 #include <thread>
 
-namespace Korvale::Tavrine::App {
-namespace {
+namespace Korvale::Tavrine::App
+{
+namespace
+{
 
 using namespace Korvale::Engine;
 
 // The headless loop's fixed frame time.
 constexpr double HEADLESS_FRAME_TIME = 1.0 / 60.0;
 
-void Fail(const std::string& message) { std::fprintf(stderr, "tavrine: %s\n", message.c_str()); }
+void Fail(const std::string& message)
+{
+    std::fprintf(stderr, "tavrine: %s\n", message.c_str());
+}
 
 } // namespace
 
@@ -72,7 +77,8 @@ int Launcher::Run()
     }
     if (!std::filesystem::is_directory(contentDirectory))
     {
-        Fail("The content folder '" + contentDirectory.string() + "' does not exist; choose one with --content.");
+        Fail("The content folder '" + contentDirectory.string() +
+             "' does not exist; choose one with --content.");
         return EXIT_FAILURE_TO_START;
     }
 
@@ -133,7 +139,8 @@ int Launcher::Run()
             break;
         }
         if (options.seconds && !options.headless &&
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count() >= *options.seconds)
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count() >=
+                *options.seconds)
         {
             break;
         }
@@ -147,7 +154,8 @@ int Launcher::Run()
         if (!options.headless && settings.TargetFrameRate() > 0)
         {
             const auto frameTime = std::chrono::duration<double>(1.0 / settings.TargetFrameRate());
-            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::nanoseconds>(frameTime));
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<std::chrono::nanoseconds>(frameTime));
         }
     }
     return EXIT_OK;

@@ -5,7 +5,8 @@
 
 #include "app/LaunchOptions.h"
 
-namespace Korvale::Tavrine::App {
+namespace Korvale::Tavrine::App
+{
 
 class Launcher
 {

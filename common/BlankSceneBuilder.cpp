@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-namespace Korvale::Tavrine::Common {
+namespace Korvale::Tavrine::Common
+{
 
 void BlankSceneBuilder::Build(Engine::Scene& scene)
 {
@@ -20,12 +21,14 @@ void BlankSceneBuilder::Build(Engine::Scene& scene)
     const auto values = nlohmann::json::parse(tuning->text, nullptr, false);
     const auto color = values.is_object() ? values.value("clearColor", nlohmann::json()) : nlohmann::json();
     if (!color.is_array() || color.size() != 4 ||
-        !std::all_of(color.begin(), color.end(), [](const auto& c) { return c.is_number() && c >= 0 && c <= 1; }))
+        !std::all_of(color.begin(), color.end(),
+                     [](const auto& c) { return c.is_number() && c >= 0 && c <= 1; }))
     {
         throw std::runtime_error("clearColor must be four numbers from 0 to 1 (r, g, b, a).");
     }
     auto& camera = scene.CreateObject("Main Camera").AddComponent<Engine::Camera>();
-    camera.SetBackgroundColor({color[0].get<float>(), color[1].get<float>(), color[2].get<float>(), color[3].get<float>()});
+    camera.SetBackgroundColor(
+        {color[0].get<float>(), color[1].get<float>(), color[2].get<float>(), color[3].get<float>()});
 }
 
 } // namespace Korvale::Tavrine::Common

@@ -3,11 +3,13 @@
 // "BlankScene": a camera and its clear colour, nothing else. The launcher opens it until the game's
 // loading scene exists, and checks use it to run the frame loop with as little as possible.
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 class Scene;
 }
 
-namespace Korvale::Tavrine::Common {
+namespace Korvale::Tavrine::Common
+{
 
 class BlankSceneBuilder
 {

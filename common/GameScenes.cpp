@@ -3,7 +3,8 @@
 #include "common/BlankSceneBuilder.h"
 #include "engine/scene/SceneManager.h"
 
-namespace Korvale::Tavrine::Common {
+namespace Korvale::Tavrine::Common
+{
 
 void RegisterGameScenes(Engine::SceneManager& scenes)
 {

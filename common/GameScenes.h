@@ -2,11 +2,13 @@
 
 // The game's scenes by name, registered with the engine's scene manager at start-up.
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 class SceneManager;
 }
 
-namespace Korvale::Tavrine::Common {
+namespace Korvale::Tavrine::Common
+{
 
 // The scene a plain start opens.
 inline constexpr const char* FIRST_SCENE_NAME = "BlankScene";

@@ -2,7 +2,8 @@
 
 // Something that completes over several frames (a scene load, an asset load); tasks can wait for it.
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class IAsyncOperation
 {

@@ -3,7 +3,8 @@
 // The engine's modules as one scene sees them. The launcher (or the test host) owns the modules and
 // hands every scene builder this set of references; nothing in the engine is a global.
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class IFrameClock;
 class TaskScheduler;

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cctype>
 
-namespace Korvale::Engine {
-namespace {
+namespace Korvale::Engine
+{
+namespace
+{
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
 }
 
 } // namespace
@@ -31,10 +35,12 @@ bool IsWebAddress(std::string_view address)
     {
         return false;
     }
-    const bool clean = std::none_of(address.begin(), address.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x21 || byte == 0x7F;
-    });
+    const bool clean = std::none_of(address.begin(), address.end(),
+                                    [](char c)
+                                    {
+                                        const auto byte = static_cast<unsigned char>(c);
+                                        return byte < 0x21 || byte == 0x7F;
+                                    });
     return clean && address.size() > schemeLength;
 }
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class IEngineSettings
 {

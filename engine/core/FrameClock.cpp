@@ -4,7 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 FrameClock::FrameClock(ITimeSource& source)
     : timeSource(source)

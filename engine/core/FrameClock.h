@@ -3,7 +3,8 @@
 // The frame clock: how much game time and real time one frame covers. The game reads it; the
 // launcher advances it once per frame from a time source (real or manual).
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 // Where the clock reads real time from: the system's clock, or a manual one for tests.
 class ITimeSource

@@ -8,10 +8,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
-FrameLoop::FrameLoop(IInput& frameInput, FrameClock& frameClock, MainThreadQueue& queue, TaskScheduler& scheduler,
-                     SceneManager& sceneManager, IRenderer& frameRenderer, IEngineSettings& engineSettings)
+FrameLoop::FrameLoop(IInput& frameInput, FrameClock& frameClock, MainThreadQueue& queue,
+                     TaskScheduler& scheduler, SceneManager& sceneManager, IRenderer& frameRenderer,
+                     IEngineSettings& engineSettings)
     : input(frameInput)
     , clock(frameClock)
     , mainThread(queue)
@@ -35,6 +37,9 @@ void FrameLoop::RunFrame()
     scenes.ApplyPendingChanges();
 }
 
-bool FrameLoop::ShouldQuit() const { return input.CloseRequested() || settings.QuitRequested(); }
+bool FrameLoop::ShouldQuit() const
+{
+    return input.CloseRequested() || settings.QuitRequested();
+}
 
 } // namespace Korvale::Engine

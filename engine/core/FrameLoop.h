@@ -3,7 +3,8 @@
 // One frame of the game, in the one order every backend shares. The launcher and the headless test
 // host both run frames through here.
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class IInput;
 class FrameClock;

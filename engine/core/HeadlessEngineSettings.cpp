@@ -1,6 +1,7 @@
 #include "engine/core/HeadlessEngineSettings.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 bool HeadlessEngineSettings::OpenAddress(std::string_view address)
 {

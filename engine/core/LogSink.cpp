@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 void StderrLogSink::Write(LogLevel level, std::string_view message)
 {
@@ -10,7 +11,8 @@ void StderrLogSink::Write(LogLevel level, std::string_view message)
     {
         return;
     }
-    const char* prefix = level == LogLevel::Error ? "error" : (level == LogLevel::Warning ? "warning" : "info");
+    const char* prefix =
+        level == LogLevel::Error ? "error" : (level == LogLevel::Warning ? "warning" : "info");
     std::fprintf(stderr, "tavrine: %s: %.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 

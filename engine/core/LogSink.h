@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 enum class LogLevel
 {

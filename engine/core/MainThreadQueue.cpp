@@ -1,6 +1,7 @@
 #include "engine/core/MainThreadQueue.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 void MainThreadQueue::Post(std::function<void()> action)
 {

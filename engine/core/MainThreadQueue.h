@@ -7,7 +7,8 @@
 #include <mutex>
 #include <vector>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class MainThreadQueue
 {

@@ -3,7 +3,8 @@
 #include <SDL.h>
 #include <cctype>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 void SdlEngineSettings::SetKeepScreenAwake(bool keepAwake)
 {

@@ -5,7 +5,8 @@
 
 #include "engine/core/EngineSettings.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class SdlEngineSettings final : public IEngineSettings
 {

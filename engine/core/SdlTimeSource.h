@@ -4,7 +4,8 @@
 
 #include "engine/core/FrameClock.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class SdlTimeSource final : public ITimeSource
 {

@@ -4,8 +4,10 @@
 
 #include <stdexcept>
 
-namespace Korvale::Engine {
-namespace {
+namespace Korvale::Engine
+{
+namespace
+{
 
 TaskScheduler& SchedulerOf(Task::Handle handle)
 {
@@ -19,8 +21,8 @@ TaskScheduler& SchedulerOf(Task::Handle handle)
 
 } // namespace
 
-std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> handle) noexcept
+std::coroutine_handle<>
+Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> handle) noexcept
 {
     promise_type& promise = handle.promise();
     if (promise.continuation)

@@ -13,7 +13,8 @@
 #include <exception>
 #include <utility>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class IAsyncOperation;
 struct TaskRecord;

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <string>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 TaskScheduler::TaskScheduler(const IFrameClock& frameClock, ILogSink& logSink)
     : clock(frameClock)
@@ -80,12 +81,13 @@ void TaskScheduler::ResumeEndOfFrameTasks()
 
 std::size_t TaskScheduler::RunningCount() const
 {
-    return static_cast<std::size_t>(std::count_if(records.begin(), records.end(), [](const auto& record) {
-        return !record->finished && !record->cancelled;
-    }));
+    return static_cast<std::size_t>(std::count_if(records.begin(), records.end(),
+                                                  [](const auto& record)
+                                                  { return !record->finished && !record->cancelled; }));
 }
 
-void TaskScheduler::Suspend(Task::Handle handle, TaskWait wait, double seconds, const IAsyncOperation* operation)
+void TaskScheduler::Suspend(Task::Handle handle, TaskWait wait, double seconds,
+                            const IAsyncOperation* operation)
 {
     TaskRecord& record = *handle.promise().record;
     record.leaf = handle;
@@ -161,9 +163,9 @@ void TaskScheduler::Sweep()
     {
         return;
     }
-    const auto firstEnded = std::stable_partition(records.begin(), records.end(), [](const auto& record) {
-        return !record->finished && !record->cancelled;
-    });
+    const auto firstEnded =
+        std::stable_partition(records.begin(), records.end(),
+                              [](const auto& record) { return !record->finished && !record->cancelled; });
     if (firstEnded == records.end())
     {
         return;

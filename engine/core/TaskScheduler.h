@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class IFrameClock;
 class ILogSink;

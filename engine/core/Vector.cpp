@@ -5,10 +5,15 @@
 #include <glm/mat4x4.hpp>
 #include <numbers>
 
-namespace Korvale::Engine {
-namespace {
+namespace Korvale::Engine
+{
+namespace
+{
 
-glm::mat4 ToGlm(const Matrix4x4& source) { return glm::make_mat4(source.m); }
+glm::mat4 ToGlm(const Matrix4x4& source)
+{
+    return glm::make_mat4(source.m);
+}
 
 Matrix4x4 FromGlm(const glm::mat4& source)
 {
@@ -50,8 +55,9 @@ Matrix4x4 Matrix4x4::TRS(Vector3 translation, Quaternion rotation, Vector3 scale
     const Vector3 up = rotation * Vector3{0, scale.y, 0};
     const Vector3 forward = rotation * Vector3{0, 0, scale.z};
     Matrix4x4 result;
-    const float values[16] = {right.x,   right.y,   right.z,   0, up.x,          up.y,          up.z, 0,
-                              forward.x, forward.y, forward.z, 0, translation.x, translation.y, translation.z, 1};
+    const float values[16] = {
+        right.x,   right.y,   right.z,   0, up.x,          up.y,          up.z,          0,
+        forward.x, forward.y, forward.z, 0, translation.x, translation.y, translation.z, 1};
     for (int i = 0; i < 16; ++i)
     {
         result.m[i] = values[i];
@@ -64,14 +70,22 @@ Matrix4x4 Matrix4x4::Perspective(float verticalFovDeg, float aspect, float nearP
     return FromGlm(glm::perspective(glm::radians(verticalFovDeg), aspect, nearPlane, farPlane));
 }
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) { return FromGlm(ToGlm(a) * ToGlm(b)); }
+Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b)
+{
+    return FromGlm(ToGlm(a) * ToGlm(b));
+}
 
-Matrix4x4 Matrix4x4::Inverse() const { return FromGlm(glm::inverse(ToGlm(*this))); }
+Matrix4x4 Matrix4x4::Inverse() const
+{
+    return FromGlm(glm::inverse(ToGlm(*this)));
+}
 
 Vector4 Matrix4x4::Multiply(Vector4 v) const
 {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+            m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
 Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const

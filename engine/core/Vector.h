@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 struct Vector2
 {
@@ -64,7 +65,10 @@ struct Color
     float b = 0.0F;
     float a = 1.0F;
 
-    friend constexpr Color operator*(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
+    friend constexpr Color operator*(Color p, Color q)
+    {
+        return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a};
+    }
     friend constexpr bool operator==(Color p, Color q) = default;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/host/EngineHost.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 // The context is handed to the scene manager before it is filled in; it only stores the reference.
 EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot, ILogSink& log)

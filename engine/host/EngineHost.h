@@ -5,11 +5,11 @@
 // headless backends; the test host builds one with headless backends.
 
 #include "engine/core/EngineContext.h"
+#include "engine/core/EngineSettings.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/TaskScheduler.h"
-#include "engine/core/EngineSettings.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceManager.h"
@@ -18,7 +18,8 @@
 #include <filesystem>
 #include <memory>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 struct EngineBackends
 {

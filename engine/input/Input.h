@@ -8,7 +8,8 @@
 
 #include <span>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 enum class TouchPhase
 {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 InputState::InputState()
 {
@@ -33,9 +34,11 @@ void InputState::BeginFrame()
 
 Touch* InputState::Find(int id)
 {
-    const auto found = std::find_if(touches.begin(), touches.end(), [id](const Touch& touch) {
-        return touch.id == id && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
-    });
+    const auto found = std::find_if(touches.begin(), touches.end(),
+                                    [id](const Touch& touch) {
+                                        return touch.id == id && touch.phase != TouchPhase::Ended &&
+                                               touch.phase != TouchPhase::Canceled;
+                                    });
     return found != touches.end() ? &*found : nullptr;
 }
 
@@ -107,7 +110,10 @@ void InputState::KeyDown(Key key)
     keysHeld[Index(key)] = true;
 }
 
-void InputState::KeyUp(Key key) { keysHeld[Index(key)] = false; }
+void InputState::KeyUp(Key key)
+{
+    keysHeld[Index(key)] = false;
+}
 
 void InputState::GamepadButtonDown(GamepadButton button)
 {
@@ -118,9 +124,15 @@ void InputState::GamepadButtonDown(GamepadButton button)
     buttonsHeld[Index(button)] = true;
 }
 
-void InputState::GamepadButtonUp(GamepadButton button) { buttonsHeld[Index(button)] = false; }
+void InputState::GamepadButtonUp(GamepadButton button)
+{
+    buttonsHeld[Index(button)] = false;
+}
 
-void InputState::SetGamepadAxis(GamepadAxis axis, float value) { axes[Index(axis)] = value; }
+void InputState::SetGamepadAxis(GamepadAxis axis, float value)
+{
+    axes[Index(axis)] = value;
+}
 
 void InputState::SetScreen(Vector2 size, float density)
 {

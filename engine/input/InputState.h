@@ -8,7 +8,8 @@
 #include <array>
 #include <vector>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class InputState final : public IInput
 {
@@ -38,7 +39,10 @@ public:
     bool IsKeyHeld(Key key) const override { return keysHeld[Index(key)]; }
     bool WasKeyPressed(Key key) const override { return keysPressed[Index(key)]; }
     bool IsGamepadButtonHeld(GamepadButton button) const override { return buttonsHeld[Index(button)]; }
-    bool WasGamepadButtonPressed(GamepadButton button) const override { return buttonsPressed[Index(button)]; }
+    bool WasGamepadButtonPressed(GamepadButton button) const override
+    {
+        return buttonsPressed[Index(button)];
+    }
     float GamepadAxisValue(GamepadAxis axis) const override { return axes[Index(axis)]; }
     bool BackRequested() const override { return backRequested; }
     bool CloseRequested() const override { return closeRequested; }

@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 void ScriptedInput::BeginTouch(int id, Vector2 position)
 {

@@ -8,7 +8,8 @@
 #include <functional>
 #include <vector>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class ScriptedInput final : public IInput
 {
@@ -31,7 +32,10 @@ public:
     std::span<const Touch> Touches() const override { return state.Touches(); }
     bool IsKeyHeld(Key key) const override { return state.IsKeyHeld(key); }
     bool WasKeyPressed(Key key) const override { return state.WasKeyPressed(key); }
-    bool IsGamepadButtonHeld(GamepadButton button) const override { return state.IsGamepadButtonHeld(button); }
+    bool IsGamepadButtonHeld(GamepadButton button) const override
+    {
+        return state.IsGamepadButtonHeld(button);
+    }
     bool WasGamepadButtonPressed(GamepadButton button) const override
     {
         return state.WasGamepadButtonPressed(button);

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <algorithm>
 
-namespace Korvale::Engine {
-namespace {
+namespace Korvale::Engine
+{
+namespace
+{
 
 constexpr float AXIS_SCALE = 1.0F / 32767.0F;
 
@@ -15,12 +17,16 @@ bool MapKey(SDL_Keycode code, Key& key)
         SDL_Keycode code;
         Key key;
     } TABLE[] = {
-        {SDLK_ESCAPE, Key::Escape}, {SDLK_RETURN, Key::Enter}, {SDLK_SPACE, Key::Space},
-        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab}, {SDLK_LEFT, Key::Left},
-        {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up}, {SDLK_DOWN, Key::Down},
-        {SDLK_a, Key::A}, {SDLK_d, Key::D}, {SDLK_f, Key::F}, {SDLK_j, Key::J}, {SDLK_k, Key::K},
-        {SDLK_l, Key::L}, {SDLK_p, Key::P}, {SDLK_r, Key::R}, {SDLK_s, Key::S}, {SDLK_w, Key::W},
-        {SDLK_F1, Key::F1},
+        {SDLK_ESCAPE, Key::Escape}, {SDLK_RETURN, Key::Enter},
+        {SDLK_SPACE, Key::Space},   {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_TAB, Key::Tab},       {SDLK_LEFT, Key::Left},
+        {SDLK_RIGHT, Key::Right},   {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},     {SDLK_a, Key::A},
+        {SDLK_d, Key::D},           {SDLK_f, Key::F},
+        {SDLK_j, Key::J},           {SDLK_k, Key::K},
+        {SDLK_l, Key::L},           {SDLK_p, Key::P},
+        {SDLK_r, Key::R},           {SDLK_s, Key::S},
+        {SDLK_w, Key::W},           {SDLK_F1, Key::F1},
     };
     for (const auto& entry : TABLE)
     {
@@ -37,19 +43,44 @@ bool MapButton(Uint8 sdlButton, GamepadButton& button)
 {
     switch (sdlButton)
     {
-    case SDL_CONTROLLER_BUTTON_A: button = GamepadButton::South; return true;
-    case SDL_CONTROLLER_BUTTON_B: button = GamepadButton::East; return true;
-    case SDL_CONTROLLER_BUTTON_X: button = GamepadButton::West; return true;
-    case SDL_CONTROLLER_BUTTON_Y: button = GamepadButton::North; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: button = GamepadButton::Back; return true;
-    case SDL_CONTROLLER_BUTTON_START: button = GamepadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: button = GamepadButton::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: button = GamepadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: button = GamepadButton::DPadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = GamepadButton::DPadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = GamepadButton::DPadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = GamepadButton::DPadRight; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+        button = GamepadButton::South;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        button = GamepadButton::East;
+        return true;
+    case SDL_CONTROLLER_BUTTON_X:
+        button = GamepadButton::West;
+        return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+        button = GamepadButton::North;
+        return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        button = GamepadButton::Back;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        button = GamepadButton::Start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        button = GamepadButton::LeftShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        button = GamepadButton::RightShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        button = GamepadButton::DPadUp;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        button = GamepadButton::DPadDown;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        button = GamepadButton::DPadLeft;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        button = GamepadButton::DPadRight;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -57,13 +88,26 @@ bool MapAxis(Uint8 sdlAxis, GamepadAxis& axis)
 {
     switch (sdlAxis)
     {
-    case SDL_CONTROLLER_AXIS_LEFTX: axis = GamepadAxis::LeftX; return true;
-    case SDL_CONTROLLER_AXIS_LEFTY: axis = GamepadAxis::LeftY; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTX: axis = GamepadAxis::RightX; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY: axis = GamepadAxis::RightY; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = GamepadAxis::LeftTrigger; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = GamepadAxis::RightTrigger; return true;
-    default: return false;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        axis = GamepadAxis::LeftX;
+        return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        axis = GamepadAxis::LeftY;
+        return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        axis = GamepadAxis::RightX;
+        return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        axis = GamepadAxis::RightY;
+        return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        axis = GamepadAxis::LeftTrigger;
+        return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        axis = GamepadAxis::RightTrigger;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -224,10 +268,12 @@ void SdlInput::Handle(const SDL_Event& event)
         }
         break;
     case SDL_FINGERDOWN:
-        state.TouchDown(FingerId(event.tfinger.fingerId), {event.tfinger.x * size.x, (1.0F - event.tfinger.y) * size.y});
+        state.TouchDown(FingerId(event.tfinger.fingerId),
+                        {event.tfinger.x * size.x, (1.0F - event.tfinger.y) * size.y});
         break;
     case SDL_FINGERMOTION:
-        state.TouchMove(FingerId(event.tfinger.fingerId), {event.tfinger.x * size.x, (1.0F - event.tfinger.y) * size.y});
+        state.TouchMove(FingerId(event.tfinger.fingerId),
+                        {event.tfinger.x * size.x, (1.0F - event.tfinger.y) * size.y});
         break;
     case SDL_FINGERUP:
     {

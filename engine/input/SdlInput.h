@@ -12,7 +12,8 @@ struct _SDL_GameController;
 struct SDL_Window;
 union SDL_Event;
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class SdlInput final : public IInput
 {
@@ -29,7 +30,10 @@ public:
     std::span<const Touch> Touches() const override { return state.Touches(); }
     bool IsKeyHeld(Key key) const override { return state.IsKeyHeld(key); }
     bool WasKeyPressed(Key key) const override { return state.WasKeyPressed(key); }
-    bool IsGamepadButtonHeld(GamepadButton button) const override { return state.IsGamepadButtonHeld(button); }
+    bool IsGamepadButtonHeld(GamepadButton button) const override
+    {
+        return state.IsGamepadButtonHeld(button);
+    }
     bool WasGamepadButtonPressed(GamepadButton button) const override
     {
         return state.WasGamepadButtonPressed(button);

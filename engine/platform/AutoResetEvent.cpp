@@ -1,6 +1,7 @@
 #include "engine/platform/AutoResetEvent.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 void AutoResetEvent::Set()
 {

@@ -7,7 +7,8 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class AutoResetEvent
 {

@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 std::optional<std::filesystem::path> PerApplicationDataDirectory()
 {
@@ -18,7 +19,8 @@ std::optional<std::filesystem::path> PerApplicationDataDirectory()
 
 } // namespace Korvale::Engine
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 std::optional<std::filesystem::path> ExecutableDirectory()
 {

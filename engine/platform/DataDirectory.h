@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 // The per-application data directory of the platform (SDL_GetPrefPath for "Korvale", "Tavrine"),
 // created if needed; empty when the platform cannot give one.
@@ -13,7 +14,8 @@ std::optional<std::filesystem::path> PerApplicationDataDirectory();
 
 } // namespace Korvale::Engine
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 // The folder that holds the running executable; empty when the platform cannot tell.
 std::optional<std::filesystem::path> ExecutableDirectory();

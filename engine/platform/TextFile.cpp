@@ -5,8 +5,10 @@
 #include <cstring>
 #include <system_error>
 
-namespace Korvale::Engine::TextFile {
-namespace {
+namespace Korvale::Engine::TextFile
+{
+namespace
+{
 
 void SetError(std::string* error, const std::filesystem::path& path, const char* what)
 {

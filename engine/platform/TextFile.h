@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace Korvale::Engine::TextFile {
+namespace Korvale::Engine::TextFile
+{
 
 // The file's bytes, or empty when it is missing or cannot be read (with the reason in `error`).
 std::optional<std::string> ReadAll(const std::filesystem::path& path, std::string* error = nullptr);

@@ -3,7 +3,8 @@
 #include <pthread.h>
 #include <string>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 void SetCurrentThreadName(std::string_view name)
 {

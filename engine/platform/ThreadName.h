@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 void SetCurrentThreadName(std::string_view name);
 

@@ -2,17 +2,25 @@
 
 #include <algorithm>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 AnimationCurve::AnimationCurve(std::vector<CurveKey> curveKeys)
     : keys(std::move(curveKeys))
 {
-    std::stable_sort(keys.begin(), keys.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
-AnimationCurve AnimationCurve::Linear() { return AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
+AnimationCurve AnimationCurve::Linear()
+{
+    return AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}});
+}
 
-AnimationCurve AnimationCurve::EaseInOut() { return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}); }
+AnimationCurve AnimationCurve::EaseInOut()
+{
+    return AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}});
+}
 
 float AnimationCurve::Evaluate(float time) const
 {

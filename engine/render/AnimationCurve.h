@@ -5,7 +5,8 @@
 
 #include <vector>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 struct CurveKey
 {

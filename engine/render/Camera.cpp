@@ -6,10 +6,15 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace Korvale::Engine {
-namespace {
+namespace Korvale::Engine
+{
+namespace
+{
 
-float TanHalf(float fieldOfViewDeg) { return std::tan(fieldOfViewDeg * std::numbers::pi_v<float> / 360.0F); }
+float TanHalf(float fieldOfViewDeg)
+{
+    return std::tan(fieldOfViewDeg * std::numbers::pi_v<float> / 360.0F);
+}
 
 } // namespace
 
@@ -59,7 +64,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const
     const Transform& transform = Owner().GetTransform();
     const float halfHeight = viewport.z * TanHalf(fieldOfView);
     const float halfWidth = halfHeight * Aspect();
-    const Vector3 local{(viewport.x - 0.5F) * 2.0F * halfWidth, (viewport.y - 0.5F) * 2.0F * halfHeight, viewport.z};
+    const Vector3 local{(viewport.x - 0.5F) * 2.0F * halfWidth, (viewport.y - 0.5F) * 2.0F * halfHeight,
+                        viewport.z};
     return transform.Position() + transform.Rotation() * local;
 }
 

@@ -9,7 +9,8 @@
 
 #include <optional>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 struct Ray
 {

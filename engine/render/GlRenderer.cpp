@@ -6,7 +6,8 @@
 
 #include <epoxy/gl.h>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 GlRenderer::GlRenderer(SdlGlWindow& glWindow)
     : window(glWindow)
@@ -30,6 +31,9 @@ void GlRenderer::Render(const SceneManager& scenes)
     ++frames;
 }
 
-void GlRenderer::Present() { window.SwapBuffers(); }
+void GlRenderer::Present()
+{
+    window.SwapBuffers();
+}
 
 } // namespace Korvale::Engine

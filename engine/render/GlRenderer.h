@@ -4,7 +4,8 @@
 
 #include "engine/render/Renderer.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class SdlGlWindow;
 

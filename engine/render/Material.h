@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class Material
 {

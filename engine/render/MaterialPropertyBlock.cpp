@@ -1,6 +1,7 @@
 #include "engine/render/MaterialPropertyBlock.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 void MaterialPropertyBlock::Set(std::string_view name, MaterialValue value)
 {

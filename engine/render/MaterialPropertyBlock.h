@@ -11,7 +11,8 @@
 #include <variant>
 #include <vector>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class Texture;
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 void Mesh::RecalculateBounds()
 {

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 struct Bounds
 {

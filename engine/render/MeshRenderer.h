@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class MeshRenderer final : public Component
 {

@@ -3,7 +3,8 @@
 // Draws the open scenes. The frame calls Render after the scene update and Present after the
 // end-of-frame tasks.
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class SceneManager;
 

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 std::unique_ptr<SdlGlWindow> SdlGlWindow::Open(const WindowOptions& options, std::string& reason)
 {
@@ -17,9 +18,11 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Open(const WindowOptions& options, std
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     const bool offscreenRequested = requested != nullptr && std::string_view(requested) == "offscreen";
-    if (driver != nullptr && std::string_view(driver) == "offscreen" && !options.hidden && !offscreenRequested)
+    if (driver != nullptr && std::string_view(driver) == "offscreen" && !options.hidden &&
+        !offscreenRequested)
     {
-        reason = "There is no display to open a window on (set DISPLAY or WAYLAND_DISPLAY, or use --headless).";
+        reason =
+            "There is no display to open a window on (set DISPLAY or WAYLAND_DISPLAY, or use --headless).";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -35,8 +38,8 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Open(const WindowOptions& options, std
     {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (window == nullptr)
     {
         reason = std::string("Unable to open a window: ") + SDL_GetError();
@@ -76,6 +79,9 @@ Vector2 SdlGlWindow::DrawableSize() const
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-void SdlGlWindow::SwapBuffers() { SDL_GL_SwapWindow(window); }
+void SdlGlWindow::SwapBuffers()
+{
+    SDL_GL_SwapWindow(window);
+}
 
 } // namespace Korvale::Engine

@@ -10,7 +10,8 @@
 
 struct SDL_Window;
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 struct WindowOptions
 {

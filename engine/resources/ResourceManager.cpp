@@ -2,14 +2,16 @@
 
 #include "engine/core/LogSink.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/platform/ThreadName.h"
 #include "engine/platform/TextFile.h"
+#include "engine/platform/ThreadName.h"
 #include "engine/resources/TextAsset.h"
 
 #include <stdexcept>
 
-namespace Korvale::Engine {
-namespace {
+namespace Korvale::Engine
+{
+namespace
+{
 
 bool IsResourcePath(std::string_view path)
 {
@@ -35,9 +37,9 @@ ResourceManager::ResourceManager(std::filesystem::path root, MainThreadQueue& qu
     , mainThread(queue)
     , log(logSink)
 {
-    RegisterType<TextAsset>("text", {".json", ".txt"}, [](const std::string& bytes) {
-        return std::make_shared<const TextAsset>(TextAsset{bytes});
-    });
+    RegisterType<TextAsset>("text", {".json", ".txt"},
+                            [](const std::string& bytes)
+                            { return std::make_shared<const TextAsset>(TextAsset{bytes}); });
     worker = std::thread([this] { RunWorker(); });
 }
 
@@ -174,18 +176,20 @@ void ResourceManager::RunWorker()
 
         std::string reason;
         auto asset = ReadAndDecode(*job.assetType, job.request->Path(), reason);
-        mainThread.Post([this, job = std::move(job), asset = std::move(asset), reason = std::move(reason)] {
-            const CacheKey key{job.request->Path(), job.type};
-            if (!asset)
+        mainThread.Post(
+            [this, job = std::move(job), asset = std::move(asset), reason = std::move(reason)]
             {
-                log.Write(LogLevel::Warning, "Unable to load '" + job.request->Path() + "' as " +
-                                                 job.assetType->name + ": " + reason + ".");
-                job.request->Complete(nullptr);
-                return;
-            }
-            // A load that finished first keeps its instance, so every holder shares one.
-            job.request->Complete(cache.emplace(key, asset).first->second);
-        });
+                const CacheKey key{job.request->Path(), job.type};
+                if (!asset)
+                {
+                    log.Write(LogLevel::Warning, "Unable to load '" + job.request->Path() + "' as " +
+                                                     job.assetType->name + ": " + reason + ".");
+                    job.request->Complete(nullptr);
+                    return;
+                }
+                // A load that finished first keeps its instance, so every holder shares one.
+                job.request->Complete(cache.emplace(key, asset).first->second);
+            });
     }
 }
 

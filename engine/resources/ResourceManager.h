@@ -24,7 +24,8 @@
 #include <typeindex>
 #include <vector>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class ILogSink;
 class MainThreadQueue;
@@ -46,7 +47,8 @@ public:
                       std::function<std::shared_ptr<const T>(const std::string& bytes)> decode)
     {
         RegisterErased(typeid(T), {std::move(typeName), std::move(extensions),
-                                   [decode = std::move(decode)](const std::string& bytes) {
+                                   [decode = std::move(decode)](const std::string& bytes)
+                                   {
                                        return std::shared_ptr<const void>(decode(bytes));
                                    }});
     }
@@ -57,8 +59,8 @@ public:
     }
 
     template <class T>
-    std::shared_ptr<const ResourceRequest<T>> LoadAsync(std::string_view path,
-                                                        typename ResourceRequest<T>::Callback onCompleted = {})
+    std::shared_ptr<const ResourceRequest<T>>
+    LoadAsync(std::string_view path, typename ResourceRequest<T>::Callback onCompleted = {})
     {
         auto request = std::make_shared<ResourceRequest<T>>(std::string(path), std::move(onCompleted));
         LoadAsyncErased(typeid(T), request);
@@ -72,8 +74,8 @@ public:
 
     // The file that holds the path under one of the extensions, when the path is a proper resource
     // path (relative, inside the content root) and such a file exists.
-    std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<std::string>& extensions,
-                                                 std::string& reason) const;
+    std::optional<std::filesystem::path>
+    Resolve(std::string_view path, const std::vector<std::string>& extensions, std::string& reason) const;
 
 private:
     struct AssetType

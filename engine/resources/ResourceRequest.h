@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class ResourceRequestBase : public IAsyncOperation
 {

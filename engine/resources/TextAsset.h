@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 struct TextAsset
 {

@@ -3,7 +3,8 @@
 // Base of everything attached to a scene object. Components do not update themselves: the scene's
 // controller initialises them and calls their update functions in its written-down order.
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class SceneObject;
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 Scene::Scene(std::string sceneName, EngineContext& engineContext)
     : name(std::move(sceneName))

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 // The scene's controller: called once per frame, it updates the scene's parts in its fixed order.
 class IFrameUpdater

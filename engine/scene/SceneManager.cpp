@@ -5,7 +5,8 @@
 
 #include <stdexcept>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 SceneManager::SceneManager(EngineContext& engineContext, FrameClock& frameClock)
     : context(engineContext)
@@ -26,7 +27,10 @@ void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder)
     builders[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(const std::string& name) const { return builders.contains(name); }
+bool SceneManager::HasScene(const std::string& name) const
+{
+    return builders.contains(name);
+}
 
 std::shared_ptr<const SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name)
 {
@@ -80,6 +84,9 @@ void SceneManager::ApplyPendingChanges()
     request->done = true;
 }
 
-void SceneManager::CloseActiveScene() { active.reset(); }
+void SceneManager::CloseActiveScene()
+{
+    active.reset();
+}
 
 } // namespace Korvale::Engine

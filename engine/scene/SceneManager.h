@@ -12,7 +12,8 @@
 #include <memory>
 #include <string>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class FrameClock;
 

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 SceneObject::SceneObject(Scene& owningScene, std::string objectName, SceneObject* parentObject)
     : scene(&owningScene)

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class Scene;
 

@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 SceneTemplate::SceneTemplate(std::string templateName, Builder templateBuilder)
     : name(std::move(templateName))

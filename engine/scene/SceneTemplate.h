@@ -6,7 +6,8 @@
 #include <functional>
 #include <string>
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class SceneObject;
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 Matrix4x4 Transform::LocalToWorldMatrix() const
 {

@@ -5,7 +5,8 @@
 
 #include "engine/core/Vector.h"
 
-namespace Korvale::Engine {
+namespace Korvale::Engine
+{
 
 class Transform
 {

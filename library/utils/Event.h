@@ -7,11 +7,12 @@
 // raise.
 
 #include <cstdint>
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
-namespace Korvale::Library::Utils {
+namespace Korvale::Library::Utils
+{
 
 template <class... Args> class Event
 {

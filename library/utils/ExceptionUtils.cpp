@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-namespace Korvale::Library::Utils {
+namespace Korvale::Library::Utils
+{
 
 void ExceptionUtils::AssertArgumentNotNull(const Engine::SceneObject* argument, const std::string& argName)
 {
@@ -30,7 +31,8 @@ void ExceptionUtils::AssertArgumentNotNullOrEmpty(std::string_view argument, con
     }
 }
 
-void ExceptionUtils::AssertArgumentNotNullOrWhitespace(const std::string* argument, const std::string& argName)
+void ExceptionUtils::AssertArgumentNotNullOrWhitespace(const std::string* argument,
+                                                       const std::string& argName)
 {
     if (argument == nullptr)
     {
@@ -41,7 +43,8 @@ void ExceptionUtils::AssertArgumentNotNullOrWhitespace(const std::string* argume
 
 void ExceptionUtils::AssertArgumentNotNullOrWhitespace(std::string_view argument, const std::string& argName)
 {
-    if (std::all_of(argument.begin(), argument.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+    if (std::all_of(argument.begin(), argument.end(),
+                    [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
     {
         throw ArgumentException(NULL_OR_WHITESPACE_MESSAGE, argName);
     }

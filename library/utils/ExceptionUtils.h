@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace Korvale::Library::Utils {
+namespace Korvale::Library::Utils
+{
 
 class ExceptionUtils
 {
@@ -23,7 +24,8 @@ public:
             throw ArgumentNullException(argName);
         }
     }
-    template <class T> static void AssertArgumentNotNull(const std::shared_ptr<T>& argument, const std::string& argName)
+    template <class T>
+    static void AssertArgumentNotNull(const std::shared_ptr<T>& argument, const std::string& argName)
     {
         AssertArgumentNotNull(argument.get(), argName);
     }

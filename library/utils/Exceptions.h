@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace Korvale::Library::Utils {
+namespace Korvale::Library::Utils
+{
 
 class Exception : public std::runtime_error
 {
