@@ -4,6 +4,8 @@
 // scheduler, resources and scenes that every run shares. The launcher builds one with real or
 // headless backends; the test host builds one with headless backends.
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/FrameClock.h"
@@ -27,6 +29,8 @@ struct EngineBackends
     std::unique_ptr<IEngineSettings> settings;
     std::unique_ptr<IInput> input;
     std::unique_ptr<IRenderer> renderer;
+    // None: the audio clock follows `time` on an offline device.
+    std::unique_ptr<IAudioDevice> audio;
 };
 
 class EngineHost
@@ -41,7 +45,12 @@ public:
     SceneManager& Scenes() { return scenes; }
     FrameClock& Clock() { return clock; }
     IRenderer& Renderer() { return *backends.renderer; }
-    void RunFrame() { loop.RunFrame(); }
+    AudioSystem& Audio() { return audio; }
+    void RunFrame()
+    {
+        audio.Update();
+        loop.RunFrame();
+    }
     bool ShouldQuit() const { return loop.ShouldQuit(); }
 
 private:
@@ -49,6 +58,8 @@ private:
     MainThreadQueue mainThread;
     FrameClock clock;
     TaskScheduler tasks;
+    // Before resources and scenes: the sources and clips they hold go before the mixer does.
+    AudioSystem audio;
     ResourceManager resources;
     SceneManager scenes;
     EngineContext context;
