@@ -113,10 +113,30 @@ AudioMixer::AudioMixer(int rate)
 
 AudioMixer::~AudioMixer() = default;
 
-SourceSnapshot AudioMixer::Snapshot(int slot) const
+void AudioMixer::ReadState(State& state) const
 {
-    const std::uint64_t packed = snapshots[static_cast<std::size_t>(slot)].load(std::memory_order_acquire);
-    return {static_cast<SourceState>(packed & 3U), static_cast<std::int64_t>(packed >> 2)};
+    while (true)
+    {
+        const std::uint64_t before = publication.load(std::memory_order_acquire);
+        if ((before & 1U) != 0)
+        {
+            continue;
+        }
+        // Acquire loads keep the second look at the publication number after them; a value from a
+        // publication still being written makes that number differ.
+        state.clockFrames = clockFrames.load(std::memory_order_acquire);
+        state.processedCommands = processedCommands.load(std::memory_order_acquire);
+        for (std::size_t slot = 0; slot < snapshots.size(); ++slot)
+        {
+            const std::uint64_t packed = snapshots[slot].load(std::memory_order_acquire);
+            state.sources[slot] = {static_cast<SourceState>(packed & 3U),
+                                   static_cast<std::int64_t>(packed >> 2)};
+        }
+        if (publication.load(std::memory_order_relaxed) == before)
+        {
+            return;
+        }
+    }
 }
 
 void AudioMixer::CopyRecentOutput(int channel, std::span<float> out) const
@@ -426,12 +446,16 @@ void AudioMixer::KeepRecentOutput(const float* out, int frames) noexcept
 
 void AudioMixer::Publish() noexcept
 {
+    const std::uint64_t number = publication.load(std::memory_order_relaxed);
+    // Release stores keep the odd number before them, so a reader that sees any of them sees it.
+    publication.store(number + 1, std::memory_order_relaxed);
     for (std::size_t slot = 0; slot < voices.size(); ++slot)
     {
         snapshots[slot].store(Pack(voices[slot].state, voices[slot].position), std::memory_order_release);
     }
-    processedCommands.store(applied, std::memory_order_release);
     clockFrames.store(clock, std::memory_order_release);
+    processedCommands.store(applied, std::memory_order_release);
+    publication.store(number + 2, std::memory_order_release);
 }
 
 } // namespace Korvale::Engine

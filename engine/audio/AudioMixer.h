@@ -51,6 +51,15 @@ public:
     // The longest stretch of recent output one copy may ask for.
     static constexpr std::int64_t MAX_RECENT_COPY = RECENT_OUTPUT_FRAMES / 2;
 
+    // Everything the mixer publishes after a block, read as one: positions and the clock always belong
+    // to the same block, so a start computed from a position and the clock lands where it should.
+    struct State
+    {
+        std::int64_t clockFrames = 0;
+        std::uint64_t processedCommands = 0;
+        std::array<SourceSnapshot, MAX_SOURCES> sources{};
+    };
+
     explicit AudioMixer(int sampleRate);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
@@ -60,11 +69,11 @@ public:
 
     // Main thread. False when the queue is full.
     bool Post(const AudioCommand& command) { return commands.TryPush(command); }
-    // Any thread: how many posted commands the mixer has applied.
+    // Any thread: how many posted commands the mixer has applied, now.
     std::uint64_t ProcessedCommands() const { return processedCommands.load(std::memory_order_acquire); }
-    // Any thread: frames mixed while the output was not paused.
-    std::int64_t ClockFrames() const { return clockFrames.load(std::memory_order_acquire); }
-    SourceSnapshot Snapshot(int slot) const;
+    // Any thread: the latest publication as one consistent whole. Waits only while the mixer is in
+    // the middle of publishing, which takes a fraction of a microsecond.
+    void ReadState(State& state) const;
     // Any thread: the one-shot voice has finished (or was stopped) the sound of this generation.
     bool OneShotFinished(int voice, std::uint32_t generation) const
     {
@@ -130,7 +139,8 @@ private:
     float globalTarget = 1.0F;
     int globalRampFrames = 0;
 
-    // Published by the consumer.
+    // Published by the consumer. `publication` is odd while a publication is being written.
+    std::atomic<std::uint64_t> publication{0};
     std::array<std::atomic<std::uint64_t>, MAX_SOURCES> snapshots;
     std::array<std::atomic<std::uint32_t>, MAX_ONE_SHOTS> oneShotDone;
     std::atomic<std::uint64_t> processedCommands{0};

@@ -2,8 +2,8 @@
 
 // A sound player on a scene object: one clip with volume, stereo pan, an optional loop, a playback
 // position, play, stop, a start at an audio-clock time, and one-shots that play over each other.
-// Main thread only. What it reports is what the mixer last published, or what the source was told
-// to do when the mixer has not caught up yet.
+// Main thread only. What it reports is what the mixer had published at the audio system's last
+// Update, or what the source was told to do when the mixer had not caught up with that yet.
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/scene/Component.h"

@@ -100,6 +100,7 @@ void AudioSystem::Update()
     {
         UseRealTimeClock("The audio device '" + std::string(device->Name()) + "' stopped");
     }
+    mixer->ReadState(latched);
     DropUnusedClips();
 }
 

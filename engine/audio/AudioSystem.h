@@ -36,8 +36,9 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     int SampleRate() const { return mixer->SampleRate(); }
-    // Frames mixed while the output was not paused; the audio clock.
-    std::int64_t ClockFrames() const { return mixer->ClockFrames(); }
+    // Frames mixed while the output was not paused: the audio clock, as of the last Update. Source
+    // positions are read at the same moment, so the two always agree.
+    std::int64_t ClockFrames() const { return latched.clockFrames; }
     // The audio clock in seconds.
     double ClockTime() const;
     // The clock frame nearest an audio-clock time: where a start scheduled for it begins.
@@ -56,8 +57,8 @@ public:
     // The magnitude spectrum of the latest output of a channel (0 left, 1 right); see AudioSpectrum.
     void GetSpectrum(int channel, std::span<float> bins, FftWindow window);
 
-    // Once per frame: lets an offline device mix, notices a lost device, and lets go of clips the
-    // mixer no longer reads.
+    // Once per frame, before anything reads the audio: lets an offline device mix, takes in what the
+    // mixer has published, notices a lost device, and lets go of clips the mixer no longer reads.
     void Update();
 
 private:
@@ -69,8 +70,9 @@ private:
     void ReleaseSourceSlot(int slot, std::shared_ptr<const AudioClip> clip);
     // Returns the command's number; the mixer has applied it once HasApplied says so.
     std::uint64_t Send(const AudioCommand& command);
-    bool HasApplied(std::uint64_t command) const { return mixer->ProcessedCommands() >= command; }
-    SourceSnapshot Snapshot(int slot) const { return mixer->Snapshot(slot); }
+    // As of the last Update.
+    bool HasApplied(std::uint64_t command) const { return latched.processedCommands >= command; }
+    SourceSnapshot Snapshot(int slot) const { return latched.sources[static_cast<std::size_t>(slot)]; }
     // Keeps a clip the mixer may still read until it has applied `command`.
     void RetainUntilApplied(std::shared_ptr<const AudioClip> clip, std::uint64_t command);
     void PlayOnce(int sourceSlot, std::shared_ptr<const AudioClip> clip, float scale);
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<AudioMixer> mixer;
     std::unique_ptr<IAudioDevice> device;
     AudioSpectrum spectrum;
+    AudioMixer::State latched;
     std::uint64_t sent = 0;
     float globalVolume = 1.0F;
     bool paused = false;

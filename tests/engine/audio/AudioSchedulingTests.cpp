@@ -184,6 +184,7 @@ TEST(AudioScheduling, TheClockCountsExactlyTheFramesMixed)
     {
         offline.device->Render(block);
     }
+    offline.audio.Update();
     EXPECT_EQ(offline.audio.ClockFrames(), 1 + 256 + 441 + 4096);
     EXPECT_DOUBLE_EQ(offline.audio.ClockTime(), (1 + 256 + 441 + 4096) / 44100.0);
     EXPECT_EQ(offline.audio.FrameAt(1.0 / 44100.0 * 0.49), 0);

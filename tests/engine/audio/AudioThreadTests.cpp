@@ -20,6 +20,8 @@ namespace
 struct DeviceProbe
 {
     std::atomic<bool> stalled{false};
+    // The device has seen the stall and mixes no more.
+    std::atomic<bool> parked{false};
     std::atomic<bool> stopped{false};
     std::atomic<long> blocks{0};
 };
@@ -51,6 +53,7 @@ public:
                 {
                     if (probe.stalled.load())
                     {
+                        probe.parked.store(true);
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                         continue;
                     }
@@ -134,14 +137,52 @@ TEST(AudioThreads, TheMainThreadReadsConsistentStateWhileTheMixerRuns)
         const std::int64_t clock = audio.ClockFrames();
         ASSERT_GE(clock, lastClock);
         lastClock = clock;
+        if (step % 10 == 0)
+        {
+            audio.Update();
+        }
         if (step % 100 == 0)
         {
             audio.GetSpectrum(step % 200 == 0 ? 0 : 1, bins, FftWindow::Blackman);
-            audio.Update();
         }
     }
     audio.SetPaused(false);
     EXPECT_GT(device.blocks.load(), 0);
+}
+
+TEST(AudioThreads, PositionAndClockAreReadFromTheSameBlock)
+{
+    ManualTimeSource time;
+    CapturingLog log;
+    DeviceProbe device;
+    AudioSystem audio(std::make_unique<ThreadedDevice>(device), time, log);
+    AudioSource source(audio);
+    source.SetClip(MonoClip(RATE * 30, 0.1F));
+    audio.Update();
+    const std::int64_t requested = audio.ClockFrames() + RATE;
+    source.PlayScheduled(static_cast<double>(requested) / RATE);
+
+    // While it plays, the clock minus the position is its start frame, in every frame the game sees;
+    // a position from one block read with the clock of the next would be a block off.
+    std::int64_t start = -1;
+    int frames = 0;
+    for (int frame = 0; frame < 200000 && (frame < 100 || source.IsPlaying()); ++frame)
+    {
+        audio.Update();
+        if (!source.IsPlaying() || source.IsScheduled())
+        {
+            continue;
+        }
+        const std::int64_t seen = audio.ClockFrames() - source.PositionFrames();
+        if (start < 0)
+        {
+            start = seen;
+            EXPECT_GE(start, requested);
+        }
+        ASSERT_EQ(seen, start) << "frame " << frame;
+        ++frames;
+    }
+    EXPECT_GT(frames, 0);
 }
 
 TEST(AudioThreads, ADeviceThatStopsTakingAudioIsReplacedByRealTime)
@@ -153,6 +194,10 @@ TEST(AudioThreads, ADeviceThatStopsTakingAudioIsReplacedByRealTime)
     AudioSource source(audio);
     source.SetClip(ConstantClip(RATE, 1.0F, 1.0F));
     device.stalled.store(true);
+    while (!device.parked.load())
+    {
+        std::this_thread::yield();
+    }
     for (std::size_t i = 0; i < AudioMixer::COMMAND_CAPACITY + 10; ++i)
     {
         source.SetVolume(0.5F + static_cast<float>(i % 2) * 0.25F);
