@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace Korvale::Engine
 {
@@ -120,6 +121,8 @@ void AudioMixer::ReadState(State& state) const
         const std::uint64_t before = publication.load(std::memory_order_acquire);
         if ((before & 1U) != 0)
         {
+            // The mixer is publishing; should it have been preempted doing so, let it go on.
+            std::this_thread::yield();
             continue;
         }
         // Acquire loads keep the second look at the publication number after them; a value from a

@@ -50,7 +50,7 @@ public:
     void SetGlobalVolume(float volume);
     float GlobalVolume() const { return globalVolume; }
     // While paused the output is silent and the clock, every source and every scheduled start stand
-    // still; sources can still be started and scheduled.
+    // still. Sources can still be started and scheduled: there is no need to lift the pause for that.
     void SetPaused(bool pause);
     bool IsPaused() const { return paused; }
 
