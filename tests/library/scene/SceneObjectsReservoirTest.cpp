@@ -2,7 +2,7 @@
 
 #include "engine/scene/SceneTemplate.h"
 #include "library/utils/Exceptions.h"
-#include "support/LibraryTestScene.h"
+#include "support/TestScene.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -70,7 +70,7 @@ protected:
         return scene.CreateObject("Pool").AddComponent<ItemReservoir>(std::move(templateObject), capacity);
     }
 
-    Korvale::Testing::LibraryTestScene scene;
+    Korvale::Testing::TestScene scene;
 };
 
 TEST_F(SceneObjectsReservoirTest, CreatesEveryCopyUnderItsObjectAtInitialization)

@@ -1,7 +1,7 @@
 #include "library/utils/ExceptionUtils.h"
 
 #include "library/utils/Exceptions.h"
-#include "support/LibraryTestScene.h"
+#include "support/TestScene.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -108,7 +108,7 @@ TEST(ExceptionUtils, MissingArgumentsAreArgumentNullFailures)
 
 TEST(ExceptionUtils, ADestroyedSceneObjectCountsAsMissing)
 {
-    Korvale::Testing::LibraryTestScene scene;
+    Korvale::Testing::TestScene scene;
     Korvale::Engine::SceneObject& object = scene.CreateObject("Object");
     EXPECT_NO_THROW(ExceptionUtils::AssertArgumentNotNull(&object, "arg"));
     object.Destroy();

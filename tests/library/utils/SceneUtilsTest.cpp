@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "library/utils/Exceptions.h"
 #include "library/utils/MathUtils.h"
-#include "support/LibraryTestScene.h"
+#include "support/TestScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,7 +128,7 @@ protected:
         return rect;
     }
 
-    Korvale::Testing::LibraryTestScene scene;
+    Korvale::Testing::TestScene scene;
     SceneObject& cameraObject;
     Camera& camera;
     SceneObject& quad;
