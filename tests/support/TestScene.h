@@ -19,8 +19,6 @@ public:
     }
 
     Engine::SceneObject& CreateObject(std::string name) { return scene.CreateObject(std::move(name)); }
-    Engine::Scene& GetScene() { return scene; }
-    void RunFrame() { engine.RunFrame(); }
 
 private:
     HeadlessEngine engine;
