@@ -3,7 +3,7 @@
 // The rigid-body simulation of the open scenes. Each frame hands it the frame's game time; it runs as
 // many whole fixed steps as that time allows, carries the rest over to the next frame, and writes the
 // bodies' poses back into their scene objects. The same bodies and inputs in the same order give
-// bit-identical poses, however the time was cut into frames.
+// bit-identical poses, however the time was cut into frames. Main thread only.
 
 #include "engine/core/Vector.h"
 

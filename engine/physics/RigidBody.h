@@ -18,8 +18,9 @@ class PhysicsWorld;
 class RigidBody final : public Component
 {
 public:
-    // Invalid settings (a mass that is not positive, a negative drag or size) are std::invalid_argument.
-    RigidBody(PhysicsWorld& world, const RigidBodySettings& settings = {});
+    // Made through SceneObject::AddComponent. Invalid settings (a mass that is not positive, a negative
+    // drag or size) are std::invalid_argument.
+    explicit RigidBody(PhysicsWorld& world, const RigidBodySettings& settings = {});
     ~RigidBody() override;
 
     float Mass() const { return mass; }
