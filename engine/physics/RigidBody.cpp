@@ -263,7 +263,8 @@ void RigidBody::Synchronize()
     const btTransform pose(ToBullet(rotation), ToBullet(position));
     body.setWorldTransform(pose);
     // A kinematic body that is moved keeps its previous pose here, so Bullet gives it the velocity
-    // of the move and it pushes what it meets; anything else jumps to the new pose at rest.
+    // of the move and it pushes what it meets; a dynamic body, or one placed for the first time,
+    // jumps to the new pose.
     if (simulated || !poseKnown)
     {
         body.setInterpolationWorldTransform(pose);
