@@ -14,6 +14,7 @@ class ResourceManager;
 class MainThreadQueue;
 class ILogSink;
 class SceneManager;
+class PhysicsWorld;
 class AudioSystem;
 
 struct EngineContext
@@ -26,6 +27,7 @@ struct EngineContext
     MainThreadQueue& mainThread;
     ILogSink& log;
     SceneManager& scenes;
+    PhysicsWorld& physics;
     AudioSystem& audio;
 };
 

@@ -13,8 +13,9 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
     , audio(std::move(backends.audio), *backends.time, log)
     , resources(std::move(contentRoot), mainThread, log)
     , scenes(context, clock)
-    , context{clock, tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes, audio}
-    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings)
+    , context{clock,   tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes,
+              physics, audio}
+    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings, physics)
 {
     AudioClipDecoder::Register(resources, audio.SampleRate());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The engine put together: the chosen backends plus the clock, the main-thread queue, the task
-// scheduler, resources and scenes that every run shares. The launcher builds one with real or
-// headless backends; the test host builds one with headless backends.
+// scheduler, resources, the physics world and scenes that every run shares. The launcher builds one
+// with real or headless backends; the test host builds one with headless backends.
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
@@ -13,6 +13,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneManager.h"
@@ -44,6 +45,7 @@ public:
     EngineContext& Context() { return context; }
     SceneManager& Scenes() { return scenes; }
     FrameClock& Clock() { return clock; }
+    PhysicsWorld& Physics() { return physics; }
     IRenderer& Renderer() { return *backends.renderer; }
     AudioSystem& Audio() { return audio; }
     void RunFrame()
@@ -61,6 +63,8 @@ private:
     // Before resources and scenes: the sources and clips they hold go before the mixer does.
     AudioSystem audio;
     ResourceManager resources;
+    // Before the scenes, so that it outlives the bodies on their objects.
+    PhysicsWorld physics;
     SceneManager scenes;
     EngineContext context;
     FrameLoop loop;
