@@ -15,7 +15,7 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
     , scenes(context, clock)
     , context{clock,   tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes,
               physics, audio}
-    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings, physics)
+    , loop(context, clock, *backends.renderer)
 {
     AudioClipDecoder::Register(resources, audio.SampleRate());
 }
