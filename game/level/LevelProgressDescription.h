@@ -67,6 +67,9 @@ public:
 
     const LevelDefinition& Level() const { return *level; }
     int CurrentPartIndex() const { return currentPartIndex; }
+    // Makes the part at the index current (raising CurrentPartChanged and moving the active section
+    // on); the timeline does this itself through InitializeCurrentPartToFirst and SetNextAsCurrent.
+    void SetCurrentPartIndex(int value);
     int ActivePartsCount() const { return partsCount; }
     // None before the first part.
     ActivePartDescription* CurrentPart() const;
@@ -155,7 +158,6 @@ private:
         std::size_t column;
     };
 
-    void SetCurrentPartIndex(int value);
     ActivePartDescription& AddPart();
     void RemovePart(int index);
     bool IsRemovable(const ActivePartDescription& part) const;
