@@ -132,6 +132,7 @@ void ReadValue(const Json& value, const std::string& path, Engine::AnimationCurv
 void ReadValue(const Json& value, const std::string& path, StaffData::Direction& target);
 void ReadValue(const Json& value, const std::string& path, PulseConfig::LightRotationType& target);
 void ReadValue(const Json& value, const std::string& path, LevelSection::BackDecorationConfig::Type& target);
+void ReadValue(const Json& value, const std::string& path, Library::Utils::SceneUtils::Anchor& target);
 void ReadValue(const Json& value, const std::string& path, StaffData::Note& target);
 void ReadValue(const Json& value, const std::string& path, StaffData& target);
 void ReadValue(const Json& value, const std::string& path, MovingLayerConfig& target);
@@ -305,6 +306,18 @@ void ReadValue(const Json& value, const std::string& path, LevelSection::BackDec
 {
     using T = LevelSection::BackDecorationConfig::Type;
     ReadEnum(value, path, target, {{"Screw", T::Screw}, {"Central", T::Central}});
+}
+
+void ReadValue(const Json& value, const std::string& path, Library::Utils::SceneUtils::Anchor& target)
+{
+    using A = Library::Utils::SceneUtils::Anchor;
+    ReadEnum(value, path, target,
+             {{"Top", A::Top},
+              {"Left", A::Left},
+              {"Right", A::Right},
+              {"Bottom", A::Bottom},
+              {"Center", A::Center},
+              {"FillProp", A::FillProp}});
 }
 
 void ReadValue(const Json& value, const std::string& path, StaffData::Note& target)
@@ -563,22 +576,15 @@ void ReadValue(const Json& value, const std::string& path, LevelSection::PrizesC
 
 void ReadValue(const Json& value, const std::string& path, LevelDefinition::AppearanceConfig& target)
 {
-    ReadRecord(
-        value, path, target,
-        [](Fields& f, LevelDefinition::AppearanceConfig& appearance)
-        {
-            f.Get("backgroundMaterial", appearance.backgroundMaterial);
-            f.Get("planetCrustMaterial", appearance.planetCrustMaterial);
-            f.Get("gizmoMaterial", appearance.gizmoMaterial);
-            if (const Json* anchor = f.Find("backGradientAnchor"))
-            {
-                // The scene anchors by name, stored as their values.
-                ReadEnum(
-                    *anchor, f.PathOf("backGradientAnchor"), appearance.backGradientAnchor,
-                    {{"Top", 0}, {"Left", 1}, {"Right", 2}, {"Bottom", 3}, {"Center", 4}, {"FillProp", 5}});
-            }
-            f.Get("backGradientScaleRatio", appearance.backGradientScaleRatio);
-        });
+    ReadRecord(value, path, target,
+               [](Fields& f, LevelDefinition::AppearanceConfig& appearance)
+               {
+                   f.Get("backgroundMaterial", appearance.backgroundMaterial);
+                   f.Get("planetCrustMaterial", appearance.planetCrustMaterial);
+                   f.Get("gizmoMaterial", appearance.gizmoMaterial);
+                   f.Get("backGradientAnchor", appearance.backGradientAnchor);
+                   f.Get("backGradientScaleRatio", appearance.backGradientScaleRatio);
+               });
 }
 
 void ReadValue(const Json& value, const std::string& path, LevelDefinition::LightConfig& target)

@@ -8,6 +8,7 @@
 #include "game/level/LevelSection.h"
 #include "game/level/LevelValidationException.h"
 #include "game/level/LevelVerse.h"
+#include "support/CapturingLogSink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,12 +19,6 @@ namespace
 {
 
 using testing::HasSubstr;
-
-class QuietLog final : public Engine::ILogSink
-{
-public:
-    void Write(Engine::LogLevel, std::string_view) override {}
-};
 
 class LevelAssetLoaderTest : public testing::Test
 {
@@ -48,7 +43,7 @@ protected:
         return "(loaded)";
     }
 
-    QuietLog log;
+    Korvale::Testing::CapturingLogSink log;
     Engine::MainThreadQueue mainThread;
     Engine::ResourceManager resources;
     LevelAssetLoader loader;
@@ -82,7 +77,7 @@ TEST_F(LevelAssetLoaderTest, ReadsEveryKindOfValue)
 {
     const auto level = loader.LoadDefinition("Levels/basic/fixture/easy/fixture");
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->appearanceConfig.backGradientAnchor, 1);
+    EXPECT_EQ(level->appearanceConfig.backGradientAnchor, Library::Utils::SceneUtils::Anchor::Left);
     EXPECT_EQ(level->lightConfig.defaultIntensity, 0.6F) << "a field left out keeps its default";
     EXPECT_EQ(level->lightConfig.defaultRotation, (Engine::Vector3{30, 0, 0}));
     EXPECT_EQ(level->movingLayersConfig.at(0).materialRenderQueue, 2900);
