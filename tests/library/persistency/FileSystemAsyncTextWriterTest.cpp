@@ -2,10 +2,10 @@
 
 #include "library/persistency/FileManager.h"
 #include "library/persistency/ITextWriteErrorHandler.h"
-#include "library/persistency/RecordingLogger.h"
 #include "library/persistency/TextFileData.h"
 #include "library/utils/Exceptions.h"
 #include "support/TemporaryDirectory.h"
+#include "tests/library/persistency/RecordingLogger.h"
 
 #include <chrono>
 #include <condition_variable>
