@@ -119,14 +119,13 @@ void SyncDirectoryOf(const std::filesystem::path& path)
 
 std::optional<Failure> Replace(const std::filesystem::path& path, std::string_view content)
 {
-    static constexpr std::string_view TEMPORARY_SUFFIX = ".tmp";
-    std::string temporary = path.native() + ".XXXXXX" + std::string(TEMPORARY_SUFFIX);
-    const int descriptor = ::mkstemps(temporary.data(), static_cast<int>(TEMPORARY_SUFFIX.size()));
+    std::filesystem::path temporary = path;
+    temporary += FileManager::TEMPORARY_FILE_SUFFIX;
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0)
     {
-        return FailureOf("create a temporary file", errno);
+        return FailureOf("create the temporary file", errno);
     }
-    ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
     std::optional<Failure> failure = SyncAndClose(descriptor, WriteAllTo(descriptor, content));
     if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0)
     {

@@ -1,8 +1,11 @@
 #pragma once
 
 // Whole-file text access on the local file system. A write goes to a temporary file next to the
-// target, is flushed to the device and then replaces the target by a rename, so an interrupted write
-// leaves either the old or the new content, never a truncated file. Failures are logged as errors.
+// target (its name followed by ".tmp"), is flushed to the device and then replaces the target by a
+// rename, so an interrupted write leaves either the old or the new content, never a truncated file;
+// at most the temporary file is left, and the next write of that file reuses it. Writes of one path
+// must therefore not overlap, which the background writer's single worker ensures. Failures are
+// logged as errors.
 
 #include "library/persistency/IFileManager.h"
 
@@ -26,6 +29,7 @@ public:
         "Error creating parent directories for '{0}': {1}";
     // {0} is the source, {1} the destination, {2} the failure.
     static constexpr const char* FILE_MOVE_LOG_ERROR_FORMAT = "Error moving file '{0}' to '{1}': {2}";
+    static constexpr const char* TEMPORARY_FILE_SUFFIX = ".tmp";
     // The game's files are a few hundred bytes; a bigger file is not read into memory.
     static constexpr std::size_t MAX_READ_SIZE = 16 * 1024 * 1024;
 
