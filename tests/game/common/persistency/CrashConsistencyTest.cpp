@@ -33,7 +33,9 @@ GeneralPersistentInfo Record(int runCount)
 }
 
 // Runs in the child: counts on from the stored record and writes every count, until it is killed.
-[[noreturn]] void WriteForever(const fs::path& path)
+// Tells the parent through `started` once the first write is complete, so each kill lands inside the
+// loop of writes whatever the child's start-up costs.
+[[noreturn]] void WriteForever(const fs::path& path, int started)
 {
     Library::Logging::DisabledLogger logger;
     Library::Persistency::FileManager files(&logger);
@@ -43,6 +45,16 @@ GeneralPersistentInfo Record(int runCount)
     for (int count = serializer.Deserialize(text)->RunCount() + 1;; ++count)
     {
         files.WriteFile(path, *serializer.Serialize(Record(count)), false, true);
+        if (started >= 0)
+        {
+            const char signal = 1;
+            if (::write(started, &signal, 1) != 1)
+            {
+                _exit(1);
+            }
+            ::close(started);
+            started = -1;
+        }
     }
 }
 
@@ -62,17 +74,24 @@ TEST(CrashConsistencyTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewRecord)
 
     for (int kill = 0; kill < KILLS; ++kill)
     {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
         {
-            WriteForever(path);
+            ::close(started[0]);
+            WriteForever(path, started[1]);
         }
+        ::close(started[1]);
+        char signal = 0;
+        const bool childStarted = ::read(started[0], &signal, 1) == 1;
+        ::close(started[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
+        ASSERT_TRUE(childStarted && WIFSIGNALED(status)) << "the writer ended by itself";
 
         std::string text;
         ASSERT_EQ(files.ReadFile(path, text), FileIOResult::OK) << "after kill " << kill;
@@ -83,8 +102,8 @@ TEST(CrashConsistencyTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewRecord)
         ASSERT_GE(record->RunCount(), lastCount) << "after kill " << kill;
         lastCount = record->RunCount();
     }
-    // The children did write: most kills came after at least one completed write.
-    EXPECT_GT(lastCount, KILLS / 2);
+    // Every child completed at least one write before it was killed.
+    EXPECT_GE(lastCount, KILLS);
     // An interrupted write leaves at most its temporary file, which the next write reuses.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(path.parent_path()))
