@@ -180,11 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& f, const auto& root) { return f.WriteFile(root / "d", "x", false, true); },
                     FileIOResult::UnauthorizedAccessException,
                     "Error writing file '{0}/d': replace: Is a directory"},
-        FailureCase{"WriteWithoutCreatingFolders", nullptr,
-                    [](auto& f, const auto& root)
-                    { return f.WriteFile(root / "no/x.dat", "x", false, false); },
-                    FileIOResult::IOException,
-                    "Error writing file '{0}/no/x.dat': create the temporary file: No such file or directory"},
+        FailureCase{
+            "WriteWithoutCreatingFolders", nullptr,
+            [](auto& f, const auto& root) { return f.WriteFile(root / "no/x.dat", "x", false, false); },
+            FileIOResult::IOException,
+            "Error writing file '{0}/no/x.dat': create the temporary file: No such file or directory"},
         FailureCase{"FolderIsAFile", [](const auto& root) { Put(root / "f", "file"); },
                     [](auto& f, const auto& root) { return f.WriteFile(root / "f/x.dat", "x", false, true); },
                     FileIOResult::IOException,
