@@ -1,5 +1,7 @@
 #include "engine/host/EngineHost.h"
 
+#include "engine/render/RenderAssets.h"
+
 namespace Korvale::Engine
 {
 
@@ -13,6 +15,7 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
     , context{clock, tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes}
     , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings)
 {
+    RenderAssets::Register(resources);
 }
 
 EngineHost::~EngineHost()
