@@ -1,0 +1,95 @@
+#include "engine/input/ScriptedInput.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Korvale::Engine
+{
+namespace
+{
+
+std::vector<TouchPhase> Phases(const IInput& input)
+{
+    std::vector<TouchPhase> phases;
+    for (const Touch& touch : input.Touches())
+    {
+        phases.push_back(touch.phase);
+    }
+    return phases;
+}
+
+using P = TouchPhase;
+
+TEST(InputStateTest, ATouchGoesThroughItsPhasesFrameByFrame)
+{
+    ScriptedInput input;
+    input.BeginTouch(1, {10, 20});
+    input.Poll();
+    EXPECT_EQ(Phases(input), (std::vector{P::Began}));
+
+    input.Poll();
+    EXPECT_EQ(Phases(input), (std::vector{P::Stationary}));
+
+    input.MoveTouch(1, {30, 20});
+    input.Poll();
+    EXPECT_EQ(Phases(input), (std::vector{P::Moved}));
+    EXPECT_EQ(input.Touches()[0].position, (Vector2{30, 20}));
+
+    input.EndTouch(1, {31, 20});
+    input.Poll();
+    EXPECT_EQ(Phases(input), (std::vector{P::Ended}));
+
+    input.Poll();
+    EXPECT_TRUE(input.Touches().empty());
+}
+
+TEST(InputStateTest, ATapWithinOneFrameBeginsInOneFrameAndEndsInTheNext)
+{
+    ScriptedInput input;
+    input.BeginTouch(1, {10, 20});
+    input.EndTouch(1, {10, 20});
+    input.BeginTouch(2, {500, 20});
+    input.Poll();
+    EXPECT_EQ(Phases(input), (std::vector{P::Began, P::Began}));
+
+    input.Poll();
+    EXPECT_EQ(Phases(input), (std::vector{P::Ended, P::Stationary}));
+}
+
+TEST(InputStateTest, TouchesBeyondTheLimitAreIgnored)
+{
+    ScriptedInput input;
+    for (int id = 0; id < static_cast<int>(InputState::MAX_TOUCHES) + 4; ++id)
+    {
+        input.BeginTouch(id, {0, 0});
+    }
+    input.Poll();
+    EXPECT_EQ(input.Touches().size(), InputState::MAX_TOUCHES);
+}
+
+TEST(InputStateTest, KeysAreHeldUntilReleasedAndPressedForOneFrame)
+{
+    ScriptedInput input;
+    input.PressKey(Key::Space);
+    input.RequestBack();
+    input.Poll();
+    EXPECT_TRUE(input.IsKeyHeld(Key::Space));
+    EXPECT_TRUE(input.WasKeyPressed(Key::Space));
+    EXPECT_TRUE(input.BackRequested());
+
+    input.Poll();
+    EXPECT_TRUE(input.IsKeyHeld(Key::Space));
+    EXPECT_FALSE(input.WasKeyPressed(Key::Space));
+    EXPECT_FALSE(input.BackRequested());
+
+    input.ReleaseKey(Key::Space);
+    input.PressGamepadButton(GamepadButton::South);
+    input.SetGamepadAxis(GamepadAxis::LeftX, -0.5F);
+    input.Poll();
+    EXPECT_FALSE(input.IsKeyHeld(Key::Space));
+    EXPECT_TRUE(input.WasGamepadButtonPressed(GamepadButton::South));
+    EXPECT_FLOAT_EQ(input.GamepadAxisValue(GamepadAxis::LeftX), -0.5F);
+}
+
+} // namespace
+} // namespace Korvale::Engine

@@ -1,0 +1,141 @@
+#include "engine/resources/ResourceManager.h"
+
+#include "engine/resources/TextAsset.h"
+#include "support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace Korvale::Engine
+{
+namespace
+{
+
+using Testing::HeadlessEngine;
+
+struct Number
+{
+    int value;
+};
+
+class ResourceManagerTest : public ::testing::Test
+{
+protected:
+    ResourceManagerTest()
+    {
+        resources().RegisterType<Number>("number", {".txt", ".json"},
+                                         [](const std::string& bytes)
+                                         {
+                                             if (bytes.empty() || bytes.front() < '0' || bytes.front() > '9')
+                                             {
+                                                 throw std::runtime_error("the text is not a number");
+                                             }
+                                             return std::make_shared<const Number>(Number{std::stoi(bytes)});
+                                         });
+    }
+
+    ResourceManager& resources() { return engine.Context().resources; }
+
+    HeadlessEngine engine{std::filesystem::path(TAVRINE_TEST_FIXTURES_DIR) / "resources"};
+};
+
+TEST_F(ResourceManagerTest, LoadsByPathWithTheTypesExtensionsAndSharesOneInstance)
+{
+    const auto first = resources().Load<TextAsset>("greeting");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, "hello content\n");
+    EXPECT_EQ(resources().Load<TextAsset>("greeting"), first);
+
+    resources().Release("greeting");
+    EXPECT_FALSE(resources().IsLoaded("greeting"));
+    const auto reloaded = resources().Load<TextAsset>("greeting");
+    EXPECT_NE(reloaded, first);
+    EXPECT_EQ(first->text, reloaded->text);
+}
+
+TEST_F(ResourceManagerTest, AnAssetThatCannotBeLoadedGivesNoneAndALoggedReason)
+{
+    const struct
+    {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"missing", "there is no such file"},
+        {"broken", "the text is not a number"},
+        {"../resources/greeting", "it is not a resource path inside the content root"},
+        {"/etc/passwd", "it is not a resource path inside the content root"},
+        {"", "it is not a resource path inside the content root"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(resources().Load<Number>(c.path), nullptr) << c.path;
+        EXPECT_TRUE(
+            engine.Log().Contains("Unable to load '" + std::string(c.path) + "' as number: " + c.reason))
+            << c.path;
+    }
+}
+
+TEST_F(ResourceManagerTest, AnAsynchronousLoadCompletesOnTheMainThreadDuringAFrame)
+{
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id completedOn;
+    std::shared_ptr<const TextAsset> delivered;
+    const auto request = resources().LoadAsync<TextAsset>("greeting",
+                                                          [&](const auto& asset)
+                                                          {
+                                                              completedOn = std::this_thread::get_id();
+                                                              delivered = asset;
+                                                          });
+
+    // The worker may be done already, but nothing is delivered outside a frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(request->IsDone());
+    for (int frame = 0; frame < 500 && !request->IsDone(); ++frame)
+    {
+        engine.RunFrame();
+        if (!request->IsDone())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(completedOn, mainThread);
+    ASSERT_NE(delivered, nullptr);
+    EXPECT_EQ(delivered, request->Asset());
+    EXPECT_EQ(resources().Load<TextAsset>("greeting"), delivered);
+}
+
+TEST_F(ResourceManagerTest, AFailedAsynchronousLoadCompletesWithNone)
+{
+    bool called = false;
+    const auto request = resources().LoadAsync<Number>("broken",
+                                                       [&](const auto& asset)
+                                                       {
+                                                           called = true;
+                                                           EXPECT_EQ(asset, nullptr);
+                                                       });
+    for (int frame = 0; frame < 500 && !request->IsDone(); ++frame)
+    {
+        engine.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_TRUE(called);
+    EXPECT_EQ(request->Asset(), nullptr);
+    EXPECT_TRUE(engine.Log().Contains("Unable to load 'broken' as number: the text is not a number"));
+}
+
+TEST_F(ResourceManagerTest, AnAsynchronousLoadOfALoadedAssetDeliversTheSameInstanceInTheNextFrame)
+{
+    const auto loaded = resources().Load<TextAsset>("greeting");
+    const auto request = resources().LoadAsync<TextAsset>("greeting");
+    EXPECT_FALSE(request->IsDone());
+    engine.RunFrame();
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Asset(), loaded);
+}
+
+} // namespace
+} // namespace Korvale::Engine
