@@ -1,7 +1,8 @@
 #pragma once
 
-// Registers the asset types of rendering with the resource manager: textures ("path.png") and
-// fonts ("path.ttf", "path.otf").
+// Registers the asset types of rendering with the resource manager: textures ("path.png"), fonts
+// ("path.ttf", "path.otf"), and colour gradients and easing curves ("path.json", in the content's
+// JSON form).
 
 namespace Korvale::Engine
 {
