@@ -585,37 +585,20 @@ void GlRenderer::SaveScreenshot()
         screenshotResult = ScreenshotResult{false, "The window has no pixels to save."};
         return;
     }
-    const auto rowBytes = static_cast<std::size_t>(width) * 4;
-    pixelScratch.resize(rowBytes * static_cast<std::size_t>(height) * 2);
+    Texture picture(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixelScratch.data());
-    // OpenGL reads the bottom row first; the file stores the top row first, all of it opaque.
-    std::uint8_t* flipped = pixelScratch.data() + rowBytes * static_cast<std::size_t>(height);
-    for (int row = 0; row < height; ++row)
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.Pixels().data());
+    // What shows on screen is opaque, whatever alpha the drawing left behind.
+    for (std::size_t i = 3; i < picture.Pixels().size(); i += 4)
     {
-        std::memcpy(flipped + static_cast<std::size_t>(row) * rowBytes,
-                    pixelScratch.data() + static_cast<std::size_t>(height - 1 - row) * rowBytes, rowBytes);
+        picture.Pixels()[i] = 255;
     }
-    for (std::size_t i = 3; i < rowBytes * static_cast<std::size_t>(height); i += 4)
+    std::string error;
+    if (!picture.SavePng(file, error))
     {
-        flipped[i] = 255;
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(flipped, width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (surface == nullptr)
-    {
-        screenshotResult =
-            ScreenshotResult{false, std::string("Unable to hold the picture: ") + SDL_GetError()};
-        return;
-    }
-    const int saved = IMG_SavePNG(surface, file.string().c_str());
-    SDL_FreeSurface(surface);
-    if (saved != 0)
-    {
-        screenshotResult = ScreenshotResult{false, "Unable to write the picture to '" + file.string() +
-                                                       "': " + IMG_GetError()};
+        screenshotResult = ScreenshotResult{false, error};
         return;
     }
     screenshotResult = ScreenshotResult{true, file.string()};

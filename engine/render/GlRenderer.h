@@ -113,7 +113,6 @@ private:
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unique_ptr<Texture> whiteTexture;
     std::vector<float> vertexScratch;
-    std::vector<std::uint8_t> pixelScratch;
     const Material* lastMaterial = nullptr;
     const Program* lastProgram = nullptr;
     Vector3 lightDirection;

@@ -96,6 +96,36 @@ std::shared_ptr<Texture> Texture::Decode(const std::string& bytes)
     return texture;
 }
 
+bool Texture::SavePng(const std::filesystem::path& file, std::string& error) const
+{
+    if (pixels.empty())
+    {
+        error = "A render target keeps its pixels in the renderer.";
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (surface == nullptr)
+    {
+        error = std::string("Unable to hold the picture: ") + SDL_GetError();
+        return false;
+    }
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int row = 0; row < height; ++row)
+    {
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(row) * surface->pitch,
+                    &pixels[static_cast<std::size_t>(height - 1 - row) * rowBytes], rowBytes);
+    }
+    const int saved = IMG_SavePNG(surface, file.string().c_str());
+    SDL_FreeSurface(surface);
+    if (saved != 0)
+    {
+        error = "Unable to write the picture to '" + file.string() + "': " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
 Color Texture::GetPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty())

@@ -7,6 +7,7 @@
 #include "engine/core/Vector.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // Decodes a PNG (or any format SDL2_image reads); throws std::runtime_error with the reason on
     // a malformed file. Safe on the loading worker.
     static std::shared_ptr<Texture> Decode(const std::string& bytes);
+
+    // Writes the pixels as a PNG file; false with the reason when that fails.
+    bool SavePng(const std::filesystem::path& file, std::string& error) const;
 
     int Width() const { return width; }
     int Height() const { return height; }
