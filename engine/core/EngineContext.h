@@ -14,6 +14,7 @@ class ResourceManager;
 class MainThreadQueue;
 class ILogSink;
 class SceneManager;
+class PhysicsWorld;
 
 struct EngineContext
 {
@@ -25,6 +26,7 @@ struct EngineContext
     MainThreadQueue& mainThread;
     ILogSink& log;
     SceneManager& scenes;
+    PhysicsWorld& physics;
 };
 
 } // namespace Korvale::Engine

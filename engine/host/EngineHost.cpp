@@ -12,8 +12,8 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
     , tasks(clock, log)
     , resources(std::move(contentRoot), mainThread, log)
     , scenes(context, clock)
-    , context{clock, tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes}
-    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings)
+    , context{clock, tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes, physics}
+    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings, physics)
 {
     RenderAssets::Register(resources);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The engine put together: the chosen backends plus the clock, the main-thread queue, the task
-// scheduler, resources and scenes that every run shares. The launcher builds one with real or
-// headless backends; the test host builds one with headless backends.
+// scheduler, resources, the physics world and scenes that every run shares. The launcher builds one
+// with real or headless backends; the test host builds one with headless backends.
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/EngineSettings.h"
@@ -11,6 +11,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneManager.h"
@@ -40,6 +41,7 @@ public:
     EngineContext& Context() { return context; }
     SceneManager& Scenes() { return scenes; }
     FrameClock& Clock() { return clock; }
+    PhysicsWorld& Physics() { return physics; }
     IRenderer& Renderer() { return *backends.renderer; }
     void RunFrame() { loop.RunFrame(); }
     bool ShouldQuit() const { return loop.ShouldQuit(); }
@@ -50,6 +52,8 @@ private:
     FrameClock clock;
     TaskScheduler tasks;
     ResourceManager resources;
+    // Before the scenes, so that it outlives the bodies on their objects.
+    PhysicsWorld physics;
     SceneManager scenes;
     EngineContext context;
     FrameLoop loop;
