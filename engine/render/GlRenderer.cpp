@@ -36,7 +36,7 @@ Matrix4x4 Orthographic(float width, float height)
 
 unsigned Compile(GLenum stage, std::string_view body, std::string& error)
 {
-    const std::string_view header = GlShaders::DESKTOP_HEADER;
+    const std::string_view header = epoxy_is_desktop_gl() ? GlShaders::DESKTOP_HEADER : GlShaders::ES_HEADER;
     const char* parts[] = {header.data(), body.data()};
     const GLint lengths[] = {static_cast<GLint>(header.size()), static_cast<GLint>(body.size())};
     const unsigned shader = glCreateShader(stage);
