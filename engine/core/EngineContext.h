@@ -15,6 +15,7 @@ class MainThreadQueue;
 class ILogSink;
 class SceneManager;
 class PhysicsWorld;
+class AudioSystem;
 
 struct EngineContext
 {
@@ -27,6 +28,7 @@ struct EngineContext
     ILogSink& log;
     SceneManager& scenes;
     PhysicsWorld& physics;
+    AudioSystem& audio;
 };
 
 } // namespace Korvale::Engine

@@ -1,5 +1,6 @@
 #include "engine/host/EngineHost.h"
 
+#include "engine/audio/AudioClipDecoder.h"
 #include "engine/render/RenderAssets.h"
 
 namespace Korvale::Engine
@@ -10,11 +11,14 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
     : backends(std::move(chosen))
     , clock(*backends.time)
     , tasks(clock, log)
+    , audio(std::move(backends.audio), *backends.time, log)
     , resources(std::move(contentRoot), mainThread, log)
     , scenes(context, clock)
-    , context{clock, tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes, physics}
-    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings, physics)
+    , context{clock,   tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes,
+              physics, audio}
+    , loop(context, clock, *backends.renderer)
 {
+    AudioClipDecoder::Register(resources, audio.SampleRate());
     RenderAssets::Register(resources);
 }
 

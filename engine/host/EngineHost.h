@@ -4,6 +4,8 @@
 // scheduler, resources, the physics world and scenes that every run shares. The launcher builds one
 // with real or headless backends; the test host builds one with headless backends.
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/FrameClock.h"
@@ -28,6 +30,8 @@ struct EngineBackends
     std::unique_ptr<IEngineSettings> settings;
     std::unique_ptr<IInput> input;
     std::unique_ptr<IRenderer> renderer;
+    // None: the audio clock follows `time` on an offline device.
+    std::unique_ptr<IAudioDevice> audio;
 };
 
 class EngineHost
@@ -43,6 +47,7 @@ public:
     FrameClock& Clock() { return clock; }
     PhysicsWorld& Physics() { return physics; }
     IRenderer& Renderer() { return *backends.renderer; }
+    AudioSystem& Audio() { return audio; }
     void RunFrame() { loop.RunFrame(); }
     bool ShouldQuit() const { return loop.ShouldQuit(); }
 
@@ -51,6 +56,8 @@ private:
     MainThreadQueue mainThread;
     FrameClock clock;
     TaskScheduler tasks;
+    // Before resources and scenes: the sources and clips they hold go before the mixer does.
+    AudioSystem audio;
     ResourceManager resources;
     // Before the scenes, so that it outlives the bodies on their objects.
     PhysicsWorld physics;
