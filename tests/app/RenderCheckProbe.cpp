@@ -31,7 +31,8 @@ int ToByte(float channel)
 
 bool Matches(Pixel pixel, Color expected)
 {
-    return std::abs(pixel.r - ToByte(expected.r)) <= TOLERANCE && std::abs(pixel.g - ToByte(expected.g)) <= TOLERANCE &&
+    return std::abs(pixel.r - ToByte(expected.r)) <= TOLERANCE &&
+           std::abs(pixel.g - ToByte(expected.g)) <= TOLERANCE &&
            std::abs(pixel.b - ToByte(expected.b)) <= TOLERANCE;
 }
 
@@ -62,8 +63,8 @@ int main(int argc, char** argv)
     if (image == nullptr || image->w != static_cast<int>(RenderCheckSceneBuilder::SCREEN_WIDTH) ||
         image->h != static_cast<int>(RenderCheckSceneBuilder::SCREEN_HEIGHT))
     {
-        std::fprintf(stderr, "The screenshot must be %.0f x %.0f pixels.\n", RenderCheckSceneBuilder::SCREEN_WIDTH,
-                     RenderCheckSceneBuilder::SCREEN_HEIGHT);
+        std::fprintf(stderr, "The screenshot must be %.0f x %.0f pixels.\n",
+                     RenderCheckSceneBuilder::SCREEN_WIDTH, RenderCheckSceneBuilder::SCREEN_HEIGHT);
         return 1;
     }
     int failed = 0;
@@ -97,8 +98,8 @@ int main(int argc, char** argv)
             passed = matching >= 200;
         }
         std::printf("%-32s at (%4d, %3d): expected %3d %3d %3d, found %3d %3d %3d  %s\n", probe.feature, x, y,
-                    ToByte(probe.expected.r), ToByte(probe.expected.g), ToByte(probe.expected.b), seen.r, seen.g,
-                    seen.b, passed ? "ok" : "FAILED");
+                    ToByte(probe.expected.r), ToByte(probe.expected.g), ToByte(probe.expected.b), seen.r,
+                    seen.g, seen.b, passed ? "ok" : "FAILED");
         failed += passed ? 0 : 1;
     }
     SDL_FreeSurface(image);
