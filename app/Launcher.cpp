@@ -1,6 +1,8 @@
 #include "app/Launcher.h"
 
 #include "common/GameScenes.h"
+#include "engine/audio/OfflineAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/HeadlessEngineSettings.h"
 #include "engine/core/LogSink.h"
 #include "engine/core/SdlEngineSettings.h"
@@ -95,6 +97,8 @@ int Launcher::Run()
         input->SetScreen({static_cast<float>(options.width), static_cast<float>(options.height)}, 96.0F);
         backends.input = std::move(input);
         backends.renderer = std::make_unique<NullRenderer>();
+        backends.audio =
+            std::make_unique<OfflineAudioDevice>(OfflineAudioDevice::DEFAULT_SAMPLE_RATE, manualTime);
     }
     else
     {
@@ -112,6 +116,8 @@ int Launcher::Run()
         backends.settings = std::make_unique<SdlEngineSettings>(dataDirectory);
         backends.input = std::make_unique<SdlInput>(window->Handle());
         backends.renderer = std::make_unique<GlRenderer>(*window);
+        // Without a device the game goes on, its audio clock following real time.
+        backends.audio = SdlAudioDevice::Open(log);
     }
     IEngineSettings& settings = *backends.settings;
 

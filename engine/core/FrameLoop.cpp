@@ -5,6 +5,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 
@@ -13,7 +14,7 @@ namespace Korvale::Engine
 
 FrameLoop::FrameLoop(IInput& frameInput, FrameClock& frameClock, MainThreadQueue& queue,
                      TaskScheduler& scheduler, SceneManager& sceneManager, IRenderer& frameRenderer,
-                     IEngineSettings& engineSettings)
+                     IEngineSettings& engineSettings, PhysicsWorld& physicsWorld)
     : input(frameInput)
     , clock(frameClock)
     , mainThread(queue)
@@ -21,6 +22,7 @@ FrameLoop::FrameLoop(IInput& frameInput, FrameClock& frameClock, MainThreadQueue
     , scenes(sceneManager)
     , renderer(frameRenderer)
     , settings(engineSettings)
+    , physics(physicsWorld)
 {
 }
 
@@ -31,6 +33,7 @@ void FrameLoop::RunFrame()
     mainThread.RunPending();
     tasks.ResumeTasks();
     scenes.PerformFrameUpdate();
+    physics.Step(clock.DeltaTime());
     renderer.Render(scenes);
     tasks.ResumeEndOfFrameTasks();
     renderer.Present();

@@ -13,12 +13,13 @@ class TaskScheduler;
 class SceneManager;
 class IRenderer;
 class IEngineSettings;
+class PhysicsWorld;
 
 class FrameLoop
 {
 public:
     FrameLoop(IInput& input, FrameClock& clock, MainThreadQueue& mainThread, TaskScheduler& tasks,
-              SceneManager& scenes, IRenderer& renderer, IEngineSettings& settings);
+              SceneManager& scenes, IRenderer& renderer, IEngineSettings& settings, PhysicsWorld& physics);
 
     void RunFrame();
     // The player closed the window or the game asked to quit.
@@ -32,6 +33,7 @@ private:
     SceneManager& scenes;
     IRenderer& renderer;
     IEngineSettings& settings;
+    PhysicsWorld& physics;
 };
 
 } // namespace Korvale::Engine

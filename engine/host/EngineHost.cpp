@@ -1,5 +1,7 @@
 #include "engine/host/EngineHost.h"
 
+#include "engine/audio/AudioClipDecoder.h"
+
 namespace Korvale::Engine
 {
 
@@ -8,11 +10,14 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
     : backends(std::move(chosen))
     , clock(*backends.time)
     , tasks(clock, log)
+    , audio(std::move(backends.audio), *backends.time, log)
     , resources(std::move(contentRoot), mainThread, log)
     , scenes(context, clock)
-    , context{clock, tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes}
-    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings)
+    , context{clock,   tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes,
+              physics, audio}
+    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings, physics)
 {
+    AudioClipDecoder::Register(resources, audio.SampleRate());
 }
 
 EngineHost::~EngineHost()

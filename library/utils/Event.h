@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace Korvale::Library::Utils
@@ -47,21 +48,26 @@ public:
         }
     }
 
+    // A failure thrown by a handler stops this raise and reaches the caller; the event stays usable.
     void Raise(Args... args)
     {
         ++raising;
-        for (auto& subscriber : subscribers)
+        try
         {
-            if (subscriber.token != 0)
+            for (auto& subscriber : subscribers)
             {
-                subscriber.handler(args...);
+                if (subscriber.token != 0)
+                {
+                    subscriber.handler(args...);
+                }
             }
         }
-        --raising;
-        if (raising == 0)
+        catch (...)
         {
-            Compact();
+            EndRaise();
+            throw;
         }
+        EndRaise();
     }
 
     bool HasSubscribers() const
@@ -101,6 +107,15 @@ private:
         Token token;
         Handler handler;
     };
+
+    void EndRaise()
+    {
+        --raising;
+        if (raising == 0)
+        {
+            Compact();
+        }
+    }
 
     void Compact()
     {

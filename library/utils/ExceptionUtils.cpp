@@ -1,5 +1,7 @@
 #include "library/utils/ExceptionUtils.h"
 
+#include "engine/scene/SceneObject.h"
+
 #include <algorithm>
 #include <cctype>
 

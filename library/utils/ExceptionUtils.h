@@ -2,11 +2,17 @@
 
 // Argument checks that raise the library's contract failures with their fixed messages.
 
-#include "engine/scene/SceneObject.h"
 #include "library/utils/Exceptions.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace Korvale::Engine
+{
+class SceneObject;
+}
 
 namespace Korvale::Library::Utils
 {
@@ -28,6 +34,14 @@ public:
     static void AssertArgumentNotNull(const std::shared_ptr<T>& argument, const std::string& argName)
     {
         AssertArgumentNotNull(argument.get(), argName);
+    }
+    template <class Signature>
+    static void AssertArgumentNotNull(const std::function<Signature>& argument, const std::string& argName)
+    {
+        if (!argument)
+        {
+            throw ArgumentNullException(argName);
+        }
     }
     // A scene object that has been destroyed counts as missing.
     static void AssertArgumentNotNull(const Engine::SceneObject* argument, const std::string& argName);

@@ -1,6 +1,7 @@
 #include "support/CapturingLogSink.h"
 
-namespace Korvale::Testing {
+namespace Korvale::Testing
+{
 
 void CapturingLogSink::Write(Engine::LogLevel level, std::string_view message)
 {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace Korvale::Testing {
+namespace Korvale::Testing
+{
 
 class CapturingLogSink final : public Engine::ILogSink
 {

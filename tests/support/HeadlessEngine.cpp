@@ -2,7 +2,8 @@
 
 #include "engine/render/NullRenderer.h"
 
-namespace Korvale::Testing {
+namespace Korvale::Testing
+{
 
 HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step)
     : frameTime(step)
@@ -21,7 +22,10 @@ HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step)
     host = std::make_unique<Engine::EngineHost>(std::move(backends), std::move(contentRoot), log);
 }
 
-void HeadlessEngine::RunFrame() { RunFrame(frameTime); }
+void HeadlessEngine::RunFrame()
+{
+    RunFrame(frameTime);
+}
 
 void HeadlessEngine::RunFrame(double step)
 {

@@ -13,7 +13,8 @@
 #include <filesystem>
 #include <memory>
 
-namespace Korvale::Testing {
+namespace Korvale::Testing
+{
 
 class HeadlessEngine
 {

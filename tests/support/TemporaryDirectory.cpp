@@ -5,7 +5,8 @@
 #include <string>
 #include <system_error>
 
-namespace Korvale::Testing {
+namespace Korvale::Testing
+{
 
 TemporaryDirectory::TemporaryDirectory()
 {

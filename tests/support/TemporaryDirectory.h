@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-namespace Korvale::Testing {
+namespace Korvale::Testing
+{
 
 class TemporaryDirectory
 {

@@ -1,6 +1,7 @@
+#include "engine/core/TaskScheduler.h"
+
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/FrameClock.h"
-#include "engine/core/TaskScheduler.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessEngine.h"
 
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace Korvale::Engine {
-namespace {
+namespace Korvale::Engine
+{
+namespace
+{
 
 using Testing::HeadlessEngine;
 using Trace = std::vector<std::string>;
@@ -47,11 +50,13 @@ class TaskSchedulerTest : public ::testing::Test
 protected:
     TaskSchedulerTest()
     {
-        engine.OpenScene("TaskScene", [this](Scene& scene) {
-            SceneObject& root = scene.CreateObject("Root");
-            scene.SetFrameUpdater(&root.AddComponent<TracingUpdater>(trace));
-            owner = &root.CreateChild("Owner");
-        });
+        engine.OpenScene("TaskScene",
+                         [this](Scene& scene)
+                         {
+                             SceneObject& root = scene.CreateObject("Root");
+                             scene.SetFrameUpdater(&root.AddComponent<TracingUpdater>(trace));
+                             owner = &root.CreateChild("Owner");
+                         });
     }
 
     // Declared before the engine, so they outlive the tasks that the engine ends when it closes.
@@ -81,7 +86,8 @@ TEST_F(TaskSchedulerTest, ResumesEachWaitInItsPhaseOfTheFrame)
     EXPECT_EQ(trace, (Trace{"started", "next frame", "update", "end of frame"}));
 
     engine.RunFrame();
-    EXPECT_EQ(trace, (Trace{"started", "next frame", "update", "end of frame", "next frame again", "update"}));
+    EXPECT_EQ(trace,
+              (Trace{"started", "next frame", "update", "end of frame", "next frame again", "update"}));
     EXPECT_EQ(engine.Context().tasks.RunningCount(), 0U);
 }
 
