@@ -3,6 +3,7 @@
 #include "tools/levelgen/Arranger.h"
 #include "tools/levelgen/ClipCache.h"
 #include "tools/levelgen/GeneralMidi.h"
+#include "tools/levelgen/LevelAssetWriter.h"
 #include "tools/levelgen/LevelRules.h"
 #include "tools/levelgen/OggVorbisFile.h"
 #include "tools/levelgen/ScoreError.h"
@@ -104,6 +105,10 @@ GeneratorResult LevelGenerator::Generate(const GeneratorOptions& options)
         std::filesystem::copy_file(cache.PathOf(key), target,
                                    std::filesystem::copy_options::overwrite_existing);
         written.insert(target);
+    }
+    for (const auto& path : LevelAssetWriter::Write(options.contentRoot, *entry, result.score, result.plan))
+    {
+        written.insert(path);
     }
     RemoveStale(folder, written);
     cache.Prune(used);
