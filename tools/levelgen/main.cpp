@@ -24,7 +24,7 @@ constexpr const char* USAGE =
 int main(int argc, char** argv)
 {
     std::map<std::string, std::string> options{{"--soundfont", "/usr/share/sounds/sf2/FluidR3_GM.sf2"}};
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; i += 2)
     {
         if (std::strcmp(argv[i], "--help") == 0)
         {
@@ -37,7 +37,6 @@ int main(int argc, char** argv)
             return 2;
         }
         options[argv[i]] = argv[i + 1];
-        ++i;
     }
     for (const char* required : {"--catalogue", "--sources", "--level", "--out", "--cache"})
     {
