@@ -1,11 +1,12 @@
 # The two commands of the README: `make run` builds and starts the game, `make test` builds and runs
-# every test. Both install the Debian packages first when any is missing.
+# every test. Both install the Debian packages first when any is missing. `make bench` builds and runs
+# the benchmarks, writing each one's JSON report next to it in $(BUILD)/bench.
 PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test bench clean
 
 all: build
 
@@ -21,6 +22,13 @@ run: build
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+bench: deps
+	@cmake --preset $(PRESET) -DTAVRINE_BUILD_BENCH=ON > /dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+	@for binary in $(BUILD)/bench/*_bench; do \
+		$$binary --benchmark_out=$$binary.json --benchmark_out_format=json || exit 1; \
+	done
 
 clean:
 	rm -rf build

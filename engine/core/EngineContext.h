@@ -14,6 +14,8 @@ class ResourceManager;
 class MainThreadQueue;
 class ILogSink;
 class SceneManager;
+class PhysicsWorld;
+class AudioSystem;
 
 struct EngineContext
 {
@@ -25,6 +27,8 @@ struct EngineContext
     MainThreadQueue& mainThread;
     ILogSink& log;
     SceneManager& scenes;
+    PhysicsWorld& physics;
+    AudioSystem& audio;
 };
 
 } // namespace Korvale::Engine

@@ -1,45 +1,45 @@
 #include "engine/core/FrameLoop.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Korvale::Engine
 {
 
-FrameLoop::FrameLoop(IInput& frameInput, FrameClock& frameClock, MainThreadQueue& queue,
-                     TaskScheduler& scheduler, SceneManager& sceneManager, IRenderer& frameRenderer,
-                     IEngineSettings& engineSettings)
-    : input(frameInput)
+FrameLoop::FrameLoop(EngineContext& context, FrameClock& frameClock, IRenderer& frameRenderer)
+    : engine(context)
     , clock(frameClock)
-    , mainThread(queue)
-    , tasks(scheduler)
-    , scenes(sceneManager)
     , renderer(frameRenderer)
-    , settings(engineSettings)
 {
 }
 
 void FrameLoop::RunFrame()
 {
-    input.Poll();
+    engine.input.Poll();
     clock.Advance();
-    mainThread.RunPending();
-    tasks.ResumeTasks();
-    scenes.PerformFrameUpdate();
-    renderer.Render(scenes);
-    tasks.ResumeEndOfFrameTasks();
+    // The mixer's clock and positions are read once here; the whole frame sees the same audio time.
+    engine.audio.Update();
+    engine.mainThread.RunPending();
+    engine.tasks.ResumeTasks();
+    engine.scenes.PerformFrameUpdate();
+    engine.physics.Step(clock.DeltaTime());
+    renderer.Render(engine.scenes);
+    engine.tasks.ResumeEndOfFrameTasks();
     renderer.Present();
-    scenes.ApplyPendingChanges();
+    engine.scenes.ApplyPendingChanges();
 }
 
 bool FrameLoop::ShouldQuit() const
 {
-    return input.CloseRequested() || settings.QuitRequested();
+    return engine.input.CloseRequested() || engine.settings.QuitRequested();
 }
 
 } // namespace Korvale::Engine

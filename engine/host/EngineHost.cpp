@@ -1,5 +1,8 @@
 #include "engine/host/EngineHost.h"
 
+#include "engine/audio/AudioClipDecoder.h"
+#include "engine/render/RenderAssets.h"
+
 namespace Korvale::Engine
 {
 
@@ -8,11 +11,15 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
     : backends(std::move(chosen))
     , clock(*backends.time)
     , tasks(clock, log)
+    , audio(std::move(backends.audio), *backends.time, log)
     , resources(std::move(contentRoot), mainThread, log)
     , scenes(context, clock)
-    , context{clock, tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes}
-    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings)
+    , context{clock,   tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes,
+              physics, audio}
+    , loop(context, clock, *backends.renderer)
 {
+    AudioClipDecoder::Register(resources, audio.SampleRate());
+    RenderAssets::Register(resources);
 }
 
 EngineHost::~EngineHost()

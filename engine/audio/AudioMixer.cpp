@@ -1,0 +1,464 @@
+#include "engine/audio/AudioMixer.h"
+
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+namespace Korvale::Engine
+{
+namespace
+{
+
+constexpr std::int64_t RECENT_MASK = AudioMixer::RECENT_OUTPUT_FRAMES - 1;
+// A copy of recent output is redone when the writer may have come this close to the copied span.
+constexpr std::int64_t RECENT_SAFETY_FRAMES = AudioMixer::RECENT_OUTPUT_FRAMES / 4;
+
+std::uint64_t Pack(SourceState state, std::int64_t position)
+{
+    return (static_cast<std::uint64_t>(position) << 2) | static_cast<std::uint64_t>(state);
+}
+
+// Adds `frames` frames of `source` (mono or stereo) to the stereo `out`. The gains glide towards their
+// targets while `ramp` frames of the glide are left.
+template <int CHANNELS>
+void AddFrames(const float* source, float* out, int frames, float& left, float& right, float targetLeft,
+               float targetRight, int& ramp)
+{
+    int i = 0;
+    if (ramp > 0)
+    {
+        const int steps = std::min(frames, ramp);
+        const float stepLeft = (targetLeft - left) / static_cast<float>(ramp);
+        const float stepRight = (targetRight - right) / static_cast<float>(ramp);
+        for (; i < steps; ++i)
+        {
+            left += stepLeft;
+            right += stepRight;
+            if constexpr (CHANNELS == 2)
+            {
+                out[2 * i] += source[2 * i] * left;
+                out[2 * i + 1] += source[2 * i + 1] * right;
+            }
+            else
+            {
+                out[2 * i] += source[i] * left;
+                out[2 * i + 1] += source[i] * right;
+            }
+        }
+        ramp -= steps;
+        if (ramp == 0)
+        {
+            left = targetLeft;
+            right = targetRight;
+        }
+    }
+    const float gainLeft = left;
+    const float gainRight = right;
+    for (; i < frames; ++i)
+    {
+        if constexpr (CHANNELS == 2)
+        {
+            out[2 * i] += source[2 * i] * gainLeft;
+            out[2 * i + 1] += source[2 * i + 1] * gainRight;
+        }
+        else
+        {
+            out[2 * i] += source[i] * gainLeft;
+            out[2 * i + 1] += source[i] * gainRight;
+        }
+    }
+}
+
+void AddFrames(int channels, const float* source, float* out, int frames, float& left, float& right,
+               float targetLeft, float targetRight, int& ramp)
+{
+    if (channels == 2)
+    {
+        AddFrames<2>(source, out, frames, left, right, targetLeft, targetRight, ramp);
+    }
+    else
+    {
+        AddFrames<1>(source, out, frames, left, right, targetLeft, targetRight, ramp);
+    }
+}
+
+} // namespace
+
+AudioMixer::AudioMixer(int rate)
+    : sampleRate(rate)
+    , commands(COMMAND_CAPACITY)
+{
+    if (sampleRate <= 0)
+    {
+        throw std::invalid_argument("The mixer's sample rate must be positive.");
+    }
+    for (auto& snapshot : snapshots)
+    {
+        snapshot.store(0, std::memory_order_relaxed);
+    }
+    for (auto& done : oneShotDone)
+    {
+        done.store(0, std::memory_order_relaxed);
+    }
+    for (auto& channel : recent)
+    {
+        channel = std::make_unique<std::atomic<float>[]>(RECENT_OUTPUT_FRAMES);
+        for (std::int64_t i = 0; i < RECENT_OUTPUT_FRAMES; ++i)
+        {
+            channel[i].store(0.0F, std::memory_order_relaxed);
+        }
+    }
+}
+
+AudioMixer::~AudioMixer() = default;
+
+void AudioMixer::ReadState(State& state) const
+{
+    while (true)
+    {
+        const std::uint64_t before = publication.load(std::memory_order_acquire);
+        if ((before & 1U) != 0)
+        {
+            // The mixer is publishing; should it have been preempted doing so, let it go on.
+            std::this_thread::yield();
+            continue;
+        }
+        // Acquire loads keep the second look at the publication number after them; a value from a
+        // publication still being written makes that number differ.
+        state.clockFrames = clockFrames.load(std::memory_order_acquire);
+        state.processedCommands = processedCommands.load(std::memory_order_acquire);
+        for (std::size_t slot = 0; slot < snapshots.size(); ++slot)
+        {
+            const std::uint64_t packed = snapshots[slot].load(std::memory_order_acquire);
+            state.sources[slot] = {static_cast<SourceState>(packed & 3U),
+                                   static_cast<std::int64_t>(packed >> 2)};
+        }
+        if (publication.load(std::memory_order_relaxed) == before)
+        {
+            return;
+        }
+    }
+}
+
+void AudioMixer::CopyRecentOutput(int channel, std::span<float> out) const
+{
+    if (channel < 0 || channel >= CHANNELS)
+    {
+        throw std::out_of_range("The mixer has channels 0 and 1 only.");
+    }
+    const auto count = static_cast<std::int64_t>(out.size());
+    if (count > MAX_RECENT_COPY)
+    {
+        throw std::invalid_argument("Too much recent output asked for.");
+    }
+    const std::atomic<float>* ring = recent[channel].get();
+    // The writer only moves forward; a copy is good when it did not come round to the copied span.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const std::int64_t written = recentWritten.load(std::memory_order_acquire);
+        const std::int64_t first = written - count;
+        for (std::int64_t i = 0; i < count; ++i)
+        {
+            const std::int64_t index = first + i;
+            out[static_cast<std::size_t>(i)] =
+                index < 0 ? 0.0F : ring[index & RECENT_MASK].load(std::memory_order_relaxed);
+        }
+        const std::int64_t after = recentWritten.load(std::memory_order_acquire);
+        if (after - written <= RECENT_OUTPUT_FRAMES - count - RECENT_SAFETY_FRAMES)
+        {
+            return;
+        }
+    }
+}
+
+void AudioMixer::ApplyPendingCommands() noexcept
+{
+    AudioCommand command;
+    while (commands.TryPop(command))
+    {
+        Apply(command);
+        ++applied;
+    }
+    Publish();
+}
+
+void AudioMixer::Render(float* out, int frames) noexcept
+{
+    AudioCommand command;
+    while (commands.TryPop(command))
+    {
+        Apply(command);
+        ++applied;
+    }
+    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * CHANNELS, 0.0F);
+    if (!paused && frames > 0)
+    {
+        for (auto& voice : voices)
+        {
+            MixVoice(voice, out, frames);
+        }
+        for (auto& oneShot : oneShots)
+        {
+            MixOneShot(oneShot, out, frames);
+        }
+        ApplyGlobalVolume(out, frames);
+        clock += frames;
+    }
+    KeepRecentOutput(out, frames);
+    Publish();
+}
+
+void AudioMixer::Apply(const AudioCommand& command) noexcept
+{
+    if (command.type == AudioCommand::Type::SetGlobalVolume)
+    {
+        globalTarget = command.left;
+        globalRampFrames = GAIN_RAMP_FRAMES;
+        return;
+    }
+    if (command.type == AudioCommand::Type::SetPaused)
+    {
+        paused = command.flag;
+        return;
+    }
+    if (command.type == AudioCommand::Type::PlayOnce)
+    {
+        if (command.slot >= MAX_ONE_SHOTS || command.sourceSlot >= MAX_SOURCES)
+        {
+            return;
+        }
+        OneShot& oneShot = oneShots[command.slot];
+        if (oneShot.active)
+        {
+            FinishOneShot(oneShot);
+        }
+        oneShot = OneShot{};
+        oneShot.generation = command.generation;
+        if (command.clip == nullptr || command.clip->Frames() == 0)
+        {
+            oneShotDone[command.slot].store(command.generation, std::memory_order_release);
+            return;
+        }
+        oneShot.samples = command.clip->Samples().data();
+        oneShot.frames = command.clip->Frames();
+        oneShot.channels = command.clip->Channels();
+        oneShot.source = command.sourceSlot;
+        oneShot.scale = command.left;
+        oneShot.active = true;
+        return;
+    }
+    if (command.slot >= MAX_SOURCES)
+    {
+        return;
+    }
+    Voice& voice = voices[command.slot];
+    switch (command.type)
+    {
+    case AudioCommand::Type::SetClip:
+        voice.samples = command.clip != nullptr ? command.clip->Samples().data() : nullptr;
+        voice.frames = command.clip != nullptr ? command.clip->Frames() : 0;
+        voice.channels = command.clip != nullptr ? command.clip->Channels() : 0;
+        voice.state = SourceState::Stopped;
+        voice.position = 0;
+        break;
+    case AudioCommand::Type::Play:
+        if (voice.samples != nullptr && voice.state != SourceState::Playing)
+        {
+            voice.state = SourceState::Playing;
+            voice.gainLeft = voice.targetLeft;
+            voice.gainRight = voice.targetRight;
+            voice.rampFrames = 0;
+        }
+        break;
+    case AudioCommand::Type::PlayScheduled:
+        if (voice.samples != nullptr)
+        {
+            voice.state = SourceState::Scheduled;
+            voice.startFrame = command.frame;
+            voice.gainLeft = voice.targetLeft;
+            voice.gainRight = voice.targetRight;
+            voice.rampFrames = 0;
+        }
+        break;
+    case AudioCommand::Type::Stop:
+        voice.state = SourceState::Stopped;
+        voice.position = 0;
+        StopOneShotsOf(command.slot);
+        break;
+    case AudioCommand::Type::SetPosition:
+        voice.position = std::clamp<std::int64_t>(command.frame, 0, voice.frames);
+        break;
+    case AudioCommand::Type::SetGains:
+        voice.targetLeft = command.left;
+        voice.targetRight = command.right;
+        if (voice.state == SourceState::Playing)
+        {
+            voice.rampFrames = GAIN_RAMP_FRAMES;
+        }
+        else
+        {
+            voice.gainLeft = command.left;
+            voice.gainRight = command.right;
+            voice.rampFrames = 0;
+        }
+        break;
+    case AudioCommand::Type::SetLoop:
+        voice.loop = command.flag;
+        break;
+    case AudioCommand::Type::Release:
+        voice = Voice{};
+        StopOneShotsOf(command.slot);
+        break;
+    default:
+        break;
+    }
+}
+
+void AudioMixer::StopOneShotsOf(int source) noexcept
+{
+    for (auto& oneShot : oneShots)
+    {
+        if (oneShot.active && oneShot.source == source)
+        {
+            FinishOneShot(oneShot);
+        }
+    }
+}
+
+void AudioMixer::FinishOneShot(OneShot& oneShot) noexcept
+{
+    oneShot.active = false;
+    oneShot.samples = nullptr;
+    const auto index = static_cast<std::size_t>(&oneShot - oneShots.data());
+    oneShotDone[index].store(oneShot.generation, std::memory_order_release);
+}
+
+void AudioMixer::MixVoice(Voice& voice, float* out, int frames) noexcept
+{
+    if (voice.state == SourceState::Stopped || voice.samples == nullptr)
+    {
+        return;
+    }
+    int offset = 0;
+    if (voice.state == SourceState::Scheduled)
+    {
+        // A start already in the past begins with this block.
+        const std::int64_t startsIn = voice.startFrame - clock;
+        if (startsIn >= frames)
+        {
+            return;
+        }
+        offset = startsIn > 0 ? static_cast<int>(startsIn) : 0;
+        voice.state = SourceState::Playing;
+    }
+    while (offset < frames && voice.state == SourceState::Playing)
+    {
+        if (voice.position >= voice.frames)
+        {
+            voice.position = 0;
+            if (!voice.loop || voice.frames == 0)
+            {
+                voice.state = SourceState::Stopped;
+                break;
+            }
+        }
+        const int count =
+            static_cast<int>(std::min<std::int64_t>(frames - offset, voice.frames - voice.position));
+        AddFrames(voice.channels, voice.samples + voice.position * voice.channels, out + offset * CHANNELS,
+                  count, voice.gainLeft, voice.gainRight, voice.targetLeft, voice.targetRight,
+                  voice.rampFrames);
+        voice.position += count;
+        offset += count;
+    }
+    // The clip's end reached at the block's end is its end now, not at the next block.
+    if (voice.state == SourceState::Playing && voice.position >= voice.frames)
+    {
+        voice.position = 0;
+        if (!voice.loop)
+        {
+            voice.state = SourceState::Stopped;
+        }
+    }
+}
+
+void AudioMixer::MixOneShot(OneShot& oneShot, float* out, int frames) noexcept
+{
+    if (!oneShot.active)
+    {
+        return;
+    }
+    const Voice& source = voices[static_cast<std::size_t>(oneShot.source)];
+    float left = source.targetLeft * oneShot.scale;
+    float right = source.targetRight * oneShot.scale;
+    int noRamp = 0;
+    const int count = static_cast<int>(std::min<std::int64_t>(frames, oneShot.frames - oneShot.position));
+    AddFrames(oneShot.channels, oneShot.samples + oneShot.position * oneShot.channels, out, count, left,
+              right, left, right, noRamp);
+    oneShot.position += count;
+    if (oneShot.position >= oneShot.frames)
+    {
+        FinishOneShot(oneShot);
+    }
+}
+
+void AudioMixer::ApplyGlobalVolume(float* out, int frames) noexcept
+{
+    int i = 0;
+    if (globalRampFrames > 0)
+    {
+        const int steps = std::min(frames, globalRampFrames);
+        const float step = (globalTarget - globalGain) / static_cast<float>(globalRampFrames);
+        for (; i < steps; ++i)
+        {
+            globalGain += step;
+            out[2 * i] *= globalGain;
+            out[2 * i + 1] *= globalGain;
+        }
+        globalRampFrames -= steps;
+        if (globalRampFrames == 0)
+        {
+            globalGain = globalTarget;
+        }
+    }
+    if (globalGain == 1.0F)
+    {
+        return;
+    }
+    for (; i < frames; ++i)
+    {
+        out[2 * i] *= globalGain;
+        out[2 * i + 1] *= globalGain;
+    }
+}
+
+void AudioMixer::KeepRecentOutput(const float* out, int frames) noexcept
+{
+    const std::int64_t written = recentWritten.load(std::memory_order_relaxed);
+    std::atomic<float>* left = recent[0].get();
+    std::atomic<float>* right = recent[1].get();
+    for (int i = 0; i < frames; ++i)
+    {
+        const std::int64_t index = (written + i) & RECENT_MASK;
+        left[index].store(out[2 * i], std::memory_order_relaxed);
+        right[index].store(out[2 * i + 1], std::memory_order_relaxed);
+    }
+    recentWritten.store(written + frames, std::memory_order_release);
+}
+
+void AudioMixer::Publish() noexcept
+{
+    const std::uint64_t number = publication.load(std::memory_order_relaxed);
+    // Release stores keep the odd number before them, so a reader that sees any of them sees it.
+    publication.store(number + 1, std::memory_order_relaxed);
+    for (std::size_t slot = 0; slot < voices.size(); ++slot)
+    {
+        snapshots[slot].store(Pack(voices[slot].state, voices[slot].position), std::memory_order_release);
+    }
+    clockFrames.store(clock, std::memory_order_release);
+    processedCommands.store(applied, std::memory_order_release);
+    publication.store(number + 2, std::memory_order_release);
+}
+
+} // namespace Korvale::Engine

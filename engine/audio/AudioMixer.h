@@ -1,0 +1,154 @@
+#pragma once
+
+// The mixer: sums every playing source and one-shot into a stereo float stream and counts the frames
+// it has mixed, which is the audio clock. It runs on the audio thread and there never locks,
+// allocates or waits: the main thread's changes arrive as commands through a lock-free queue, and
+// positions, the clock and the recent output go back through atomics.
+//
+// Each function says which thread may call it. The main thread is the only producer of commands; the
+// device that pulls audio (its own thread, or the main thread for offline devices) is the only
+// consumer.
+
+#include "engine/audio/AudioCommand.h"
+#include "engine/audio/SpscQueue.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace Korvale::Engine
+{
+
+enum class SourceState : std::uint8_t
+{
+    Stopped = 0,
+    // Waiting for its start on the audio clock.
+    Scheduled = 1,
+    Playing = 2,
+};
+
+// A source as the mixer last published it.
+struct SourceSnapshot
+{
+    SourceState state = SourceState::Stopped;
+    // Frames into the clip: where it plays, or where it will start.
+    std::int64_t position = 0;
+};
+
+class AudioMixer
+{
+public:
+    static constexpr int CHANNELS = 2;
+    static constexpr int MAX_SOURCES = 128;
+    static constexpr int MAX_ONE_SHOTS = 64;
+    // Volume and pan changes glide over this many frames, so a step in volume does not click.
+    static constexpr int GAIN_RAMP_FRAMES = 128;
+    static constexpr std::size_t COMMAND_CAPACITY = 4096;
+    // How much recent output is kept per channel for the spectrum; a power of two.
+    static constexpr std::int64_t RECENT_OUTPUT_FRAMES = 32768;
+    // The longest stretch of recent output one copy may ask for.
+    static constexpr std::int64_t MAX_RECENT_COPY = RECENT_OUTPUT_FRAMES / 2;
+
+    // Everything the mixer publishes after a block, read as one: positions and the clock always belong
+    // to the same block, so a start computed from a position and the clock lands where it should.
+    struct State
+    {
+        std::int64_t clockFrames = 0;
+        std::uint64_t processedCommands = 0;
+        std::array<SourceSnapshot, MAX_SOURCES> sources{};
+    };
+
+    explicit AudioMixer(int sampleRate);
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    int SampleRate() const { return sampleRate; }
+
+    // Main thread. False when the queue is full.
+    bool Post(const AudioCommand& command) { return commands.TryPush(command); }
+    // Any thread: how many posted commands the mixer has applied, now.
+    std::uint64_t ProcessedCommands() const { return processedCommands.load(std::memory_order_acquire); }
+    // Any thread: the latest publication as one consistent whole. Waits only while the mixer is in
+    // the middle of publishing, which takes a fraction of a microsecond.
+    void ReadState(State& state) const;
+    // Any thread: the one-shot voice has finished (or was stopped) the sound of this generation.
+    bool OneShotFinished(int voice, std::uint32_t generation) const
+    {
+        return oneShotDone[static_cast<std::size_t>(voice)].load(std::memory_order_acquire) == generation;
+    }
+    // Any thread: the latest `out.size()` frames of one output channel (0 left, 1 right), oldest first;
+    // silence stands in for frames before the first mix. At most MAX_RECENT_COPY frames.
+    void CopyRecentOutput(int channel, std::span<float> out) const;
+
+    // The consumer: mixes `frames` frames of interleaved stereo into `out`. Never locks, allocates or
+    // waits; safe in an audio callback.
+    void Render(float* out, int frames) noexcept;
+    // The consumer: applies the pending commands without mixing, so the clock stays where it is.
+    void ApplyPendingCommands() noexcept;
+
+private:
+    struct Voice
+    {
+        const float* samples = nullptr;
+        std::int64_t frames = 0;
+        int channels = 0;
+        SourceState state = SourceState::Stopped;
+        bool loop = false;
+        std::int64_t position = 0;
+        std::int64_t startFrame = 0;
+        float gainLeft = 1.0F;
+        float gainRight = 1.0F;
+        float targetLeft = 1.0F;
+        float targetRight = 1.0F;
+        int rampFrames = 0;
+    };
+    struct OneShot
+    {
+        const float* samples = nullptr;
+        std::int64_t frames = 0;
+        int channels = 0;
+        std::int64_t position = 0;
+        int source = 0;
+        float scale = 1.0F;
+        std::uint32_t generation = 0;
+        bool active = false;
+    };
+
+    void Apply(const AudioCommand& command) noexcept;
+    void StopOneShotsOf(int source) noexcept;
+    void FinishOneShot(OneShot& oneShot) noexcept;
+    void MixVoice(Voice& voice, float* out, int frames) noexcept;
+    void MixOneShot(OneShot& oneShot, float* out, int frames) noexcept;
+    void ApplyGlobalVolume(float* out, int frames) noexcept;
+    void KeepRecentOutput(const float* out, int frames) noexcept;
+    void Publish() noexcept;
+
+    const int sampleRate;
+    SpscQueue<AudioCommand> commands;
+
+    // The consumer's own state.
+    std::array<Voice, MAX_SOURCES> voices;
+    std::array<OneShot, MAX_ONE_SHOTS> oneShots;
+    std::int64_t clock = 0;
+    std::uint64_t applied = 0;
+    bool paused = false;
+    float globalGain = 1.0F;
+    float globalTarget = 1.0F;
+    int globalRampFrames = 0;
+
+    // Published by the consumer. `publication` is odd while a publication is being written.
+    std::atomic<std::uint64_t> publication{0};
+    std::array<std::atomic<std::uint64_t>, MAX_SOURCES> snapshots;
+    std::array<std::atomic<std::uint32_t>, MAX_ONE_SHOTS> oneShotDone;
+    std::atomic<std::uint64_t> processedCommands{0};
+    std::atomic<std::int64_t> clockFrames{0};
+    // Recent output, one ring per channel. Single floats are atomics so a reader on another thread
+    // never races the writer; relaxed loads and stores cost nothing extra on the machines we ship to.
+    std::unique_ptr<std::atomic<float>[]> recent[CHANNELS];
+    std::atomic<std::int64_t> recentWritten{0};
+};
+
+} // namespace Korvale::Engine

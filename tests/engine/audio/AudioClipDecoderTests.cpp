@@ -1,0 +1,174 @@
+// Clips from files: the three formats the content uses, resampled to the mixer's rate, loaded
+// through the resource manager like every other asset.
+
+#include "AudioTestKit.h"
+#include "engine/audio/AudioClipDecoder.h"
+#include "engine/audio/AudioFileWriter.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/platform/TextFile.h"
+#include "engine/resources/ResourceManager.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace Korvale::Engine::AudioTests
+{
+namespace
+{
+
+class AudioClipDecoderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = std::filesystem::temp_directory_path() /
+               ("tavrine-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "Sounds");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    void WriteTone(const std::string& name, AudioFileFormat format, int rate, int channels,
+                   double seconds = 0.5)
+    {
+        std::string reason;
+        ASSERT_TRUE(AudioFileWriter::Write(root / "Sounds" / name, Sine(440.0, seconds, channels, 0.5F, rate),
+                                           channels, rate, format, &reason))
+            << reason;
+    }
+
+    // Zero crossings of the first channel between 0.1 s and 0.4 s: twice the frequency times 0.3 s.
+    static int CrossingsInTheMiddle(const AudioClip& clip)
+    {
+        const auto samples = clip.Samples();
+        const auto channels = static_cast<std::size_t>(clip.Channels());
+        int crossings = 0;
+        for (auto frame = static_cast<std::size_t>(0.1 * clip.SampleRate());
+             frame < static_cast<std::size_t>(0.4 * clip.SampleRate()); ++frame)
+        {
+            crossings +=
+                (samples[frame * channels] < 0.0F) != (samples[(frame + 1) * channels] < 0.0F) ? 1 : 0;
+        }
+        return crossings;
+    }
+
+    std::filesystem::path root;
+    CapturingLog log;
+    MainThreadQueue mainThread;
+};
+
+TEST_F(AudioClipDecoderTest, OggWavAndFlacDecodeAtTheMixersRate)
+{
+    struct Case
+    {
+        const char* file;
+        AudioFileFormat format;
+        int rate;
+        int channels;
+        double lengthTolerance;
+    };
+    const Case cases[] = {
+        {"wav-44k-mono.wav", AudioFileFormat::Wav, 44100, 1, 1e-4},
+        {"wav-48k-stereo.wav", AudioFileFormat::Wav, 48000, 2, 1e-9},
+        {"flac-44k-stereo.flac", AudioFileFormat::Flac, 44100, 2, 1e-4},
+        {"flac-96k-mono.flac", AudioFileFormat::Flac, 96000, 1, 1e-4},
+        {"ogg-48k-stereo.ogg", AudioFileFormat::OggVorbis, 48000, 2, 1e-3},
+        {"ogg-22k-mono.ogg", AudioFileFormat::OggVorbis, 22050, 1, 1e-3},
+    };
+    ResourceManager resources(root, mainThread, log);
+    AudioClipDecoder::Register(resources, RATE);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        WriteTone(c.file, c.format, c.rate, c.channels);
+        const std::string path = std::string("Sounds/") + std::filesystem::path(c.file).stem().string();
+        const auto clip = resources.Load<AudioClip>(path);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->SampleRate(), RATE);
+        EXPECT_EQ(clip->SourceSampleRate(), c.rate);
+        EXPECT_EQ(clip->Channels(), c.channels);
+        EXPECT_NEAR(clip->Length(), 0.5, c.lengthTolerance);
+        // Resampling keeps the pitch: 440 Hz is 264 crossings in 0.3 s.
+        EXPECT_NEAR(CrossingsInTheMiddle(*clip), 264, 2);
+    }
+}
+
+TEST_F(AudioClipDecoderTest, LoadsAsynchronouslyCompletesOnTheMainThreadAndReleases)
+{
+    WriteTone("tone.ogg", AudioFileFormat::OggVorbis, 44100, 2);
+    ResourceManager resources(root, mainThread, log);
+    AudioClipDecoder::Register(resources, RATE);
+
+    std::shared_ptr<const AudioClip> completed;
+    const auto mainThreadId = std::this_thread::get_id();
+    std::thread::id completedOn;
+    const auto request = resources.LoadAsync<AudioClip>("Sounds/tone",
+                                                        [&](const std::shared_ptr<const AudioClip>& clip)
+                                                        {
+                                                            completed = clip;
+                                                            completedOn = std::this_thread::get_id();
+                                                        });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!request->IsDone() && std::chrono::steady_clock::now() < giveUp)
+    {
+        mainThread.RunPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(request->IsDone());
+    ASSERT_NE(completed, nullptr);
+    EXPECT_EQ(completedOn, mainThreadId);
+    EXPECT_EQ(request->Asset(), completed);
+    EXPECT_EQ(completed->SampleRate(), RATE);
+    EXPECT_EQ(resources.Load<AudioClip>("Sounds/tone"), completed);
+
+    resources.Release("Sounds/tone");
+    EXPECT_FALSE(resources.IsLoaded("Sounds/tone"));
+    // Released: the next load decodes the file again.
+    const auto again = resources.Load<AudioClip>("Sounds/tone");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, completed);
+}
+
+TEST_F(AudioClipDecoderTest, FilesItCannotUseGiveNoClipAndAReason)
+{
+    struct Case
+    {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not-audio", "not a sound file"},
+        {"three-channels", "3 channels"},
+        {"empty", "no frames"},
+    };
+    ASSERT_TRUE(
+        TextFile::WriteAll(root / "Sounds" / "not-audio.wav", std::string("RIFF, but then nothing useful")));
+    ASSERT_TRUE(AudioFileWriter::Write(root / "Sounds" / "three-channels.wav", std::vector<float>(300, 0.1F),
+                                       3, RATE, AudioFileFormat::Wav));
+    ASSERT_TRUE(AudioFileWriter::Write(root / "Sounds" / "empty.wav", {}, 2, RATE, AudioFileFormat::Wav));
+
+    ResourceManager resources(root, mainThread, log);
+    AudioClipDecoder::Register(resources, RATE);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(resources.Load<AudioClip>(std::string("Sounds/") + c.name), nullptr);
+        EXPECT_TRUE(log.Has(LogLevel::Warning, c.reason));
+    }
+}
+
+TEST_F(AudioClipDecoderTest, AnUnwritableFileIsAFailureWithAReason)
+{
+    std::string reason;
+    EXPECT_FALSE(AudioFileWriter::Write(root / "no-such-folder" / "x.wav", std::vector<float>(100, 0.0F), 2,
+                                        RATE, AudioFileFormat::Wav, &reason));
+    EXPECT_NE(reason.find("no-such-folder"), std::string::npos);
+    EXPECT_FALSE(AudioFileWriter::Write(root / "odd.wav", std::vector<float>(3, 0.0F), 2, RATE,
+                                        AudioFileFormat::Wav, &reason));
+}
+
+} // namespace
+} // namespace Korvale::Engine::AudioTests
