@@ -171,7 +171,9 @@ template <class T> void ReadValue(const Json& value, const std::string& path, st
 
 template <class T> void ReadValue(const Json& value, const std::string& path, std::optional<T>& target)
 {
-    target.emplace();
+    // Assigned rather than emplaced: clang decides too early that a record nested in a class is not
+    // default-constructible when the class holds an optional of it.
+    target = T{};
     ReadValue(value, path, *target);
 }
 
