@@ -1,5 +1,7 @@
 #include "engine/core/FrameLoop.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/MainThreadQueue.h"
@@ -12,37 +14,32 @@
 namespace Korvale::Engine
 {
 
-FrameLoop::FrameLoop(IInput& frameInput, FrameClock& frameClock, MainThreadQueue& queue,
-                     TaskScheduler& scheduler, SceneManager& sceneManager, IRenderer& frameRenderer,
-                     IEngineSettings& engineSettings, PhysicsWorld& physicsWorld)
-    : input(frameInput)
+FrameLoop::FrameLoop(EngineContext& context, FrameClock& frameClock, IRenderer& frameRenderer)
+    : engine(context)
     , clock(frameClock)
-    , mainThread(queue)
-    , tasks(scheduler)
-    , scenes(sceneManager)
     , renderer(frameRenderer)
-    , settings(engineSettings)
-    , physics(physicsWorld)
 {
 }
 
 void FrameLoop::RunFrame()
 {
-    input.Poll();
+    engine.input.Poll();
     clock.Advance();
-    mainThread.RunPending();
-    tasks.ResumeTasks();
-    scenes.PerformFrameUpdate();
-    physics.Step(clock.DeltaTime());
-    renderer.Render(scenes);
-    tasks.ResumeEndOfFrameTasks();
+    // The mixer's clock and positions are read once here; the whole frame sees the same audio time.
+    engine.audio.Update();
+    engine.mainThread.RunPending();
+    engine.tasks.ResumeTasks();
+    engine.scenes.PerformFrameUpdate();
+    engine.physics.Step(clock.DeltaTime());
+    renderer.Render(engine.scenes);
+    engine.tasks.ResumeEndOfFrameTasks();
     renderer.Present();
-    scenes.ApplyPendingChanges();
+    engine.scenes.ApplyPendingChanges();
 }
 
 bool FrameLoop::ShouldQuit() const
 {
-    return input.CloseRequested() || settings.QuitRequested();
+    return engine.input.CloseRequested() || engine.settings.QuitRequested();
 }
 
 } // namespace Korvale::Engine

@@ -6,34 +6,23 @@
 namespace Korvale::Engine
 {
 
-class IInput;
+struct EngineContext;
 class FrameClock;
-class MainThreadQueue;
-class TaskScheduler;
-class SceneManager;
 class IRenderer;
-class IEngineSettings;
-class PhysicsWorld;
 
 class FrameLoop
 {
 public:
-    FrameLoop(IInput& input, FrameClock& clock, MainThreadQueue& mainThread, TaskScheduler& tasks,
-              SceneManager& scenes, IRenderer& renderer, IEngineSettings& settings, PhysicsWorld& physics);
+    FrameLoop(EngineContext& context, FrameClock& clock, IRenderer& renderer);
 
     void RunFrame();
     // The player closed the window or the game asked to quit.
     bool ShouldQuit() const;
 
 private:
-    IInput& input;
+    EngineContext& engine;
     FrameClock& clock;
-    MainThreadQueue& mainThread;
-    TaskScheduler& tasks;
-    SceneManager& scenes;
     IRenderer& renderer;
-    IEngineSettings& settings;
-    PhysicsWorld& physics;
 };
 
 } // namespace Korvale::Engine

@@ -1,6 +1,7 @@
 #include "engine/host/EngineHost.h"
 
 #include "engine/audio/AudioClipDecoder.h"
+#include "engine/render/RenderAssets.h"
 
 namespace Korvale::Engine
 {
@@ -15,9 +16,10 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
     , scenes(context, clock)
     , context{clock,   tasks, *backends.input, *backends.settings, resources, mainThread, log, scenes,
               physics, audio}
-    , loop(*backends.input, clock, mainThread, tasks, scenes, *backends.renderer, *backends.settings, physics)
+    , loop(context, clock, *backends.renderer)
 {
     AudioClipDecoder::Register(resources, audio.SampleRate());
+    RenderAssets::Register(resources);
 }
 
 EngineHost::~EngineHost()

@@ -48,11 +48,7 @@ public:
     PhysicsWorld& Physics() { return physics; }
     IRenderer& Renderer() { return *backends.renderer; }
     AudioSystem& Audio() { return audio; }
-    void RunFrame()
-    {
-        audio.Update();
-        loop.RunFrame();
-    }
+    void RunFrame() { loop.RunFrame(); }
     bool ShouldQuit() const { return loop.ShouldQuit(); }
 
 private:
