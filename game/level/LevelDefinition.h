@@ -5,6 +5,7 @@
 
 #include "engine/core/Vector.h"
 #include "game/level/MovingLayerConfig.h"
+#include "library/utils/SceneUtils.h"
 
 #include <memory>
 #include <optional>
@@ -25,9 +26,8 @@ struct LevelDefinition
         std::string backgroundMaterial;
         std::string planetCrustMaterial;
         std::string gizmoMaterial;
-        // Where the background gradient is anchored, as a scene anchor value (Top 0, Left 1,
-        // Right 2, Bottom 3, Center 4, FillProp 5).
-        int backGradientAnchor = 0;
+        // Where the background gradient is anchored.
+        Library::Utils::SceneUtils::Anchor backGradientAnchor = Library::Utils::SceneUtils::Anchor::Top;
         float backGradientScaleRatio = 1.0F;
     };
 

@@ -6,8 +6,10 @@
 #include "game/level/CircularBandsAudioVisualConfig.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelSection.h"
+#include "game/level/LevelSpecification.h"
 #include "game/level/LevelValidationException.h"
 #include "game/level/LevelVerse.h"
+#include "support/CapturingLogSink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,12 +20,6 @@ namespace
 {
 
 using testing::HasSubstr;
-
-class QuietLog final : public Engine::ILogSink
-{
-public:
-    void Write(Engine::LogLevel, std::string_view) override {}
-};
 
 class LevelAssetLoaderTest : public testing::Test
 {
@@ -48,7 +44,7 @@ protected:
         return "(loaded)";
     }
 
-    QuietLog log;
+    Korvale::Testing::CapturingLogSink log;
     Engine::MainThreadQueue mainThread;
     Engine::ResourceManager resources;
     LevelAssetLoader loader;
@@ -82,7 +78,7 @@ TEST_F(LevelAssetLoaderTest, ReadsEveryKindOfValue)
 {
     const auto level = loader.LoadDefinition("Levels/basic/fixture/easy/fixture");
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->appearanceConfig.backGradientAnchor, 1);
+    EXPECT_EQ(level->appearanceConfig.backGradientAnchor, Library::Utils::SceneUtils::Anchor::Left);
     EXPECT_EQ(level->lightConfig.defaultIntensity, 0.6F) << "a field left out keeps its default";
     EXPECT_EQ(level->lightConfig.defaultRotation, (Engine::Vector3{30, 0, 0}));
     EXPECT_EQ(level->movingLayersConfig.at(0).materialRenderQueue, 2900);
@@ -197,6 +193,29 @@ TEST_F(LevelAssetLoaderTest, AMalformedAssetFailsTheLoadNamingFileAndField)
         {
             EXPECT_THAT(failure, HasSubstr(part)) << c.level;
         }
+    }
+}
+
+TEST_F(LevelAssetLoaderTest, ReadsALevelSpecification)
+{
+    const auto specification = loader.LoadSpecification("Levels/basic/fixture/fixture_spec");
+    ASSERT_NE(specification, nullptr);
+    EXPECT_NO_THROW(specification->Validate());
+    EXPECT_TRUE(specification->requirements->AreMet(3, 0, 25));
+    EXPECT_FALSE(specification->requirements->AreMet(3, 0, 24));
+    EXPECT_EQ(specification->appearanceConfig.titleStrokeUIColor, (Engine::Color{1, 0.8F, 0, 1}));
+    EXPECT_FLOAT_EQ(specification->audioConfig->scalePulseCurve->Evaluate(0.5F), 1.1F);
+    EXPECT_EQ(loader.LoadSpecification("Levels/basic/fixture/nothing_spec"), nullptr);
+    try
+    {
+        (void)loader.LoadSpecification("Malformed/bad-curve");
+        ADD_FAILURE() << "a curve without keys was read";
+    }
+    catch (const LevelValidationException& failure)
+    {
+        EXPECT_STREQ(failure.what(),
+                     "Unable to read the level asset 'Malformed/bad-curve.spec.json': "
+                     "audioConfig.scalePulseCurve.keys: expected at least one key, found none.");
     }
 }
 
