@@ -29,6 +29,8 @@ const char* LaunchUsage()
            "  --scene NAME          open this scene first\n"
            "  --data-dir DIR        keep progress and logs in DIR instead of the per-user data directory\n"
            "  --content DIR         load the game's content from DIR\n"
+           "  --screenshot FILE     draw the frames (60 unless --frames says) in a hidden window at 60\n"
+           "                        frames a second of game time and write the last one to FILE (PNG)\n"
            "  --help                show this text\n";
 }
 
@@ -118,6 +120,19 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
             }
             options.dataDirectory = text;
         }
+        else if (argument == "--screenshot")
+        {
+            if (!value(text))
+            {
+                return false;
+            }
+            if (text.empty())
+            {
+                error = "--screenshot needs a file name.";
+                return false;
+            }
+            options.screenshotFile = text;
+        }
         else if (argument == "--content")
         {
             if (!value(text))
@@ -131,6 +146,16 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
             error = "Unknown option '" + argument + "'.";
             return false;
         }
+    }
+    if (options.screenshotFile && options.headless)
+    {
+        error = "--screenshot draws with OpenGL, so it cannot be combined with --headless.";
+        return false;
+    }
+    if (options.screenshotFile && options.frames && *options.frames < 1)
+    {
+        error = "--screenshot needs at least one frame.";
+        return false;
     }
     return true;
 }

@@ -23,6 +23,8 @@ struct LaunchOptions
     std::optional<std::string> scene;
     std::optional<std::filesystem::path> dataDirectory;
     std::optional<std::filesystem::path> contentDirectory;
+    // Draw in a hidden window with a fixed frame time and write the last frame here as a PNG.
+    std::optional<std::filesystem::path> screenshotFile;
 };
 
 // Fills `options` from the arguments after the program name; false with a message on a bad argument.

@@ -28,8 +28,10 @@ namespace
 
 using namespace Korvale::Engine;
 
-// The headless loop's fixed frame time.
+// The fixed frame time of headless and screenshot runs.
 constexpr double HEADLESS_FRAME_TIME = 1.0 / 60.0;
+// Frames a screenshot run draws when --frames does not say.
+constexpr long long SCREENSHOT_FRAMES = 60;
 
 void Fail(const std::string& message)
 {
@@ -106,13 +108,26 @@ int Launcher::Run()
         windowOptions.width = options.width;
         windowOptions.height = options.height;
         windowOptions.fullScreen = options.fullScreen;
+        // A screenshot run needs no one to see the window, and draws the same picture however fast
+        // the machine is.
+        windowOptions.hidden = options.screenshotFile.has_value();
+        windowOptions.verticalSync = !options.screenshotFile;
         window = SdlGlWindow::Open(windowOptions, reason);
         if (!window)
         {
             Fail(reason);
             return EXIT_FAILURE_TO_START;
         }
-        backends.time = std::make_unique<SdlTimeSource>();
+        if (options.screenshotFile)
+        {
+            auto time = std::make_unique<ManualTimeSource>();
+            manualTime = time.get();
+            backends.time = std::move(time);
+        }
+        else
+        {
+            backends.time = std::make_unique<SdlTimeSource>();
+        }
         backends.settings = std::make_unique<SdlEngineSettings>(dataDirectory);
         backends.input = std::make_unique<SdlInput>(window->Handle());
         backends.renderer = std::make_unique<GlRenderer>(*window);
@@ -133,10 +148,15 @@ int Launcher::Run()
     host.Scenes().ApplyPendingChanges();
 
     std::optional<long long> frameBudget = options.frames;
-    if (options.seconds && options.headless)
+    if (options.seconds && (options.headless || options.screenshotFile))
     {
         frameBudget = static_cast<long long>(std::ceil(*options.seconds / HEADLESS_FRAME_TIME));
     }
+    if (options.screenshotFile && !frameBudget)
+    {
+        frameBudget = SCREENSHOT_FRAMES;
+    }
+    const bool paced = !options.headless && !options.screenshotFile;
     const auto startedAt = std::chrono::steady_clock::now();
     for (long long frame = 0; !host.ShouldQuit(); ++frame)
     {
@@ -144,7 +164,7 @@ int Launcher::Run()
         {
             break;
         }
-        if (options.seconds && !options.headless &&
+        if (options.seconds && paced &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count() >=
                 *options.seconds)
         {
@@ -155,13 +175,31 @@ int Launcher::Run()
         {
             manualTime->Step(HEADLESS_FRAME_TIME);
         }
+        if (options.screenshotFile && frame + 1 == *frameBudget)
+        {
+            host.Renderer().RequestScreenshot(*options.screenshotFile);
+        }
         host.RunFrame();
         // Vertical sync paces most displays; this keeps the loop at the target rate where it does not.
-        if (!options.headless && settings.TargetFrameRate() > 0)
+        if (paced && settings.TargetFrameRate() > 0)
         {
             const auto frameTime = std::chrono::duration<double>(1.0 / settings.TargetFrameRate());
             std::this_thread::sleep_until(frameStart +
                                           std::chrono::duration_cast<std::chrono::nanoseconds>(frameTime));
+        }
+    }
+    if (options.screenshotFile)
+    {
+        const auto screenshot = host.Renderer().TakeScreenshotResult();
+        if (!screenshot)
+        {
+            Fail("The game ended before the frame of the screenshot was drawn.");
+            return EXIT_FAILURE_TO_START;
+        }
+        if (!screenshot->succeeded)
+        {
+            Fail(screenshot->message);
+            return EXIT_FAILURE_TO_START;
         }
     }
     return EXIT_OK;

@@ -1,6 +1,7 @@
 #include "engine/host/EngineHost.h"
 
 #include "engine/audio/AudioClipDecoder.h"
+#include "engine/render/RenderAssets.h"
 
 namespace Korvale::Engine
 {
@@ -18,6 +19,7 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
     , loop(context, clock, *backends.renderer)
 {
     AudioClipDecoder::Register(resources, audio.SampleRate());
+    RenderAssets::Register(resources);
 }
 
 EngineHost::~EngineHost()

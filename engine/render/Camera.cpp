@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include "engine/input/Input.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 #include <cmath>
@@ -49,6 +52,26 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane)
     farClip = farPlane;
 }
 
+Vector2 Camera::PixelSize() const
+{
+    if (targetTexture != nullptr)
+    {
+        return targetTexture->Size();
+    }
+    if (fixedPixelSize)
+    {
+        return *fixedPixelSize;
+    }
+    const Vector2 screen = Owner().OwningScene().Context().input.ScreenSize();
+    return screen.x > 0.0F && screen.y > 0.0F ? screen : Vector2{1, 1};
+}
+
+float Camera::Aspect() const
+{
+    const Vector2 size = PixelSize();
+    return size.y > 0.0F ? size.x / size.y : 1.0F;
+}
+
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const
 {
     const Transform& transform = Owner().GetTransform();
@@ -72,11 +95,13 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const
 {
     const Vector3 viewport = WorldToViewportPoint(world);
+    const Vector2 pixelSize = PixelSize();
     return {viewport.x * pixelSize.x, viewport.y * pixelSize.y, viewport.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const
 {
+    const Vector2 pixelSize = PixelSize();
     return ViewportToWorldPoint({screen.x / pixelSize.x, screen.y / pixelSize.y, screen.z});
 }
 
@@ -89,6 +114,7 @@ Ray Camera::ViewportPointToRay(Vector2 viewport) const
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const
 {
+    const Vector2 pixelSize = PixelSize();
     return ViewportPointToRay({screen.x / pixelSize.x, screen.y / pixelSize.y});
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Vector.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,7 +26,11 @@ public:
     {
         std::string name;
         MaterialValue value;
+        // The name's hash, so that the renderer matches names to shader uniforms quickly.
+        std::size_t nameHash = 0;
     };
+
+    static std::size_t HashName(std::string_view name);
 
     void SetFloat(std::string_view name, float value) { Set(name, value); }
     void SetVector(std::string_view name, Vector4 value) { Set(name, value); }
@@ -38,13 +43,16 @@ public:
     Color GetColor(std::string_view name, Color fallback = {1, 1, 1, 1}) const { return Get(name, fallback); }
     const Texture* GetTexture(std::string_view name) const { return Get<const Texture*>(name, nullptr); }
 
+    // The value stored under a name whose hash is already known; none when it is not set.
+    const MaterialValue* Find(std::string_view name, std::size_t nameHash) const;
+    const MaterialValue* Find(std::string_view name) const { return Find(name, HashName(name)); }
+
     void Clear() { properties.clear(); }
     bool IsEmpty() const { return properties.empty(); }
     const std::vector<Property>& Properties() const { return properties; }
 
 private:
     void Set(std::string_view name, MaterialValue value);
-    const MaterialValue* Find(std::string_view name) const;
     template <class T> T Get(std::string_view name, T fallback) const
     {
         const MaterialValue* found = Find(name);

@@ -22,8 +22,9 @@ public:
     // Half the side of the middle square, as a share of the screen's smaller dimension.
     static constexpr float MIDDLE_TOUCH_SCREEN_SMALLER_DIM_COEF = 1.0F / 7.0F;
 
-    // uiHoldsFocus tells whether a user-interface control holds the input focus; touches then go to
-    // it, not to the game. Without it, nothing ever does.
+    // uiHoldsFocus tells whether a user-interface control holds the input focus (the scene's
+    // UiEventSystem::WidgetHoldsFocus); touches then go to it, not to the game. Without it, nothing
+    // ever does.
     TouchGameControls(IGameControlHandler* controlHander, const Engine::IInput& input,
                       std::function<bool()> uiHoldsFocus = {});
 

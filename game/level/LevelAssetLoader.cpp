@@ -6,6 +6,7 @@
 #include "game/level/CircularQuadsAudioVisualConfig.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelSection.h"
+#include "game/level/LevelSpecification.h"
 #include "game/level/LevelValidationException.h"
 #include "game/level/LevelVerse.h"
 
@@ -27,6 +28,7 @@ using Json = nlohmann::json;
 enum class AssetKind
 {
     Definition,
+    Specification,
     Section,
     Verse,
 };
@@ -50,6 +52,11 @@ template <> struct AssetKindInfo<AssetKind::Section>
 {
     static constexpr const char* NAME = "level section";
     static constexpr const char* EXTENSION = LevelAssetLoader::SECTION_EXTENSION;
+};
+template <> struct AssetKindInfo<AssetKind::Specification>
+{
+    static constexpr const char* NAME = "level specification";
+    static constexpr const char* EXTENSION = LevelAssetLoader::SPECIFICATION_EXTENSION;
 };
 template <> struct AssetKindInfo<AssetKind::Verse>
 {
@@ -157,6 +164,9 @@ void ReadValue(const Json& value, const std::string& path, LevelDefinition::Movi
 void ReadValue(const Json& value, const std::string& path, LevelDefinition::AudioConfig& target);
 void ReadValue(const Json& value, const std::string& path, LevelDefinition::PrizesConfig& target);
 void ReadValue(const Json& value, const std::string& path, LevelDefinition::EvaluationConfig& target);
+void ReadValue(const Json& value, const std::string& path, LevelSpecification::Requirements& target);
+void ReadValue(const Json& value, const std::string& path, LevelSpecification::AppearanceConfig& target);
+void ReadValue(const Json& value, const std::string& path, LevelSpecification::AudioConfig& target);
 
 template <class T> void ReadValue(const Json& value, const std::string& path, std::vector<T>& target)
 {
@@ -171,7 +181,9 @@ template <class T> void ReadValue(const Json& value, const std::string& path, st
 
 template <class T> void ReadValue(const Json& value, const std::string& path, std::optional<T>& target)
 {
-    target.emplace();
+    // Assigned rather than emplaced: clang decides too early that a record nested in a class is not
+    // default-constructible when the class holds an optional of it.
+    target = T{};
     ReadValue(value, path, *target);
 }
 
@@ -648,6 +660,58 @@ void ReadValue(const Json& value, const std::string& path, LevelDefinition::Eval
                });
 }
 
+void ReadValue(const Json& value, const std::string& path, LevelSpecification::Requirements& target)
+{
+    ReadRecord(value, path, target,
+               [](Fields& f, LevelSpecification::Requirements& requirements)
+               {
+                   f.Get("starsCount", requirements.starsCount);
+                   f.Get("badgesCount", requirements.badgesCount);
+                   f.Get("diamondsCount", requirements.diamondsCount);
+               });
+}
+
+void ReadValue(const Json& value, const std::string& path, LevelSpecification::AppearanceConfig& target)
+{
+    ReadRecord(value, path, target,
+               [](Fields& f, LevelSpecification::AppearanceConfig& appearance)
+               {
+                   f.Get("panelColor", appearance.panelColor);
+                   f.Get("panelHorizontalColor", appearance.panelHorizontalColor);
+                   f.Get("panelHorizontalShadowColor", appearance.panelHorizontalShadowColor);
+                   f.Get("foregroundUIColor", appearance.foregroundUIColor);
+                   f.Get("strokeUIColor", appearance.strokeUIColor);
+                   f.Get("shadowUIColor", appearance.shadowUIColor);
+                   f.Get("disabledColor", appearance.disabledColor);
+                   f.Get("textColor", appearance.textColor);
+                   f.Get("rewardsColor", appearance.rewardsColor);
+                   f.Get("prizesColor", appearance.prizesColor);
+                   f.Get("rewardRingColor", appearance.rewardRingColor);
+                   f.Get("rewardSparksColor", appearance.rewardSparksColor);
+                   f.Get("rewardGlowColor", appearance.rewardGlowColor);
+                   f.Get("menuBackColor", appearance.menuBackColor);
+                   f.Get("menuBackGradientColor", appearance.menuBackGradientColor);
+                   f.Get("menuNoteColor", appearance.menuNoteColor);
+                   f.Get("menuNoteStrokeColor", appearance.menuNoteStrokeColor);
+                   f.Get("rootForegroundUIColor", appearance.rootForegroundUIColor);
+                   f.Get("rootStrokeUIColor", appearance.rootStrokeUIColor);
+                   f.Get("rootButtonColor", appearance.rootButtonColor);
+                   f.Get("titleForegroundUIColor", appearance.titleForegroundUIColor);
+                   f.Get("titleStrokeUIColor", appearance.titleStrokeUIColor);
+               });
+}
+
+void ReadValue(const Json& value, const std::string& path, LevelSpecification::AudioConfig& target)
+{
+    ReadRecord(value, path, target,
+               [](Fields& f, LevelSpecification::AudioConfig& audio)
+               {
+                   f.Get("demoTrackLoopRes", audio.demoTrackLoopRes);
+                   f.Get("pulsePeriod", audio.pulsePeriod);
+                   f.Get("scalePulseCurve", audio.scalePulseCurve);
+               });
+}
+
 std::shared_ptr<const AudioVisualBaseConfig> ReadAudioVisConfig(const Json& value, const std::string& path)
 {
     enum class Type
@@ -760,6 +824,28 @@ public:
                    f.Finish();
                });
         return level;
+    }
+
+    std::shared_ptr<const LevelSpecification> Specification(const std::string& path)
+    {
+        std::string reason;
+        if (!resources.Resolve(path, {LevelAssetLoader::SPECIFICATION_EXTENSION}, reason))
+        {
+            return nullptr;
+        }
+        const Visit visit(*this, Key<AssetKind::Specification>(path), nullptr);
+        const Document document = Follow<AssetKind::Specification>(path, nullptr);
+        auto specification = std::make_shared<LevelSpecification>();
+        InFile(document,
+               [&]
+               {
+                   Fields f(document.json, "");
+                   f.Get("requirements", specification->requirements);
+                   f.Get("appearanceConfig", specification->appearanceConfig);
+                   f.Get("audioConfig", specification->audioConfig);
+                   f.Finish();
+               });
+        return specification;
     }
 
 private:
@@ -997,6 +1083,7 @@ private:
 void LevelAssetLoader::RegisterAssetTypes(Engine::ResourceManager& resources)
 {
     RegisterKind<AssetKind::Definition>(resources);
+    RegisterKind<AssetKind::Specification>(resources);
     RegisterKind<AssetKind::Section>(resources);
     RegisterKind<AssetKind::Verse>(resources);
 }
@@ -1009,6 +1096,11 @@ LevelAssetLoader::LevelAssetLoader(Engine::ResourceManager& resourceManager)
 std::shared_ptr<const LevelDefinition> LevelAssetLoader::LoadDefinition(std::string_view path) const
 {
     return Resolution(resources).Definition(std::string(path));
+}
+
+std::shared_ptr<const LevelSpecification> LevelAssetLoader::LoadSpecification(std::string_view path) const
+{
+    return Resolution(resources).Specification(std::string(path));
 }
 
 } // namespace Korvale::Tavrine::Game::Level

@@ -1,10 +1,10 @@
 #pragma once
 
-// Reads level definitions, sections and verses from their JSON assets under the content root
-// (docs/level-format.md). Assets refer to each other by resource path; one load shares one instance
-// per path, so a verse listed twice is the same verse twice. References are followed on the calling
-// thread with synchronous loads. A malformed asset fails the whole load with a
-// LevelValidationException that names the file and the field; no half-read level ever comes out.
+// Reads level definitions, sections and verses, and level specifications, from their JSON assets
+// under the content root (docs/level-format.md). Assets refer to each other by resource path; one
+// load shares one instance per path, so a verse listed twice is the same verse twice. References are
+// followed on the calling thread with synchronous loads. A malformed asset fails the whole load with
+// a LevelValidationException that names the file and the field; no half-read level ever comes out.
 
 #include <memory>
 #include <string_view>
@@ -18,6 +18,7 @@ namespace Korvale::Tavrine::Game::Level
 {
 
 struct LevelDefinition;
+class LevelSpecification;
 
 class LevelAssetLoader
 {
@@ -25,14 +26,17 @@ public:
     static constexpr const char* DEFINITION_EXTENSION = ".level.json";
     static constexpr const char* SECTION_EXTENSION = ".section.json";
     static constexpr const char* VERSE_EXTENSION = ".verse.json";
+    static constexpr const char* SPECIFICATION_EXTENSION = ".spec.json";
 
-    // Registers the three asset types once per resource manager, before the first load.
+    // Registers the four asset types once per resource manager, before the first load.
     static void RegisterAssetTypes(Engine::ResourceManager& resources);
 
     explicit LevelAssetLoader(Engine::ResourceManager& resources);
 
     // The level at the resource path, or none when there is no level asset at that path.
     std::shared_ptr<const LevelDefinition> LoadDefinition(std::string_view path) const;
+    // The level's specification at the resource path, or none when there is none there.
+    std::shared_ptr<const LevelSpecification> LoadSpecification(std::string_view path) const;
 
 private:
     Engine::ResourceManager& resources;

@@ -164,13 +164,21 @@ TEST(AudioThreads, PositionAndClockAreReadFromTheSameBlock)
 
     // While it plays, the clock minus the position is its start frame, in every frame the game sees;
     // a position from one block read with the clock of the next would be a block off.
+    // The mixer runs as fast as its thread is given time, so the wait is bounded by progress, with a
+    // deadline only so that a broken mixer cannot hang the test.
     std::int64_t start = -1;
     int frames = 0;
-    for (int frame = 0; frame < 200000 && (frame < 100 || source.IsPlaying()); ++frame)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int frame = 0; std::chrono::steady_clock::now() < deadline; ++frame)
     {
         audio.Update();
+        if (start >= 0 && !source.IsPlaying())
+        {
+            break;
+        }
         if (!source.IsPlaying() || source.IsScheduled())
         {
+            std::this_thread::yield();
             continue;
         }
         const std::int64_t seen = audio.ClockFrames() - source.PositionFrames();

@@ -6,6 +6,7 @@
 #include "game/level/CircularBandsAudioVisualConfig.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelSection.h"
+#include "game/level/LevelSpecification.h"
 #include "game/level/LevelValidationException.h"
 #include "game/level/LevelVerse.h"
 #include "support/CapturingLogSink.h"
@@ -192,6 +193,29 @@ TEST_F(LevelAssetLoaderTest, AMalformedAssetFailsTheLoadNamingFileAndField)
         {
             EXPECT_THAT(failure, HasSubstr(part)) << c.level;
         }
+    }
+}
+
+TEST_F(LevelAssetLoaderTest, ReadsALevelSpecification)
+{
+    const auto specification = loader.LoadSpecification("Levels/basic/fixture/fixture_spec");
+    ASSERT_NE(specification, nullptr);
+    EXPECT_NO_THROW(specification->Validate());
+    EXPECT_TRUE(specification->requirements->AreMet(3, 0, 25));
+    EXPECT_FALSE(specification->requirements->AreMet(3, 0, 24));
+    EXPECT_EQ(specification->appearanceConfig.titleStrokeUIColor, (Engine::Color{1, 0.8F, 0, 1}));
+    EXPECT_FLOAT_EQ(specification->audioConfig->scalePulseCurve->Evaluate(0.5F), 1.1F);
+    EXPECT_EQ(loader.LoadSpecification("Levels/basic/fixture/nothing_spec"), nullptr);
+    try
+    {
+        (void)loader.LoadSpecification("Malformed/bad-curve");
+        ADD_FAILURE() << "a curve without keys was read";
+    }
+    catch (const LevelValidationException& failure)
+    {
+        EXPECT_STREQ(failure.what(),
+                     "Unable to read the level asset 'Malformed/bad-curve.spec.json': "
+                     "audioConfig.scalePulseCurve.keys: expected at least one key, found none.");
     }
 }
 

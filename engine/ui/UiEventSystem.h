@@ -1,0 +1,58 @@
+#pragma once
+
+// Routes touches to the buttons of its scene's canvases: a touch that begins on a button presses
+// it, moving off and back releases and presses it again, and lifting it on the button clicks.
+// Touches are hit-tested against the topmost graphic that takes touches, so a panel in front of a
+// button shields it. While a touch is held by a button, a widget holds the input focus: the game's
+// controls ask for that and leave such a touch alone. Like every scene part it does nothing by
+// itself: the scene's controller calls PerformUpdate once per frame, before the parts that read
+// touches.
+
+#include "engine/core/Vector.h"
+#include "engine/input/InputState.h"
+#include "engine/scene/Component.h"
+
+#include <array>
+#include <vector>
+
+namespace Korvale::Engine
+{
+
+class Button;
+class Canvas;
+class Graphic;
+class SceneObject;
+
+class UiEventSystem final : public Component
+{
+public:
+    UiEventSystem();
+    ~UiEventSystem() override;
+
+    void PerformUpdate();
+    // A touch is held by a button now (including the frame it is lifted in).
+    bool WidgetHoldsFocus() const { return captureCount > 0 || focusUntilNextUpdate; }
+    // The topmost graphic that takes touches under a screen point, over every canvas of the scene.
+    Graphic* Raycast(Vector2 screen);
+    // The button of a graphic: on its object or the nearest one up to its canvas.
+    static Button* FindButton(const Graphic& graphic);
+
+    // A button that goes away or stops taking touches drops its touch.
+    void Forget(const Button& button);
+
+private:
+    struct Capture
+    {
+        int touchId = 0;
+        Button* button = nullptr;
+    };
+    void FindCanvases(SceneObject& object);
+    void Release(std::size_t index);
+
+    std::array<Capture, InputState::MAX_TOUCHES> captures{};
+    std::size_t captureCount = 0;
+    bool focusUntilNextUpdate = false;
+    std::vector<Canvas*> canvases;
+};
+
+} // namespace Korvale::Engine

@@ -1,0 +1,109 @@
+// Checks a screenshot of RenderCheckScene: every probe's feature must show its colour where the
+// scene puts it. Prints one line per probe and exits with 0 when all of them pass.
+
+#include "common/RenderCheckSceneBuilder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+
+using Korvale::Engine::Color;
+using Korvale::Tavrine::Common::RenderCheckSceneBuilder;
+
+// llvmpipe blends and rounds exactly; this leaves room for another driver's rounding.
+constexpr int TOLERANCE = 6;
+
+struct Pixel
+{
+    int r;
+    int g;
+    int b;
+};
+
+int ToByte(float channel)
+{
+    return static_cast<int>(std::lround(channel * 255.0F));
+}
+
+bool Matches(Pixel pixel, Color expected)
+{
+    return std::abs(pixel.r - ToByte(expected.r)) <= TOLERANCE &&
+           std::abs(pixel.g - ToByte(expected.g)) <= TOLERANCE &&
+           std::abs(pixel.b - ToByte(expected.b)) <= TOLERANCE;
+}
+
+Pixel At(const SDL_Surface& image, int x, int yFromBottom)
+{
+    const int row = image.h - 1 - yFromBottom;
+    const auto* bytes = static_cast<const Uint8*>(image.pixels) + row * image.pitch + x * 4;
+    return {bytes[0], bytes[1], bytes[2]};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "Usage: render_check_probe SCREENSHOT.png\n");
+        return 2;
+    }
+    SDL_Surface* loaded = IMG_Load(argv[1]);
+    if (loaded == nullptr)
+    {
+        std::fprintf(stderr, "Unable to read %s: %s\n", argv[1], IMG_GetError());
+        return 1;
+    }
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (image == nullptr || image->w != static_cast<int>(RenderCheckSceneBuilder::SCREEN_WIDTH) ||
+        image->h != static_cast<int>(RenderCheckSceneBuilder::SCREEN_HEIGHT))
+    {
+        std::fprintf(stderr, "The screenshot must be %.0f x %.0f pixels.\n",
+                     RenderCheckSceneBuilder::SCREEN_WIDTH, RenderCheckSceneBuilder::SCREEN_HEIGHT);
+        return 1;
+    }
+    int failed = 0;
+    for (const auto& probe : RenderCheckSceneBuilder::Probes())
+    {
+        const int x = static_cast<int>(probe.x);
+        const int y = static_cast<int>(probe.y);
+        bool passed = false;
+        Pixel seen = At(*image, x, y);
+        if (probe.width <= 0.0F)
+        {
+            passed = Matches(seen, probe.expected);
+        }
+        else
+        {
+            // Text: enough pixels of the rectangle show the colour.
+            int matching = 0;
+            const int halfWidth = static_cast<int>(probe.width / 2);
+            const int halfHeight = static_cast<int>(probe.height / 2);
+            for (int py = y - halfHeight; py < y + halfHeight; ++py)
+            {
+                for (int px = x - halfWidth; px < x + halfWidth; ++px)
+                {
+                    if (Matches(At(*image, px, py), probe.expected))
+                    {
+                        seen = At(*image, px, py);
+                        ++matching;
+                    }
+                }
+            }
+            passed = matching >= 200;
+        }
+        std::printf("%-32s at (%4d, %3d): expected %3d %3d %3d, found %3d %3d %3d  %s\n", probe.feature, x, y,
+                    ToByte(probe.expected.r), ToByte(probe.expected.g), ToByte(probe.expected.b), seen.r,
+                    seen.g, seen.b, passed ? "ok" : "FAILED");
+        failed += passed ? 0 : 1;
+    }
+    SDL_FreeSurface(image);
+    const auto total = static_cast<int>(RenderCheckSceneBuilder::Probes().size());
+    std::printf("%d passed, %d failed\n", total - failed, failed);
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,161 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace Korvale::Engine
+{
+namespace
+{
+
+class CanvasTest : public ::testing::Test
+{
+protected:
+    CanvasTest()
+        : scene(engine.OpenScene("Ui", [](Scene& s) { s.CreateObject("Canvas").AddComponent<Canvas>(); }))
+        , canvas(*scene.FindComponent<Canvas>())
+    {
+    }
+
+    void SetScreen(Vector2 size, float density)
+    {
+        engine.Input().SetScreen(size, density);
+        engine.RunFrame();
+    }
+
+    Image& AddImage(SceneObject& parent, Vector2 position, Vector2 size)
+    {
+        auto& image = parent.CreateChild("Image").AddComponent<Image>();
+        image.SetCenteredRect(position, size);
+        return image;
+    }
+
+    Testing::HeadlessEngine engine;
+    Scene& scene;
+    Canvas& canvas;
+};
+
+TEST_F(CanvasTest, TheScaleFollowsTheScreensSizeAndDensity)
+{
+    struct Case
+    {
+        CanvasScaleMode mode;
+        float match;
+        Vector2 screen;
+        float density;
+        float scale;
+    };
+    const Case cases[] = {
+        {CanvasScaleMode::ConstantPixelSize, 0, {2560, 1440}, 96, 1},
+        {CanvasScaleMode::ScaleWithScreenSize, 0, {2560, 1440}, 96, 2},
+        {CanvasScaleMode::ScaleWithScreenSize, 0, {640, 1440}, 96, 0.5F},
+        {CanvasScaleMode::ScaleWithScreenSize, 1, {640, 1440}, 96, 2},
+        {CanvasScaleMode::ScaleWithScreenSize, 0.5F, {640, 1440}, 96, 1},
+        {CanvasScaleMode::ConstantPhysicalSize, 0, {1280, 720}, 288, 3},
+    };
+    for (const Case& c : cases)
+    {
+        canvas.SetScaleMode(c.mode);
+        canvas.SetReferenceResolution({1280, 720}, c.match);
+        SetScreen(c.screen, c.density);
+        EXPECT_NEAR(canvas.CurrentScaleFactor(), c.scale, 1e-4F)
+            << static_cast<int>(c.mode) << " " << c.match;
+        EXPECT_NEAR(canvas.Rect().Size().x, c.screen.x / c.scale, 1e-2F);
+    }
+}
+
+TEST_F(CanvasTest, WidgetCornersAreScreenPixelsAndFollowAResize)
+{
+    canvas.SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+    canvas.SetReferenceResolution({1280, 720}, 1);
+    Image& image = AddImage(canvas.Owner(), {100, 50}, {200, 100});
+
+    auto corners = image.GetWorldCorners();
+    EXPECT_EQ(corners[0], (Vector3{640, 360, 0}));
+    EXPECT_EQ(corners[1], (Vector3{640, 460, 0}));
+    EXPECT_EQ(corners[2], (Vector3{840, 460, 0}));
+    EXPECT_EQ(corners[3], (Vector3{840, 360, 0}));
+
+    SetScreen({2560, 1440}, 96);
+    corners = image.GetWorldCorners();
+    EXPECT_EQ(corners[0], (Vector3{1280, 720, 0}));
+    EXPECT_EQ(corners[2], (Vector3{1680, 920, 0}));
+}
+
+TEST_F(CanvasTest, StretchedWidgetsFillTheirParentAndTransformsApplyAboutThePivot)
+{
+    Image& panel = AddImage(canvas.Owner(), {0, 0}, {400, 200});
+    auto& fill = panel.Owner().CreateChild("Fill").AddComponent<Image>();
+    fill.SetStretched(10);
+    fill.Owner().GetTransform().SetLocalScale({0.5F, 0.5F, 1});
+
+    const auto corners = fill.GetWorldCorners();
+    // (400 - 20) x (200 - 20), halved about the panel's centre at (640, 360).
+    EXPECT_EQ(corners[0], (Vector3{545, 315, 0}));
+    EXPECT_EQ(corners[2], (Vector3{735, 405, 0}));
+}
+
+TEST_F(CanvasTest, ScreenPointsConvertToWidgetPointsOrFailWhereTheyCannot)
+{
+    Image& image = AddImage(canvas.Owner(), {100, 0}, {200, 100});
+    Vector2 local;
+    ASSERT_TRUE(image.ScreenPointToLocalPoint({740, 410}, local));
+    EXPECT_EQ(local, (Vector2{0, 50}));
+    EXPECT_TRUE(image.ContainsScreenPoint({650, 320}));
+    EXPECT_FALSE(image.ContainsScreenPoint({630, 320}));
+
+    image.Owner().GetTransform().SetLocalScale({0, 1, 1});
+    EXPECT_FALSE(image.ScreenPointToLocalPoint({740, 410}, local)) << "a widget scaled to nothing";
+    auto& loose = scene.CreateObject("Outside").AddComponent<Image>();
+    EXPECT_FALSE(loose.ScreenPointToLocalPoint({740, 410}, local)) << "a widget on no canvas";
+}
+
+TEST_F(CanvasTest, ACameraCanvasLiesOnItsPlaneAndConvertsThroughTheCamera)
+{
+    auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    canvas.SetRenderCamera(&camera, 10);
+    Image& image = AddImage(canvas.Owner(), {0, 0}, {200, 100});
+
+    const auto corners = image.GetWorldCorners();
+    EXPECT_NEAR(corners[0].z, 10, 1e-4F);
+    const Vector3 screen = camera.WorldToScreenPoint(corners[2]);
+    EXPECT_NEAR(screen.x, 740, 1e-2F);
+    EXPECT_NEAR(screen.y, 410, 1e-2F);
+    Vector2 local;
+    ASSERT_TRUE(image.ScreenPointToLocalPoint({740, 410}, local));
+    EXPECT_NEAR(local.x, 100, 1e-2F);
+    EXPECT_NEAR(local.y, 50, 1e-2F);
+
+    engine.RunFrame();
+    const DrawList& list = engine.Host().Renderer().LastDrawList();
+    ASSERT_EQ(list.Passes().size(), 1U);
+    EXPECT_EQ(list.Items(list.Passes()[0]).size(), 1U) << "drawn by its camera";
+    EXPECT_TRUE(list.OverlayItems().empty());
+}
+
+TEST_F(CanvasTest, GraphicsDrawInHierarchyOrderAndCanvasesInSortingOrder)
+{
+    Image& back = AddImage(canvas.Owner(), {0, 0}, {100, 100});
+    Image& front = AddImage(back.Owner(), {0, 0}, {50, 50});
+    SceneObject& otherObject = scene.CreateObject("Popup");
+    auto& popup = otherObject.AddComponent<Canvas>();
+    Image& popupImage = AddImage(otherObject, {0, 0}, {10, 10});
+    popup.SetSortingOrder(-1);
+    AddImage(canvas.Owner(), {0, 0}, {1, 1}).SetEnabled(false);
+
+    engine.RunFrame();
+    const auto items = engine.Host().Renderer().LastDrawList().OverlayItems();
+    ASSERT_EQ(items.size(), 3U);
+    EXPECT_EQ(items[0].mesh, popupImage.PrepareMesh(UiRect{{-5, -5}, {5, 5}}));
+    EXPECT_EQ(items[1].mesh, back.PrepareMesh(UiRect{{-50, -50}, {50, 50}}));
+    EXPECT_EQ(items[2].mesh, front.PrepareMesh(UiRect{{-25, -25}, {25, 25}}));
+}
+
+} // namespace
+} // namespace Korvale::Engine
