@@ -61,6 +61,9 @@ public:
                             Persistency::IPersistencyManager* persistencyManager,
                             Library::Analytics::IAnalyticsTracker* analyticsTracker,
                             LocationUpdate updateAdsLocation = {});
+    // Its listener answers for this very object.
+    ConsentLocationProvider(const ConsentLocationProvider&) = delete;
+    ConsentLocationProvider& operator=(const ConsentLocationProvider&) = delete;
 
     bool Initialized() const override { return initialized; }
     // After the user record has been loaded (the persistency manager's basic initialisation).
