@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "library/utils/ExceptionUtils.h"
 
+#include <optional>
 #include <utility>
 
 namespace Korvale::Library::Scene

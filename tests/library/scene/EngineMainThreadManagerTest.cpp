@@ -237,8 +237,10 @@ TEST_F(EngineMainThreadManagerTest, AFailingActionReachesTheFrameAndTheRestStill
     EXPECT_THROW(engine.RunFrame(), std::runtime_error);
     EXPECT_EQ(ran, (std::vector<std::string>{"before"}));
 
-    engine.RunFrames(2);
+    engine.RunFrame();
     EXPECT_EQ(ran, (std::vector<std::string>{"before", "after"}));
+    engine.RunFrames(2);
+    EXPECT_EQ(ran.size(), 2U) << "an action ran twice";
 }
 
 TEST(EngineMainThreadManagerLifetime, ARunPostedForADestroyedDispatcherDoesNothing)

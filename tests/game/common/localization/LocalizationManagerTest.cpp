@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -40,16 +39,15 @@ protected:
         std::map<std::string, std::set<std::string>> table;
         if (asset != nullptr)
         {
-            const std::regex placeholder(R"(\{\d+\})");
             const auto document = nlohmann::json::parse(asset->text);
             for (const auto& item : document.at("items"))
             {
                 const auto value = item.at("value").get<std::string>();
                 auto& placeholders = table[item.at("key").get<std::string>()];
-                for (auto it = std::sregex_iterator(value.begin(), value.end(), placeholder);
-                     it != std::sregex_iterator(); ++it)
+                for (std::size_t open = value.find('{'); open != std::string::npos;
+                     open = value.find('{', open + 1))
                 {
-                    placeholders.insert(it->str());
+                    placeholders.insert(value.substr(open, value.find('}', open) - open + 1));
                 }
             }
         }
