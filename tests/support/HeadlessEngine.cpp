@@ -1,5 +1,6 @@
 #include "support/HeadlessEngine.h"
 
+#include "engine/audio/OfflineAudioDevice.h"
 #include "engine/render/NullRenderer.h"
 
 namespace Korvale::Testing
@@ -20,6 +21,11 @@ HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step)
     backends.input = std::move(scripted);
     backends.renderer = std::make_unique<Engine::NullRenderer>();
     host = std::make_unique<Engine::EngineHost>(std::move(backends), std::move(contentRoot), log);
+}
+
+Engine::OfflineAudioDevice& HeadlessEngine::OfflineAudio()
+{
+    return dynamic_cast<Engine::OfflineAudioDevice&>(host->Audio().Device());
 }
 
 void HeadlessEngine::RunFrame()

@@ -13,6 +13,11 @@
 #include <filesystem>
 #include <memory>
 
+namespace Korvale::Engine
+{
+class OfflineAudioDevice;
+}
+
 namespace Korvale::Testing
 {
 
@@ -31,6 +36,8 @@ public:
     Engine::ManualTimeSource& Time() { return *time; }
     Engine::HeadlessEngineSettings& Settings() { return *settings; }
     CapturingLogSink& Log() { return log; }
+    // The device the audio clock runs on, paced by the manual clock; it can record what was mixed.
+    Engine::OfflineAudioDevice& OfflineAudio();
     const std::filesystem::path& DataDirectory() const { return dataDirectory.Path(); }
 
     // Steps the clock by the frame time (or `frameTime` once) and runs one frame.

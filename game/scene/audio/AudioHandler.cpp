@@ -1,0 +1,30 @@
+#include "game/scene/audio/AudioHandler.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "library/utils/ExceptionUtils.h"
+
+namespace Korvale::Tavrine::Game::Scene::Audio
+{
+
+using Library::Utils::ExceptionUtils;
+
+float AudioHandler::GetLogicalAudioClipLength(const Engine::AudioClip* clip, AudioTrackType type)
+{
+    const float length = GetRawAudioClipLength(clip, type);
+    const bool overlaps = type == AudioTrackType::Back || BEAT_TRACKS_OVERLAP;
+    return overlaps ? length - OVERLAP : length;
+}
+
+float AudioHandler::GetRawAudioClipLength(const Engine::AudioClip* clip, AudioTrackType)
+{
+    ExceptionUtils::AssertArgumentNotNull(clip, "clip");
+    return static_cast<float>(clip->Length());
+}
+
+void AudioHandler::ResetGlobalVolume(Engine::AudioSystem& audio)
+{
+    audio.SetGlobalVolume(DEFAULT_GLOBAL_VOLUME);
+}
+
+} // namespace Korvale::Tavrine::Game::Scene::Audio

@@ -1,0 +1,33 @@
+#pragma once
+
+// The clip-length rules that every player of the game's music shares, and the reset of the global
+// output volume. A back track's last OVERLAP seconds sound under the start of the part that follows.
+
+#include "game/scene/audio/AudioTrackType.h"
+
+namespace Korvale::Engine
+{
+class AudioClip;
+class AudioSystem;
+} // namespace Korvale::Engine
+
+namespace Korvale::Tavrine::Game::Scene::Audio
+{
+
+class AudioHandler
+{
+public:
+    static constexpr float OVERLAP = 0.15F;
+    static constexpr float DEFAULT_GLOBAL_VOLUME = 1.0F;
+    // Beat tracks end where their part ends: only back tracks overlap the next part.
+    static constexpr bool BEAT_TRACKS_OVERLAP = false;
+
+    AudioHandler() = delete;
+
+    // Seconds the part lasts on the timeline: a back clip's length less OVERLAP, a beat clip's length.
+    static float GetLogicalAudioClipLength(const Engine::AudioClip* clip, AudioTrackType type);
+    static float GetRawAudioClipLength(const Engine::AudioClip* clip, AudioTrackType type);
+    static void ResetGlobalVolume(Engine::AudioSystem& audio);
+};
+
+} // namespace Korvale::Tavrine::Game::Scene::Audio
