@@ -28,8 +28,8 @@ class AutoplayPlayer
 {
 public:
     // True to let the note of that part, side and index go by untouched.
-    using MissRule = std::function<bool(const Tavrine::Game::Level::PartCharacteristic& part, bool isLeft,
-                                        int noteIndex)>;
+    using MissRule =
+        std::function<bool(const Tavrine::Game::Level::PartCharacteristic& part, bool isLeft, int noteIndex)>;
 
     AutoplayPlayer(const Tavrine::Game::Scene::Planet::PlanetController& planet,
                    Tavrine::Game::Controls::IGameControlHandler& handler, MissRule missRule = {});

@@ -154,7 +154,8 @@ void CircularNoteBarController::StartAction(bool isPowerAction)
 {
     if (state != State::Running && state != State::Matched && state != State::Exploded)
     {
-        throw InvalidOperationException(std::string("State ") + ToString(state) + " is not valid for jump start.");
+        throw InvalidOperationException(std::string("State ") + ToString(state) +
+                                        " is not valid for jump start.");
     }
     if (state != State::Running)
     {
@@ -361,7 +362,8 @@ Vector3 CircularNoteBarController::GetScaleInRunningState(float relativeFrontPos
 
 Vector3 CircularNoteBarController::GetScaleInMatchedState(float relativeBackPos) const
 {
-    return Mix(settings.minimalScale, originalScale, relativeBackPos * relativeBackPos * settings.matchedFadeCoef);
+    return Mix(settings.minimalScale, originalScale,
+               relativeBackPos * relativeBackPos * settings.matchedFadeCoef);
 }
 
 void CircularNoteBarController::UpdateScaleMultiplier(float)
@@ -410,10 +412,12 @@ void CircularNoteBarController::ResolveAppearance(State newState)
         const float r = GetRelativeBackPosition();
         ResolveJumpTrail(r);
         appearanceData.outlineColor = Mix(outlineFadeColor, outlineColor, settings.matchedFadeCoef * r);
-        appearanceData.noteColor = Mix(config.noteFadeColor, config.noteColor, settings.matchedFadeCoef * r * r);
+        appearanceData.noteColor =
+            Mix(config.noteFadeColor, config.noteColor, settings.matchedFadeCoef * r * r);
         scale = GetScaleInMatchedState(r);
         zShift = settings.maxZShift * (1.0F - r);
-        glowController->UpdateAppearance(newState, r * r * settings.matchedFadeCoef, collapsing, collapseState);
+        glowController->UpdateAppearance(newState, r * r * settings.matchedFadeCoef, collapsing,
+                                         collapseState);
         break;
     }
     case State::Running:
@@ -434,7 +438,8 @@ void CircularNoteBarController::ResolveAppearance(State newState)
     }
     if (collapsing)
     {
-        appearanceData.noteColor = Mix(appearanceData.noteColor, WithAlpha(config.noteColor, 0.0F), collapseState);
+        appearanceData.noteColor =
+            Mix(appearanceData.noteColor, WithAlpha(config.noteColor, 0.0F), collapseState);
         appearanceData.outlineColor =
             Mix(appearanceData.outlineColor, WithAlpha(outlineColor, 0.0F), collapseState);
     }
@@ -448,11 +453,13 @@ void CircularNoteBarController::ApplyAppearnce(const StateAppearanceDataHolder& 
     const bool hasPower = HasPower();
     Engine::MaterialPropertyBlock& overrides = drawable->MutableOverrides();
     const Vector3 scale = Owner().GetTransform().LocalScale();
-    RendererUtils::SetMaterialPropertyColor(stateAppearanceData.GetFinalNoteColor(config, hasPower), overrides);
+    RendererUtils::SetMaterialPropertyColor(stateAppearanceData.GetFinalNoteColor(config, hasPower),
+                                            overrides);
     RendererUtils::SetMaterialPropertyOutlineColor(stateAppearanceData.outlineColor, overrides);
-    RendererUtils::SetMaterialPropertyObjectScale({scale.x, scale.y * OUTLINE_SCALE_COMP_COEF, scale.z}, overrides);
-    RendererUtils::SetMaterialPropertyOutlineWidth(hasPower ? config.powerNoteOutlineWidth : config.noteOutlineWidth,
-                                                   overrides);
+    RendererUtils::SetMaterialPropertyObjectScale({scale.x, scale.y * OUTLINE_SCALE_COMP_COEF, scale.z},
+                                                  overrides);
+    RendererUtils::SetMaterialPropertyOutlineWidth(
+        hasPower ? config.powerNoteOutlineWidth : config.noteOutlineWidth, overrides);
 }
 
 void CircularNoteBarController::ResolveJumpTrail(float relativeBackPos)
@@ -467,7 +474,8 @@ void CircularNoteBarController::ExplodeBody()
 {
     body->SetKinematic(false);
     Vector3 force = Uniform(random, settings.collisionForceMin, settings.collisionForceMax);
-    Vector3 center = Uniform(random, settings.collisionRelativeCenterMin, settings.collisionRelativeCenterMax);
+    Vector3 center =
+        Uniform(random, settings.collisionRelativeCenterMin, settings.collisionRelativeCenterMax);
     if (noteController->RealDirection() == CircularOrientation::CounterClockwise)
     {
         force.x = -force.x;
@@ -477,10 +485,11 @@ void CircularNoteBarController::ExplodeBody()
     const Vector3 right = transform.Right();
     const Vector3 up = transform.Up();
     const Vector3 forward = transform.Forward();
-    const Vector3 impulse =
-        (right * force.x + up * force.y + forward * force.z) * (staff->AngleDegPerSecond() / EXPLODE_NORM_DENOM);
+    const Vector3 impulse = (right * force.x + up * force.y + forward * force.z) *
+                            (staff->AngleDegPerSecond() / EXPLODE_NORM_DENOM);
     const Vector3 point = transform.Position() + right * (center.x * originalScale.x * 0.5F) +
-                          up * (center.y * originalScale.y * 0.5F) + forward * (center.z * originalScale.z * 0.5F);
+                          up * (center.y * originalScale.y * 0.5F) +
+                          forward * (center.z * originalScale.z * 0.5F);
     body->AddImpulseAtPosition(impulse, point);
 }
 

@@ -150,7 +150,8 @@ void CircularNoteController::ForceFail()
     }
 }
 
-void CircularNoteController::ForceFailNote(CircularStaffController& noteStaff, const Note& note, int noteIndex)
+void CircularNoteController::ForceFailNote(CircularStaffController& noteStaff, const Note& note,
+                                           int noteIndex)
 {
     noteStaff.HandleNoteFailed(note, noteIndex);
 }

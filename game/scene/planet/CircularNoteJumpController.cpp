@@ -184,8 +184,10 @@ float CircularNoteJumpController::ApplyTransform(float& extraRotationDeg)
             {
                 extra = -extra;
             }
-            const Engine::Vector3 axis = settings.jumpRotateZ ? Engine::Vector3{0, 0, 1} : Engine::Vector3{0, 1, 0};
-            transform.SetLocalRotation(transform.LocalRotation() * Engine::Quaternion::AngleAxis(extra, axis));
+            const Engine::Vector3 axis =
+                settings.jumpRotateZ ? Engine::Vector3{0, 0, 1} : Engine::Vector3{0, 1, 0};
+            transform.SetLocalRotation(transform.LocalRotation() *
+                                       Engine::Quaternion::AngleAxis(extra, axis));
             extraRotationDeg = extra;
         }
     }

@@ -59,7 +59,8 @@ void CircularStaffController::Initialize(IGizmoController* staffGizmo, const Lev
     }
     if (!IsNoteSpanEmpty(firstActiveNoteIndex, lastActiveNoteIndex))
     {
-        throw InvalidOperationException("Unable to initialize staff controller - old staff was not finished.");
+        throw InvalidOperationException(
+            "Unable to initialize staff controller - old staff was not finished.");
     }
     gizmo = staffGizmo;
     defaultDirection = static_cast<CircularOrientation>(staffData->direction);
@@ -161,8 +162,9 @@ void CircularStaffController::InitializeCachedStaffDependentData()
 
 void CircularStaffController::InitializeTrailData(float gizmoDevAngleDeg, float noteDevAngleDeg)
 {
-    double room = backBeats - (3.0 * noteFocusHalfBeatSpan +
-                               2.0 * static_cast<double>((gizmoDevAngleDeg + noteDevAngleDeg) * beatsPerDegree));
+    double room =
+        backBeats - (3.0 * noteFocusHalfBeatSpan +
+                     2.0 * static_cast<double>((gizmoDevAngleDeg + noteDevAngleDeg) * beatsPerDegree));
     if (room <= 0.001)
     {
         throw InvalidOperationException("Too small back beats.");
@@ -269,7 +271,7 @@ void CircularStaffController::BindNote(int index)
     notes[static_cast<std::size_t>(index)] = object;
     Level::NoteDynamicData& dynamicData =
         General::GameCharacteristic::LevelProgressDescription()->GetDynamicNoteData(levelPart->characteristic,
-                                                                                     index, IsLeft());
+                                                                                    index, IsLeft());
     object->Activate(&note, index, &dynamicData, this);
 }
 

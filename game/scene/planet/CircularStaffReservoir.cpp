@@ -18,8 +18,8 @@ void CircularStaffReservoir::Initialize()
     notesReservoir = Owner().GetComponent<NotesReservoir>();
     if (planetController == nullptr || notesReservoir == nullptr)
     {
-        throw Library::Utils::InvalidOperationException(
-            "Unable to initialize staff reservoir - the planet controller or the notes reservoir is missing.");
+        throw Library::Utils::InvalidOperationException("Unable to initialize staff reservoir - the planet "
+                                                        "controller or the notes reservoir is missing.");
     }
     SceneObjectsReservoir::Initialize();
 }

@@ -29,8 +29,9 @@ void LongNoteBarController::UpdateScaleMultiplier(float jumpShift)
 void LongNoteBarController::ApplyScaledScale(Engine::Vector3 newLocalScale)
 {
     const float m = scaleMultiplier;
-    Owner().GetTransform().SetLocalScale(
-        {newLocalScale.x * m, newLocalScale.y * ((m - 1.0F) * SCALE_MULT_Y_DIM_FACTOR + 1.0F), newLocalScale.z * m});
+    Owner().GetTransform().SetLocalScale({newLocalScale.x * m,
+                                          newLocalScale.y * ((m - 1.0F) * SCALE_MULT_Y_DIM_FACTOR + 1.0F),
+                                          newLocalScale.z * m});
 }
 
 Engine::Vector3 LongNoteBarController::GetScaleInRunningState(float relativeFrontPos) const

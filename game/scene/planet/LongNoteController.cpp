@@ -35,8 +35,8 @@ int LongNoteController::CalculateBarsCount(const CircularStaffController& noteSt
     return std::max(1, static_cast<int>(bars));
 }
 
-void LongNoteController::ForceFailLongNote(CircularStaffController& noteStaff, const Note& note, int noteIndex,
-                                           int barsCountToFail, int barsCount)
+void LongNoteController::ForceFailLongNote(CircularStaffController& noteStaff, const Note& note,
+                                           int noteIndex, int barsCountToFail, int barsCount)
 {
     for (int i = 0; i < barsCountToFail; ++i)
     {
@@ -47,7 +47,8 @@ void LongNoteController::ForceFailLongNote(CircularStaffController& noteStaff, c
 
 LongNoteBarController* LongNoteController::FirstUnresolvedBar() const
 {
-    return firstUnresolvedBarIndex < 0 ? nullptr : noteBars[static_cast<std::size_t>(firstUnresolvedBarIndex)];
+    return firstUnresolvedBarIndex < 0 ? nullptr
+                                       : noteBars[static_cast<std::size_t>(firstUnresolvedBarIndex)];
 }
 
 void LongNoteController::UpdateFirstUnresolvedBarIndex()
@@ -160,7 +161,8 @@ void LongNoteController::HandleBarMatched(CircularNoteBarController& matchedNote
     }
     if (!SideHeld() && !powerActionStarted)
     {
-        throw InvalidOperationException("Long note bar should not be matched when action is not in progress.");
+        throw InvalidOperationException(
+            "Long note bar should not be matched when action is not in progress.");
     }
     if (!actionInProgress)
     {

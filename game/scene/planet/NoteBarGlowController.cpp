@@ -96,7 +96,8 @@ void NoteBarGlowController::UpdateTransform(const Engine::Camera& sceneCamera, B
     Engine::Transform& transform = Owner().GetTransform();
     const Engine::Transform& bar = noteBarController->Owner().GetTransform();
     const Engine::Vector3 barPosition = bar.Position();
-    const Engine::Vector3 toCamera = (sceneCamera.Owner().GetTransform().Position() - barPosition).Normalized();
+    const Engine::Vector3 toCamera =
+        (sceneCamera.Owner().GetTransform().Position() - barPosition).Normalized();
     if (std::abs(toCamera.z) <= FACING_THRESHOLD)
     {
         transform.SetLocalPosition({});

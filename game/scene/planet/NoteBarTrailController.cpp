@@ -28,7 +28,8 @@ void NoteBarTrailController::Initialize(CircularNoteBarController* bar)
     trailRenderer = Owner().GetComponent<Engine::TrailRenderer>();
     if (trailRenderer == nullptr)
     {
-        throw InvalidOperationException("Unable to initialize note bar trail - its trail renderer is missing.");
+        throw InvalidOperationException(
+            "Unable to initialize note bar trail - its trail renderer is missing.");
     }
     trailRenderer->SetEmitting(false);
     trailRenderer->SetEnabled(false);
@@ -118,8 +119,10 @@ void NoteBarTrailController::UpdatePosition(const Engine::Camera& sceneCamera)
     }
     const Engine::Transform& bar = noteBarController->Owner().GetTransform();
     const Engine::Vector3 barPosition = bar.Position();
-    const Engine::Vector3 fromCamera = (barPosition - sceneCamera.Owner().GetTransform().Position()).Normalized();
-    Owner().GetTransform().SetPosition(barPosition + bar.Up() * barYShift + fromCamera * settings.distanceFromBar);
+    const Engine::Vector3 fromCamera =
+        (barPosition - sceneCamera.Owner().GetTransform().Position()).Normalized();
+    Owner().GetTransform().SetPosition(barPosition + bar.Up() * barYShift +
+                                       fromCamera * settings.distanceFromBar);
 }
 
 } // namespace Korvale::Tavrine::Game::Scene::Planet

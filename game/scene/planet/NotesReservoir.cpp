@@ -10,7 +10,8 @@ namespace Korvale::Tavrine::Game::Scene::Planet
 
 using Library::Utils::ExceptionUtils;
 
-NotesReservoir::NotesReservoir(Reservoir::ShortNotesReservoir* shortNotes, Reservoir::LongNotesReservoir* longNotes)
+NotesReservoir::NotesReservoir(Reservoir::ShortNotesReservoir* shortNotes,
+                               Reservoir::LongNotesReservoir* longNotes)
     : shortNotesReservoir(shortNotes)
     , longNotesReservoir(longNotes)
 {
@@ -30,7 +31,8 @@ void NotesReservoir::Initialize(Engine::SceneObject* parent)
 
 void NotesReservoir::SeparateShortNoteTrails()
 {
-    shortNotesReservoir->PerformAction([this](ShortNoteController& note) { note.SeparateTrail(*trailsParent); });
+    shortNotesReservoir->PerformAction([this](ShortNoteController& note)
+                                       { note.SeparateTrail(*trailsParent); });
 }
 
 void NotesReservoir::SeparateLongNoteTrails()

@@ -152,16 +152,18 @@ void PlanetController::Initialize(Audio::GameAudioManager* gameAudioManager,
     staffReservoir->PerformAction(
         [this](CircularStaffController& staff)
         {
-            staff.NoteMatched().Subscribe([this](Staff::StaffController& source, const Level::StaffData::Note& note,
-                                                 int index) { HandleNoteMatched(source, note, index); });
-            staff.NoteFailed().Subscribe([this](Staff::StaffController& source, const Level::StaffData::Note& note,
-                                                int index) { HandleNoteFailed(source, note, index); });
+            staff.NoteMatched().Subscribe(
+                [this](Staff::StaffController& source, const Level::StaffData::Note& note, int index)
+                { HandleNoteMatched(source, note, index); });
+            staff.NoteFailed().Subscribe(
+                [this](Staff::StaffController& source, const Level::StaffData::Note& note, int index)
+                { HandleNoteFailed(source, note, index); });
             staff.NoteLongBarMatched().Subscribe(
-                [this](Staff::StaffController& source, const Level::StaffData::Note& note, int index, int bars)
-                { HandleNoteLongBarMatched(source, note, index, bars); });
+                [this](Staff::StaffController& source, const Level::StaffData::Note& note, int index,
+                       int bars) { HandleNoteLongBarMatched(source, note, index, bars); });
             staff.NoteLongBarFailed().Subscribe(
-                [this](Staff::StaffController& source, const Level::StaffData::Note& note, int index, int bars)
-                { HandleNoteLongBarFailed(source, note, index, bars); });
+                [this](Staff::StaffController& source, const Level::StaffData::Note& note, int index,
+                       int bars) { HandleNoteLongBarFailed(source, note, index, bars); });
         });
     wiring.gizmoLeft->Initialize(this, level.get());
     wiring.gizmoRight->Initialize(this, level.get());
@@ -205,27 +207,29 @@ void PlanetController::PrepareFirstSection()
 void PlanetController::SetSectionTiming(int sectionIndex)
 {
     const Level::LevelSection& section = *level->levelSections[static_cast<std::size_t>(sectionIndex)];
-    timeline->SetPartTimingInfo(Level::PartCharacteristic::Pre(sectionIndex),
-                                audioManager->GetAudioClipLogicalLength(section.preTrackResource, AudioTrackType::Back));
+    timeline->SetPartTimingInfo(
+        Level::PartCharacteristic::Pre(sectionIndex),
+        audioManager->GetAudioClipLogicalLength(section.preTrackResource, AudioTrackType::Back));
     for (std::size_t v = 0; v < section.verses.size(); ++v)
     {
         timeline->SetPartTimingInfo({sectionIndex, static_cast<int>(v), 0},
-                                    audioManager->GetAudioClipLogicalLength(section.verses[v]->backTrackResource,
-                                                                            AudioTrackType::Back));
+                                    audioManager->GetAudioClipLogicalLength(
+                                        section.verses[v]->backTrackResource, AudioTrackType::Back));
     }
     timeline->CalculateSectionDuration(sectionIndex);
     const int lastSection = static_cast<int>(level->levelSections.size()) - 1;
     if (sectionIndex < lastSection)
     {
         const Level::LevelSection& next = *level->levelSections[static_cast<std::size_t>(sectionIndex + 1)];
-        timeline->SetPartTimingInfo(Level::PartCharacteristic::Pre(sectionIndex + 1),
-                                    audioManager->GetAudioClipLogicalLength(next.preTrackResource, AudioTrackType::Back));
+        timeline->SetPartTimingInfo(
+            Level::PartCharacteristic::Pre(sectionIndex + 1),
+            audioManager->GetAudioClipLogicalLength(next.preTrackResource, AudioTrackType::Back));
     }
     else
     {
-        timeline->SetPartTimingInfo(Level::PartCharacteristic::Post(),
-                                    audioManager->GetAudioClipLogicalLength(level->postTrackResource,
-                                                                            AudioTrackType::Back));
+        timeline->SetPartTimingInfo(
+            Level::PartCharacteristic::Post(),
+            audioManager->GetAudioClipLogicalLength(level->postTrackResource, AudioTrackType::Back));
         timeline->CalculateSectionDuration(-1);
     }
 }
@@ -336,11 +340,12 @@ void PlanetController::PerformUpdate()
     }
 }
 
-PlanetController::ProgressUpdateDescription PlanetController::ProceedLevelUpdate(ActivePartDescription& current)
+PlanetController::ProgressUpdateDescription
+PlanetController::ProceedLevelUpdate(ActivePartDescription& current)
 {
     bool subFinished = false;
-    const float newProgress =
-        audioManager->GetSubProgress(current.audioSubIndex, current.timeProgress, clock->DeltaTime(), subFinished);
+    const float newProgress = audioManager->GetSubProgress(current.audioSubIndex, current.timeProgress,
+                                                           clock->DeltaTime(), subFinished);
     float delta = current.UpdateTimeProgress(newProgress);
     CheckForStagnantAudioError(newProgress);
     if (current.type == PartType::Post)
@@ -373,7 +378,8 @@ PlanetController::ProgressUpdateDescription PlanetController::ProceedLevelUpdate
             for (IGizmoController* gizmo : {wiring.gizmoLeft, wiring.gizmoRight})
             {
                 gizmo->SetupTransition(GIZMO_DISAPPEARANCE_DELAY, settings.gizmoTransitionDuration,
-                                       gizmo->AppearanceTransitionTarget(), gizmo->DisappearanceTransitionTarget());
+                                       gizmo->AppearanceTransitionTarget(),
+                                       gizmo->DisappearanceTransitionTarget());
             }
         }
         else if (newCurrent.type == PartType::Pre)
@@ -416,7 +422,8 @@ void PlanetController::PerformPostUpdate()
     RethrowPendingFailure();
     const bool tutorialCollecting = isTutorial && wiring.tutorialDiamondsEmitter != nullptr &&
                                     wiring.tutorialDiamondsEmitter->EmittingSectionCollecting();
-    if (timeline->ActiveSection().Finished() && !tutorialCollecting && !timeline->CurrentPart()->sectionFinalized)
+    if (timeline->ActiveSection().Finished() && !tutorialCollecting &&
+        !timeline->CurrentPart()->sectionFinalized)
     {
         ActivateNextLevelSection();
     }
@@ -551,7 +558,8 @@ void PlanetController::OnAudioLoadingFinished(int sectionIndex)
     }
     if (current->sectionTracksLoaded)
     {
-        throw InvalidOperationException("Audio clips loading finished for part with loading already finished.");
+        throw InvalidOperationException(
+            "Audio clips loading finished for part with loading already finished.");
     }
     current->sectionTracksLoaded = true;
     if (current->nextPartAdded)
@@ -610,7 +618,8 @@ bool PlanetController::UnmuteAudio(const CircularStaffController& staff, const L
         // The staff's own part: a late match comes within its window, before that part's music ends.
         const ActivePartDescription& part = *staff.LevelPart();
         const Level::LevelVerse& verse = *timeline->GetVerse(part.characteristic);
-        const float briefTime = std::max(0.0F, static_cast<float>(note.position / staff.Bps()) - verse.briefShift);
+        const float briefTime =
+            std::max(0.0F, static_cast<float>(note.position / staff.Bps()) - verse.briefShift);
         brief = Audio::BriefInfo(briefTime, part.audioSubIndex, part.characteristic);
     }
     return audioManager->Unmute(type, brief);
@@ -632,18 +641,21 @@ void PlanetController::HandleNoteMatched(Staff::StaffController& source, const L
     timeline->OnNoteMatched(note, noteIndex, part->characteristic, staff.IsLeft());
 }
 
-void PlanetController::HandleNoteLongBarMatched(Staff::StaffController& source, const Level::StaffData::Note& note,
-                                                int noteIndex, int barsCount)
+void PlanetController::HandleNoteLongBarMatched(Staff::StaffController& source,
+                                                const Level::StaffData::Note& note, int noteIndex,
+                                                int barsCount)
 {
     const CircularStaffController& staff = static_cast<CircularStaffController&>(source);
     if (UnmuteAudio(staff, note))
     {
         GizmoOf(staff).EnableGizmo();
     }
-    timeline->OnNoteLongBarMatched(note, noteIndex, staff.LevelPart()->characteristic, staff.IsLeft(), barsCount);
+    timeline->OnNoteLongBarMatched(note, noteIndex, staff.LevelPart()->characteristic, staff.IsLeft(),
+                                   barsCount);
 }
 
-void PlanetController::MuteAndShowFailure(const CircularStaffController& staff, const Level::StaffData::Note& note)
+void PlanetController::MuteAndShowFailure(const CircularStaffController& staff,
+                                          const Level::StaffData::Note& note)
 {
     IGizmoController& gizmo = GizmoOf(staff);
     if (audioManager->Mute(TrackTypeOf(staff)))
@@ -671,12 +683,14 @@ void PlanetController::HandleNoteFailed(Staff::StaffController& source, const Le
     CheckForLoss();
 }
 
-void PlanetController::HandleNoteLongBarFailed(Staff::StaffController& source, const Level::StaffData::Note& note,
-                                               int noteIndex, int barsCount)
+void PlanetController::HandleNoteLongBarFailed(Staff::StaffController& source,
+                                               const Level::StaffData::Note& note, int noteIndex,
+                                               int barsCount)
 {
     const CircularStaffController& staff = static_cast<CircularStaffController&>(source);
     MuteAndShowFailure(staff, note);
-    timeline->OnNoteLongBarFailed(note, noteIndex, staff.LevelPart()->characteristic, staff.IsLeft(), barsCount);
+    timeline->OnNoteLongBarFailed(note, noteIndex, staff.LevelPart()->characteristic, staff.IsLeft(),
+                                  barsCount);
     timeline->SetLongNoteBarsFailedCount(timeline->LongNoteBarsFailedCount() + 1);
     CheckForLoss();
 }

@@ -26,8 +26,8 @@ namespace
 
 // Every copy draws its own explosion, so that bars fly apart differently yet the same in every run.
 template <class Bar>
-Engine::SceneTemplate BarTemplate(const char* name, const PlanetSettings& settings, Engine::PhysicsWorld& physics,
-                                  Engine::Vector3 scale)
+Engine::SceneTemplate BarTemplate(const char* name, const PlanetSettings& settings,
+                                  Engine::PhysicsWorld& physics, Engine::Vector3 scale)
 {
     auto quad = Engine::Mesh::CreateQuad();
     auto copies = std::make_shared<unsigned int>(0);
@@ -57,32 +57,43 @@ Engine::SceneTemplate BarTemplate(const char* name, const PlanetSettings& settin
 
 } // namespace
 
-Engine::SceneTemplate PlanetTemplates::ShortNoteBar(const PlanetSettings& settings, Engine::PhysicsWorld& physics)
+Engine::SceneTemplate PlanetTemplates::ShortNoteBar(const PlanetSettings& settings,
+                                                    Engine::PhysicsWorld& physics)
 {
-    return BarTemplate<CircularNoteBarController>("ShortNoteBar", settings, physics, settings.shortNoteBarScale);
+    return BarTemplate<CircularNoteBarController>("ShortNoteBar", settings, physics,
+                                                  settings.shortNoteBarScale);
 }
 
-Engine::SceneTemplate PlanetTemplates::LongNoteBar(const PlanetSettings& settings, Engine::PhysicsWorld& physics)
+Engine::SceneTemplate PlanetTemplates::LongNoteBar(const PlanetSettings& settings,
+                                                   Engine::PhysicsWorld& physics)
 {
     return BarTemplate<LongNoteBarController>("LongNoteBar", settings, physics, settings.longNoteBarScale);
 }
 
-Engine::SceneTemplate PlanetTemplates::ShortNote(const PlanetSettings& settings, Engine::PhysicsWorld& physics)
+Engine::SceneTemplate PlanetTemplates::ShortNote(const PlanetSettings& settings,
+                                                 Engine::PhysicsWorld& physics)
 {
-    return {"ShortNote", [ratio = settings.collapseTimeRatio, bar = ShortNoteBar(settings, physics)](
-                             Engine::SceneObject& root) { root.AddComponent<ShortNoteController>(ratio, bar); }};
+    return {"ShortNote", [ratio = settings.collapseTimeRatio,
+                          bar = ShortNoteBar(settings, physics)](Engine::SceneObject& root)
+            {
+                root.AddComponent<ShortNoteController>(ratio, bar);
+            }};
 }
 
 Engine::SceneTemplate PlanetTemplates::LongNote(const PlanetSettings& settings)
 {
     return {"LongNote", [ratio = settings.collapseTimeRatio](Engine::SceneObject& root)
-            { root.AddComponent<LongNoteController>(ratio); }};
+            {
+                root.AddComponent<LongNoteController>(ratio);
+            }};
 }
 
 Engine::SceneTemplate PlanetTemplates::Staff(const PlanetSettings& settings)
 {
     return {"Staff", [maxNotes = settings.maxControlledNotesCount](Engine::SceneObject& root)
-            { root.AddComponent<CircularStaffController>(maxNotes); }};
+            {
+                root.AddComponent<CircularStaffController>(maxNotes);
+            }};
 }
 
 PlanetController& PlanetTemplates::Build(Engine::SceneObject& planetObject, const PlanetSettings& settings,
@@ -90,13 +101,13 @@ PlanetController& PlanetTemplates::Build(Engine::SceneObject& planetObject, cons
 {
     Engine::PhysicsWorld& physics = planetObject.OwningScene().Context().physics;
     Engine::SceneObject& shortNotes = planetObject.CreateChild("ShortNotes");
-    auto& shortPool =
-        shortNotes.AddComponent<Reservoir::ShortNotesReservoir>(ShortNote(settings, physics), settings.shortNotePoolCapacity);
+    auto& shortPool = shortNotes.AddComponent<Reservoir::ShortNotesReservoir>(ShortNote(settings, physics),
+                                                                              settings.shortNotePoolCapacity);
     Engine::SceneObject& longNotes = planetObject.CreateChild("LongNotes");
     auto& longPool = longNotes.AddComponent<Reservoir::LongNotesReservoir>(LongNote(settings),
                                                                            settings.longNotePoolCapacity);
     longNotes.AddComponent<Reservoir::LongNoteBarsReservoir>(LongNoteBar(settings, physics),
-                                                            settings.longNoteBarPoolCapacity);
+                                                             settings.longNoteBarPoolCapacity);
     auto& planet = planetObject.AddComponent<PlanetController>(settings.planet, wiring);
     planetObject.AddComponent<NotesReservoir>(&shortPool, &longPool);
     planetObject.AddComponent<CircularStaffReservoir>(Staff(settings), settings.staffPoolCapacity);

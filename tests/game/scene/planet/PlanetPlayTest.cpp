@@ -17,8 +17,8 @@ using Kind = NoteRecord::Kind;
 
 int Count(const std::vector<NoteRecord>& notes, Kind kind)
 {
-    return static_cast<int>(
-        std::count_if(notes.begin(), notes.end(), [kind](const NoteRecord& note) { return note.kind == kind; }));
+    return static_cast<int>(std::count_if(notes.begin(), notes.end(),
+                                          [kind](const NoteRecord& note) { return note.kind == kind; }));
 }
 
 bool Contains(const std::vector<PartCharacteristic>& parts, PartCharacteristic part)
@@ -59,14 +59,16 @@ TEST(PlanetPlay, ANoteMissedInACycleRepeatsTheCycleAndTheSectionFinishesInTheNex
 {
     RigOptions options;
     options.missRule = [](const PartCharacteristic& part, bool isLeft, int noteIndex)
-    { return part == PartCharacteristic{0, 0, 0} && isLeft && noteIndex == 0; };
+    {
+        return part == PartCharacteristic{0, 0, 0} && isLeft && noteIndex == 0;
+    };
     PlanetRig rig(options);
     ASSERT_TRUE(rig.RunToFinish());
 
     ASSERT_FALSE(rig.failure.has_value()) << *rig.failure;
     EXPECT_EQ(rig.finishes, std::vector<bool>{true});
-    const std::vector<PartCharacteristic> expectedParts{{0, -1, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1},
-                                                        {1, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
+    const std::vector<PartCharacteristic> expectedParts{{0, -1, 0}, {0, 0, 0},  {0, 1, 0}, {0, 0, 1},
+                                                        {0, 1, 1},  {1, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
     EXPECT_EQ(rig.currentParts, expectedParts);
     ASSERT_EQ(Count(rig.notes, Kind::Failed), 1);
     const auto failed = std::find_if(rig.notes.begin(), rig.notes.end(),
@@ -103,8 +105,8 @@ TEST_P(PerfectMode, TheFirstMissLosesTheLevelOnceAndNothingFinishesItAgain)
     // The player misses the same note in two cycles and plays it in the third.
     options.missRule = [missed](const PartCharacteristic& part, bool isLeft, int noteIndex)
     {
-        return part.sectionIndex == 0 && part.verseIndex == 0 && part.cycleIndex < 2 && isLeft == missed.isLeft &&
-               noteIndex == missed.noteIndex;
+        return part.sectionIndex == 0 && part.verseIndex == 0 && part.cycleIndex < 2 &&
+               isLeft == missed.isLeft && noteIndex == missed.noteIndex;
     };
     PlanetRig rig(options);
     ASSERT_TRUE(rig.RunToFinish());
@@ -118,7 +120,8 @@ TEST_P(PerfectMode, TheFirstMissLosesTheLevelOnceAndNothingFinishesItAgain)
 
     // The planet keeps running here: the next cycle's failure raises nothing more, and once the game
     // has ended the next section's clips are not taken up, so the song does not go on to its end.
-    ASSERT_TRUE(rig.RunUntil([&rig] { return rig.CurrentPart().characteristic == PartCharacteristic::Pre(1); }));
+    ASSERT_TRUE(
+        rig.RunUntil([&rig] { return rig.CurrentPart().characteristic == PartCharacteristic::Pre(1); }));
     rig.RunUntil([] { return false; }, 4.0);
     ASSERT_FALSE(rig.failure.has_value()) << *rig.failure;
     EXPECT_EQ(Count(rig.notes, Kind::Failed), 2);
@@ -166,7 +169,8 @@ TEST(PlanetPlay, InSustainedModeANoteMatchedOnceIsMatchedByPowerInLaterCycles)
     EXPECT_FALSE(Contains(rig.currentParts, {0, 0, 2}));
     EXPECT_EQ(touchesInCycle1, 1);
     const int matchedInCycle1 = static_cast<int>(std::count_if(
-        rig.notes.begin(), rig.notes.end(), [](const NoteRecord& note)
+        rig.notes.begin(), rig.notes.end(),
+        [](const NoteRecord& note)
         { return note.kind == Kind::Matched && note.part.sectionIndex == 0 && note.part.cycleIndex == 1; }));
     EXPECT_EQ(matchedInCycle1, FIRST_SECTION_NOTES);
     EXPECT_EQ(Count(rig.notes, Kind::Failed), 1);

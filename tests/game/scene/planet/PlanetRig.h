@@ -55,8 +55,8 @@ inline constexpr const char* ORBIT_AUDIO = "Levels/planet/orbit/audio/";
 // it. Verses last 4 s (8 beats at 120 bpm), pre parts 2.5 s, the post part 1.5 s.
 inline std::map<std::string, double> OrbitClipLengths()
 {
-    std::map<std::string, double> lengths{{"pre1", 2.65}, {"pre2", 2.65}, {"post", 1.65},
-                                          {"fail_left", 0.1}, {"fail_right", 0.1}};
+    std::map<std::string, double> lengths{
+        {"pre1", 2.65}, {"pre2", 2.65}, {"post", 1.65}, {"fail_left", 0.1}, {"fail_right", 0.1}};
     for (const char* verse : {"a", "b", "c"})
     {
         lengths[std::string(verse) + "_back"] = 4.15;
@@ -153,7 +153,10 @@ public:
     void ReportCustomEvent(std::string_view, std::int64_t) override {}
     void ReportCustomEvent(std::string_view, std::string_view) override {}
     void ReportArbitraryError(std::string_view errorText) override { errors.emplace_back(errorText); }
-    void ReportException(const std::exception& exception) override { exceptions.emplace_back(exception.what()); }
+    void ReportException(const std::exception& exception) override
+    {
+        exceptions.emplace_back(exception.what());
+    }
 
     std::vector<std::string> errors;
     std::vector<std::string> exceptions;
@@ -273,7 +276,10 @@ public:
     void SetRunning(bool isRunning) { running = isRunning; }
 
     PlanetController& Planet() { return *planet; }
-    Level::LevelProgressDescription& Timeline() { return *General::GameCharacteristic::LevelProgressDescription(); }
+    Level::LevelProgressDescription& Timeline()
+    {
+        return *General::GameCharacteristic::LevelProgressDescription();
+    }
     General::PlayerStats& Stats() { return General::GameCharacteristic::PlayerStats(); }
     Audio::EngineGameAudioManager& AudioManager() { return *audioManager; }
     Korvale::Testing::HeadlessEngine& Headless() { return engine; }
@@ -300,7 +306,10 @@ public:
     FakeGizmo* gizmoRight = nullptr;
     FakeCrust* crust = nullptr;
     // Milliseconds and allocations inside the planet's calls can be measured by a benchmark.
-    std::function<void(const std::function<void()>&)> measure = [](const std::function<void()>& call) { call(); };
+    std::function<void(const std::function<void()>&)> measure = [](const std::function<void()>& call)
+    {
+        call();
+    };
 
 private:
     class GameLoop final : public Engine::Component, public Engine::IFrameUpdater
@@ -336,7 +345,8 @@ private:
             const std::filesystem::path file = root / (std::string(ORBIT_AUDIO) + name + ".wav");
             std::filesystem::create_directories(file.parent_path());
             std::string reason;
-            if (!Engine::AudioFileWriter::Write(file, silence, 1, RATE, Engine::AudioFileFormat::Wav, &reason))
+            if (!Engine::AudioFileWriter::Write(file, silence, 1, RATE, Engine::AudioFileFormat::Wav,
+                                                &reason))
             {
                 throw std::runtime_error("Cannot write the fixture clip: " + reason);
             }
@@ -358,7 +368,10 @@ private:
         Engine::SceneObject& trails = scene.CreateObject("Trails");
 
         Engine::SceneObject& audioObject = scene.CreateObject("Audio");
-        auto source = [&audio](Engine::SceneObject& root) { root.AddComponent<Engine::AudioSource>(audio); };
+        auto source = [&audio](Engine::SceneObject& root)
+        {
+            root.AddComponent<Engine::AudioSource>(audio);
+        };
         Audio::EngineGameAudioManager::Settings audioSettings;
         audioSettings.audioSourceTemplate = {"TrackSource", source};
         audioSettings.fxAudioSourceTemplate = {"FxSource", source};
@@ -387,13 +400,19 @@ private:
             { currentParts.push_back(part->characteristic); });
         auto record = [this](NoteRecord::Kind kind)
         {
-            return [this, kind](const Level::StaffData::Note&, int index, Level::PartCharacteristic part, bool isLeft)
-            { notes.push_back({kind, part, isLeft, index, 0}); };
+            return [this, kind](const Level::StaffData::Note&, int index, Level::PartCharacteristic part,
+                                bool isLeft)
+            {
+                notes.push_back({kind, part, isLeft, index, 0});
+            };
         };
         auto recordBars = [this](NoteRecord::Kind kind)
         {
-            return [this, kind](const Level::StaffData::Note&, int index, Level::PartCharacteristic part, bool isLeft,
-                                int bars) { notes.push_back({kind, part, isLeft, index, bars}); };
+            return [this, kind](const Level::StaffData::Note&, int index, Level::PartCharacteristic part,
+                                bool isLeft, int bars)
+            {
+                notes.push_back({kind, part, isLeft, index, bars});
+            };
         };
         timeline.NoteMatched().Subscribe(record(NoteRecord::Kind::Matched));
         timeline.NoteFailed().Subscribe(record(NoteRecord::Kind::Failed));
