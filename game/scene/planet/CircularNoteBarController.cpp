@@ -117,6 +117,12 @@ void CircularNoteBarController::Initialize()
         throw InvalidOperationException("Unable to initialize note bar - its drawable, rigid body, jump "
                                         "controller, trail or glow is missing.");
     }
+    // Every property the bar writes gets its slot now, so that writing it during play allocates nothing.
+    Engine::MaterialPropertyBlock& overrides = drawable->MutableOverrides();
+    RendererUtils::SetMaterialPropertyColor({}, overrides);
+    RendererUtils::SetMaterialPropertyOutlineColor({}, overrides);
+    RendererUtils::SetMaterialPropertyObjectScale(originalScale, overrides);
+    RendererUtils::SetMaterialPropertyOutlineWidth(0.0F, overrides);
     trailController->Initialize(this);
     glowController->Initialize(this);
     jumpController->Initialize(this);

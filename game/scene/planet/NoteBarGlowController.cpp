@@ -41,6 +41,8 @@ void NoteBarGlowController::Initialize(CircularNoteBarController* bar)
     {
         throw InvalidOperationException("Unable to initialize note bar glow - its drawable is missing.");
     }
+    // Its slot is made now, so that colouring the glow during play allocates nothing.
+    Library::Utils::RendererUtils::SetMaterialPropertyColor({0, 0, 0, 0}, drawable->MutableOverrides());
 }
 
 void NoteBarGlowController::ResolveActivation(const Level::LevelSection::SideAppearanceConfig* config,

@@ -8,6 +8,7 @@
 #include "library/utils/ExceptionUtils.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Korvale::Tavrine::Game::Scene::Planet
 {
@@ -31,6 +32,12 @@ void NoteBarTrailController::Initialize(CircularNoteBarController* bar)
         throw InvalidOperationException(
             "Unable to initialize note bar trail - its trail renderer is missing.");
     }
+    // A gradient with room for as many keys as a content gradient holds, so that giving the ribbon a
+    // section's gradients during play reuses that room.
+    trailRenderer->SetColorGradient(
+        Engine::Gradient(std::vector<Engine::GradientColorKey>(MAX_GRADIENT_KEYS,
+                                                               Engine::GradientColorKey{0.0F, {1, 1, 1, 1}}),
+                         std::vector<Engine::GradientAlphaKey>(MAX_GRADIENT_KEYS)));
     trailRenderer->SetEmitting(false);
     trailRenderer->SetEnabled(false);
     Owner().SetActive(false);

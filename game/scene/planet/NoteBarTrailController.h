@@ -7,6 +7,8 @@
 
 #include "engine/scene/Component.h"
 
+#include <cstddef>
+
 namespace Korvale::Engine
 {
 class Camera;
@@ -21,6 +23,9 @@ class CircularNoteBarController;
 class NoteBarTrailController final : public Engine::Component
 {
 public:
+    // Keys of each kind that a trail's gradient holds without allocating.
+    static constexpr std::size_t MAX_GRADIENT_KEYS = 8;
+
     enum class TrailType
     {
         Jump = 0,

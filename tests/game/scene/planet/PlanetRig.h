@@ -188,6 +188,8 @@ struct RigOptions
     std::vector<std::string> missingClips;
     std::map<std::string, double> clipLengths;
     bool autoplay = true;
+    // Off for measurements: keeping the events grows the rig's lists.
+    bool recordEvents = true;
     Korvale::Testing::AutoplayPlayer::MissRule missRule;
 
     static PlanetSettings DefaultSettings()
@@ -305,7 +307,8 @@ public:
     FakeGizmo* gizmoLeft = nullptr;
     FakeGizmo* gizmoRight = nullptr;
     FakeCrust* crust = nullptr;
-    // Milliseconds and allocations inside the planet's calls can be measured by a benchmark.
+    // Runs each of the planet's calls of a frame (and the controls' touches, which reach the planet), so
+    // that a benchmark can measure them.
     std::function<void(const std::function<void()>&)> measure = [](const std::function<void()>& call)
     {
         call();
@@ -394,6 +397,23 @@ private:
                 // The game controller ends the game at once: Win or Loss finalize the planet.
                 planet->SetFinalized();
             });
+        if (options.recordEvents)
+        {
+            RecordEvents();
+        }
+
+        // The game controller's start: audio, then the load manager, then the planet last.
+        audioManager->Initialize();
+        audioManager->Tick();
+        loadManager->Initialize(audioManager);
+        planet->Initialize(audioManager, loadManager);
+        autoplay.emplace(*planet, *this, options.missRule);
+        auto& loop = scene.CreateObject("GameLoop").AddComponent<GameLoop>(*this);
+        scene.SetFrameUpdater(&loop);
+    }
+
+    void RecordEvents()
+    {
         auto& timeline = Timeline();
         timeline.CurrentPartChanged().Subscribe(
             [this](const Level::ActivePartDescription*, const Level::ActivePartDescription* part)
@@ -418,15 +438,6 @@ private:
         timeline.NoteFailed().Subscribe(record(NoteRecord::Kind::Failed));
         timeline.NoteLongBarMatched().Subscribe(recordBars(NoteRecord::Kind::BarMatched));
         timeline.NoteLongBarFailed().Subscribe(recordBars(NoteRecord::Kind::BarFailed));
-
-        // The game controller's start: audio, then the load manager, then the planet last.
-        audioManager->Initialize();
-        audioManager->Tick();
-        loadManager->Initialize(audioManager);
-        planet->Initialize(audioManager, loadManager);
-        autoplay.emplace(*planet, *this, options.missRule);
-        auto& loop = scene.CreateObject("GameLoop").AddComponent<GameLoop>(*this);
-        scene.SetFrameUpdater(&loop);
     }
 
     void PerformFrameUpdate()
@@ -442,7 +453,7 @@ private:
             measure([this] { planet->PerformUpdate(); });
             if (options.autoplay)
             {
-                autoplay->PerformUpdate();
+                measure([this] { autoplay->PerformUpdate(); });
             }
             measure([this] { planet->PerformPostUpdate(); });
             measure([this] { planet->PerformPostCameraUpdate(); });
