@@ -40,6 +40,9 @@ TEST(PlanetPlay, TheScriptedPlayerFinishesEverySectionInItsFirstCycleAndWinsAfte
     const std::vector<PartCharacteristic> expectedParts{{0, -1, 0}, {0, 0, 0}, {0, 1, 0},
                                                         {1, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
     EXPECT_EQ(rig.currentParts, expectedParts);
+    // Both sections are finished during their last verse, when the next cycle was already scheduled:
+    // its staves collapse without a sound and without a failure.
+    EXPECT_EQ(rig.canceledParts, (std::vector<PartCharacteristic>{{0, 0, 1}, {1, 0, 1}}));
     EXPECT_EQ(Count(rig.notes, Kind::Matched), FIRST_SECTION_NOTES + SECOND_SECTION_NOTES);
     EXPECT_EQ(Count(rig.notes, Kind::Failed), 0);
     EXPECT_EQ(Count(rig.notes, Kind::BarFailed), 0);

@@ -36,6 +36,7 @@
 #include "support/HeadlessEngine.h"
 #include "support/TemporaryDirectory.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -301,6 +302,8 @@ public:
     std::vector<NoteRecord> notes;
     // The parts in the order they became current.
     std::vector<Level::PartCharacteristic> currentParts;
+    // The verse parts of a next cycle that a finished section canceled.
+    std::vector<Level::PartCharacteristic> canceledParts;
     // The failure the game controller's guard caught, which put the game into its error state.
     std::optional<std::string> failure;
     RecordingAnalytics analytics;
@@ -440,6 +443,21 @@ private:
         timeline.NoteLongBarFailed().Subscribe(recordBars(NoteRecord::Kind::BarFailed));
     }
 
+    void RecordCanceledParts()
+    {
+        auto& timeline = Timeline();
+        for (int i = 0; i < timeline.ActivePartsCount(); ++i)
+        {
+            const auto& part = timeline.GetPartDescription(i);
+            if (part.type == Level::ActivePartDescription::PartType::VerseCanceled &&
+                std::find(canceledParts.begin(), canceledParts.end(), part.characteristic) ==
+                    canceledParts.end())
+            {
+                canceledParts.push_back(part.characteristic);
+            }
+        }
+    }
+
     void PerformFrameUpdate()
     {
         if (!running || failure)
@@ -457,6 +475,10 @@ private:
             }
             measure([this] { planet->PerformPostUpdate(); });
             measure([this] { planet->PerformPostCameraUpdate(); });
+            if (options.recordEvents)
+            {
+                RecordCanceledParts();
+            }
         }
         catch (const std::exception& escaped)
         {

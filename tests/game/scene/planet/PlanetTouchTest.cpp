@@ -13,6 +13,7 @@
 #include "game/scene/planet/reservoir/ShortNotesReservoir.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -240,6 +241,119 @@ TEST(PlanetTouch, ALargeTimeStepFailsTheNotesItCarriesPastTheWindowWithoutBindin
     EXPECT_EQ(last->Bar().GetState(), CircularNoteBarController::State::Idle);
     EXPECT_TRUE(last->Bar().Body().IsKinematic());
     EXPECT_EQ(records.size(), 1U);
+}
+
+// Degrees from a to b, within -180 … 180.
+float AngleFromTo(float a, float b)
+{
+    float difference = std::fmod(b - a, 360.0F);
+    if (difference > 180.0F)
+    {
+        difference -= 360.0F;
+    }
+    if (difference <= -180.0F)
+    {
+        difference += 360.0F;
+    }
+    return difference;
+}
+
+TEST(PlanetTouch, ABarReachesItsGizmosEdgeAsTheWindowClosesNormalNotesFromOneSideInvertedFromTheOther)
+{
+    PlanetRig rig(Manual());
+    // Verse A's right staff turns counter-clockwise towards the gizmo at 270 degrees; its note at beat 2
+    // is inverted, its note at beat 4 is not.
+    CircularStaffController* staff = nullptr;
+    ASSERT_TRUE(rig.RunUntil(
+        [&]
+        {
+            rig.Planet().GetNextNoteIndex(Level::StaffType::Right, staff);
+            return staff != nullptr && staff->BoundNoteObject(1) != nullptr;
+        }));
+    ASSERT_EQ(staff->DefaultDirection(), CircularOrientation::CounterClockwise);
+    const float touchAngle = staff->CalculateGizmoDevAngleDeg() +
+                             std::max(staff->ShortNoteDevAngleDeg(), staff->LongNoteBarDevAngleDeg());
+    const float windowAngle = staff->AngleDegPerSecond() * staff->NoteFocusHalfTimeSpan();
+    for (int index : {0, 1})
+    {
+        SCOPED_TRACE(index);
+        const auto& bar = dynamic_cast<ShortNoteController&>(*staff->BoundNoteObject(index)).Bar();
+        const double beatsLeft = bar.BeatPosition() - staff->BeatsElapsed();
+        // The angle still to go until the bar's edge touches the gizmo's edge, at the window's late edge.
+        const float toGo =
+            windowAngle + static_cast<float>(beatsLeft) * std::abs(staff->AngleIncrementPerBeatDeg());
+        const float fromGizmo = AngleFromTo(staff->GizmoAngleDeg(), bar.AngleDeg());
+        const bool inverted = bar.NoteController()->BoundNote()->invertedDirection;
+        EXPECT_EQ(inverted, index == 0);
+        const float expected = inverted ? touchAngle + toGo : -(touchAngle + toGo);
+        EXPECT_NEAR(AngleFromTo(expected, fromGizmo), 0.0F, 1e-3);
+    }
+}
+
+template <class Failure, class Call> std::string MessageOf(Call&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const Failure& failure)
+    {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+TEST(PlanetTouch, NoteObjectsAndBarsRefuseMisuseWithTheirMessages)
+{
+    RigOptions options = Manual();
+    options.settings.collapseTimeRatio = 0.0F;
+    PlanetRig rig(options);
+    auto* notesReservoir = rig.Planet().Owner().GetComponent<NotesReservoir>();
+    auto& staff = rig.GetScene().CreateObject("Staff").AddComponent<CircularStaffController>(8);
+    staff.Initialize(&rig.Planet(), notesReservoir);
+    Level::StaffData data;
+    data.bpm = 120;
+    data.beatsPerCycle = 8;
+    data.notes = {{1.0, 0.0F, false, false}};
+    data.audioTrackResource = "track";
+    Level::ActivePartDescription part;
+    part.UpdateTypeAndCharacteristic({0, 0, 0});
+    part.staffLeft = &staff;
+    staff.Initialize(rig.gizmoLeft, &data, &part, 2.0F);
+    Level::NoteDynamicData dynamicData;
+
+    auto& pool = notesReservoir->ShortNotesReservoir();
+    ShortNoteController* note = pool.GetObject();
+    using Library::Utils::InvalidOperationException;
+    EXPECT_EQ(MessageOf<InvalidOperationException>([&] { note->Deactivate(); }),
+              "Unable to deactivate - note not bound.");
+    EXPECT_EQ(MessageOf<InvalidOperationException>([&] { note->StartAction(); }),
+              "State Idle is not valid for action start.");
+    EXPECT_EQ(MessageOf<InvalidOperationException>([&] { note->StartCollapsing(); }),
+              "Unable to start collapsing when not in running and matched state.");
+    EXPECT_EQ(MessageOf<InvalidOperationException>([&] { static_cast<void>(note->RelativeCollapseState()); }),
+              "Unable to get relative collapse state - not collapsing.");
+    EXPECT_EQ(MessageOf<InvalidOperationException>([&] { note->Bar().Unbind(); }),
+              "Unable to unbind to the note controller - not bound.");
+
+    note->Activate(&data.notes[0], 0, &dynamicData, &staff);
+    EXPECT_TRUE(note->IsRunning());
+    EXPECT_TRUE(note->Bar().IsRunning());
+    EXPECT_EQ(MessageOf<InvalidOperationException>(
+                  [&] { note->Activate(&data.notes[0], 0, &dynamicData, &staff); }),
+              "Unable to activate - note already bound.");
+    EXPECT_EQ(MessageOf<InvalidOperationException>([&] { note->Bar().Bind(note, 1.0); }),
+              "Unable to bind to the note controller - already bound.");
+    note->StartCollapsing();
+    // A collapse of no duration is over at once.
+    EXPECT_EQ(note->RelativeCollapseState(), 1.0F);
+    EXPECT_EQ(MessageOf<InvalidOperationException>([&] { note->StartCollapsing(); }),
+              "Unable to start collapsing - note collapsing already started.");
+    note->Deactivate();
+    EXPECT_EQ(note->GetState(), CircularNoteController::State::Idle);
+    EXPECT_EQ(note->Bar().GetState(), CircularNoteBarController::State::Idle);
+    EXPECT_FALSE(note->Owner().IsActiveSelf());
+    pool.ReturnObject(note);
 }
 
 } // namespace
