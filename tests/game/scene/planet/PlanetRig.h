@@ -53,7 +53,7 @@ inline constexpr const char* ORBIT_LEVEL = "Levels/planet/orbit/easy/orbit";
 inline constexpr const char* ORBIT_AUDIO = "Levels/planet/orbit/audio/";
 
 // Seconds of each clip of the fixture level: back tracks end 0.15 s after their part, beat tracks with
-// it. Verses last 4 s (8 beats at 120 bpm), pre parts 2.5 s, the post part 1.5 s.
+// it. Verses last 4 s (8 beats at 120 bpm) and pre parts 2.5 s; the post part lasts 1.5 s.
 inline std::map<std::string, double> OrbitClipLengths()
 {
     std::map<std::string, double> lengths{
