@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,6 +37,25 @@ std::vector<std::vector<std::string>> CatalogueSourceLines()
     return lines;
 }
 
+// 8-4-4-4-12 upper-case hexadecimal digits.
+bool IsUpperCaseGuid(const std::string& id)
+{
+    if (id.size() != 36)
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < id.size(); ++i)
+    {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = id[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST(LevelCatalogueTest, IsTheContentPipelinesTableInItsOrder)
 {
     const std::vector<LevelInfo> levels = LevelCatalogue::CreateLevels();
@@ -59,7 +77,6 @@ TEST(LevelCatalogueTest, StartsWithTheTutorialFollowedBySevenNormalLevelsOfTheBa
     const std::vector<LevelInfo> levels = LevelCatalogue::CreateLevels();
     ASSERT_EQ(levels.size(), 8U);
     EXPECT_EQ(levels[0].ResourceName(), "tutorial");
-    const std::regex upperGuid("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
     std::set<std::string> ids;
     for (std::size_t i = 0; i < levels.size(); ++i)
     {
@@ -67,7 +84,7 @@ TEST(LevelCatalogueTest, StartsWithTheTutorialFollowedBySevenNormalLevelsOfTheBa
         EXPECT_EQ(levels[i].Number(), static_cast<int>(i));
         EXPECT_EQ(levels[i].Type(), i == 0 ? LevelType::Tutorial : LevelType::Normal);
         EXPECT_EQ(levels[i].LevelPack(), "basic");
-        EXPECT_TRUE(std::regex_match(levels[i].Id(), upperGuid));
+        EXPECT_TRUE(IsUpperCaseGuid(levels[i].Id())) << levels[i].Id();
         EXPECT_TRUE(ids.insert(levels[i].Id()).second);
     }
 }

@@ -272,6 +272,32 @@ TEST(EngineGameAudioManager, APartWithNothingBeforeItStartsShortlyAfterTheTick)
     EXPECT_EQ(scene.Output(expectedStart), 0.5F);
 }
 
+TEST(EngineGameAudioManager, APartScheduledWhileTheGameIsPausedWaitsWithTheAudioClock)
+{
+    GameAudioScene scene;
+    Engine::AudioSystem& audio = scene.Headless().Host().Audio();
+    scene.WriteConstantClip("Music/back", HALF_SECOND, 0.5F);
+    scene.Manager().LoadAudioClip("Music/back");
+    audio.SetPaused(true);
+    scene.RunFrame();
+    const std::int64_t pausedAt = scene.Clock();
+    scene.Manager().PlayScheduled(AudioTrackType::Back, 0, "Music/back", 0.1F);
+    scene.RunFrames(10);
+    EXPECT_EQ(scene.Clock(), pausedAt);
+    for (std::int64_t frame = 0; frame < scene.RecordedFrames(); ++frame)
+    {
+        ASSERT_EQ(scene.Output(frame), 0.0F) << "sound while paused at " << frame;
+    }
+
+    audio.SetPaused(false);
+    scene.RunFrames(10);
+    // The recording runs on while paused; the audio clock does not.
+    const std::int64_t pausedFrames = scene.RecordedFrames() - scene.Clock();
+    const std::int64_t start = pausedAt + RATE / 10 + pausedFrames;
+    EXPECT_EQ(scene.Output(start - 1), 0.0F);
+    EXPECT_EQ(scene.Output(start), 0.5F);
+}
+
 // Plays the clip on sub 0 and asks for its progress every frame, as the planet does for the current
 // part; returns the progress and finished flag of each frame with the back track's position.
 struct ProgressSample
