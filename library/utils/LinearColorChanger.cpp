@@ -1,6 +1,6 @@
 #include "library/utils/LinearColorChanger.h"
 
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Drawable.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/MathUtils.h"
 #include "library/utils/RendererUtils.h"
@@ -19,20 +19,19 @@ float LerpChannel(float a, float b, float t)
 
 LinearColorChanger::LinearColorChanger() = default;
 
-LinearColorChanger::LinearColorChanger(Engine::MeshRenderer* drawable)
+LinearColorChanger::LinearColorChanger(Engine::Drawable* drawable)
     : LinearColorChanger(drawable, true, ColorMapper{})
 {
 }
 
-LinearColorChanger::LinearColorChanger(Engine::MeshRenderer* drawable, ColorMapper mapper)
+LinearColorChanger::LinearColorChanger(Engine::Drawable* drawable, ColorMapper mapper)
     : LinearColorChanger(drawable, true, ColorMapper{})
 {
     ExceptionUtils::AssertArgumentNotNull(mapper, "colorMapperFunc");
     colorMapperFunc = std::move(mapper);
 }
 
-LinearColorChanger::LinearColorChanger(Engine::MeshRenderer* drawable, bool drivesRenderer,
-                                       ColorMapper mapper)
+LinearColorChanger::LinearColorChanger(Engine::Drawable* drawable, bool drivesRenderer, ColorMapper mapper)
     : updatesRenderer(drivesRenderer)
     , colorMapperFunc(std::move(mapper))
 {

@@ -17,7 +17,7 @@
 
 namespace Korvale::Engine
 {
-class MeshRenderer;
+class Drawable;
 }
 
 namespace Korvale::Library::Utils
@@ -31,17 +31,17 @@ public:
     // Changes a colour without driving any drawable.
     LinearColorChanger();
     // Drives `renderer`, which must be given and outlive the changer.
-    explicit LinearColorChanger(Engine::MeshRenderer* renderer);
+    explicit LinearColorChanger(Engine::Drawable* renderer);
     // Drives `renderer` only when `updatesRenderer`; otherwise `renderer` is ignored. Only a real
     // flag is taken here: a function that converts to bool belongs to the mapper form.
     template <std::same_as<bool> Flag>
-    LinearColorChanger(Engine::MeshRenderer* renderer, Flag updatesRenderer)
+    LinearColorChanger(Engine::Drawable* renderer, Flag updatesRenderer)
         : LinearColorChanger(renderer, static_cast<bool>(updatesRenderer), ColorMapper{})
     {
     }
     // Drives `renderer` with each colour passed through `colorMapperFunc`; the changer's own
     // colour stays unmapped.
-    LinearColorChanger(Engine::MeshRenderer* renderer, ColorMapper colorMapperFunc);
+    LinearColorChanger(Engine::Drawable* renderer, ColorMapper colorMapperFunc);
 
     Engine::Color CurrentColor() const { return currentColor; }
     bool IsChanging() const { return isChanging; }
@@ -68,11 +68,11 @@ public:
     void SetRendererColor();
 
 private:
-    LinearColorChanger(Engine::MeshRenderer* renderer, bool updatesRenderer, ColorMapper colorMapperFunc);
+    LinearColorChanger(Engine::Drawable* renderer, bool updatesRenderer, ColorMapper colorMapperFunc);
 
     static Engine::Color Lerp(Engine::Color a, Engine::Color b, float t);
 
-    Engine::MeshRenderer* renderer = nullptr;
+    Engine::Drawable* renderer = nullptr;
     bool updatesRenderer = false;
     std::optional<Engine::MaterialPropertyBlock> materialPropertyBlock;
     Engine::Color currentColor{0, 0, 0, 1};

@@ -1,13 +1,13 @@
 #include "library/utils/RendererUtils.h"
 
+#include "engine/render/Drawable.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/MeshRenderer.h"
 
 namespace Korvale::Library::Utils
 {
 
 void RendererUtils::SetColor(Engine::Color color, Engine::MaterialPropertyBlock& propBlock,
-                             Engine::MeshRenderer& renderer)
+                             Engine::Drawable& renderer)
 {
     renderer.GetPropertyBlock(propBlock);
     SetMaterialPropertyColor(color, propBlock);

@@ -10,7 +10,7 @@
 namespace Korvale::Engine
 {
 class MaterialPropertyBlock;
-class MeshRenderer;
+class Drawable;
 } // namespace Korvale::Engine
 
 namespace Korvale::Library::Utils
@@ -28,7 +28,7 @@ public:
     // Reads the drawable's overrides into `propBlock`, sets "_Color" and writes them back, so the
     // drawable's other overrides survive. `propBlock` is the caller's reusable scratch set.
     static void SetColor(Engine::Color color, Engine::MaterialPropertyBlock& propBlock,
-                         Engine::MeshRenderer& renderer);
+                         Engine::Drawable& renderer);
     static void SetMaterialPropertyColor(Engine::Color color, Engine::MaterialPropertyBlock& propBlock);
     static void SetMaterialPropertyOutlineColor(Engine::Color color,
                                                 Engine::MaterialPropertyBlock& propBlock);

@@ -1,0 +1,55 @@
+#pragma once
+
+// The checks of a level that need its audio: every part's track must be long enough for the next
+// part's staves to appear only after the previous part's staves have gone, and every note must lie
+// inside its tracks with room for the matching window. It sits on the planet's scene object, beside
+// the planet's staff timing, and checks one section as soon as that section's clips are loaded; a
+// level that does not fit fails with a LevelValidationException.
+
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace Korvale::Tavrine::Game::Scene::Audio
+{
+class GameAudioManager;
+enum class AudioTrackType;
+} // namespace Korvale::Tavrine::Game::Scene::Audio
+
+namespace Korvale::Tavrine::Game::Level
+{
+
+struct LevelDefinition;
+struct LevelVerse;
+struct StaffData;
+class IStaffTimingProvider;
+
+class LevelValidator : public Engine::Component
+{
+public:
+    // Verses one section may hold without the check allocating.
+    static constexpr std::size_t VALIDATED_VERSES_CAPACITY = 128;
+
+    LevelValidator();
+
+    // Argument-null failures naming audioManager or level; an invalid-operation failure when the
+    // scene object has no staff timing (the planet controller).
+    void Initialize(const Scene::Audio::GameAudioManager* audioManager,
+                    std::shared_ptr<const LevelDefinition> level);
+    // Checks the section against the logical lengths of its clips, which must be loaded; the first
+    // failing check ends it. An index outside the level's sections is an argument-out-of-range failure.
+    void Validate(int levelSectionIndex);
+
+private:
+    void ValidatePreTrack(int sectionIndex, float appearanceRatio) const;
+    void ValidateStaff(const StaffData& staff, Scene::Audio::AudioTrackType type, double backTrackLength,
+                       double focusTimeSpan) const;
+
+    const Scene::Audio::GameAudioManager* audioManager = nullptr;
+    const IStaffTimingProvider* planetController = nullptr;
+    std::shared_ptr<const LevelDefinition> level;
+    std::vector<const LevelVerse*> validatedVerses;
+};
+
+} // namespace Korvale::Tavrine::Game::Level

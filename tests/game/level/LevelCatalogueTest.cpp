@@ -1,0 +1,93 @@
+#include "game/level/LevelCatalogue.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace Korvale::Tavrine::Game::Level
+{
+namespace
+{
+
+using LevelType = LevelInfo::LevelType;
+
+// The catalogue's lines as the content pipeline reads them: number, type, id, pack, resource.
+std::vector<std::vector<std::string>> CatalogueSourceLines()
+{
+    std::ifstream file(std::string(TAVRINE_LEVEL_SOURCES_DIR) + "/catalogue.txt");
+    std::vector<std::vector<std::string>> lines;
+    std::string line;
+    while (std::getline(file, line))
+    {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        std::string word;
+        while (words >> word)
+        {
+            fields.push_back(word);
+        }
+        if (!fields.empty())
+        {
+            lines.push_back(fields);
+        }
+    }
+    return lines;
+}
+
+// 8-4-4-4-12 upper-case hexadecimal digits.
+bool IsUpperCaseGuid(const std::string& id)
+{
+    if (id.size() != 36)
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < id.size(); ++i)
+    {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = id[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(LevelCatalogueTest, IsTheContentPipelinesTableInItsOrder)
+{
+    const std::vector<LevelInfo> levels = LevelCatalogue::CreateLevels();
+    const auto source = CatalogueSourceLines();
+    ASSERT_EQ(levels.size(), source.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+    {
+        SCOPED_TRACE(levels[i].ResourceName());
+        EXPECT_EQ(std::to_string(levels[i].Number()), source[i][0]);
+        EXPECT_EQ(levels[i].Type() == LevelType::Tutorial ? "tutorial" : "normal", source[i][1]);
+        EXPECT_EQ(levels[i].Id(), source[i][2]);
+        EXPECT_EQ(levels[i].LevelPack(), source[i][3]);
+        EXPECT_EQ(levels[i].ResourceName(), source[i][4]);
+    }
+}
+
+TEST(LevelCatalogueTest, StartsWithTheTutorialFollowedBySevenNormalLevelsOfTheBasicPack)
+{
+    const std::vector<LevelInfo> levels = LevelCatalogue::CreateLevels();
+    ASSERT_EQ(levels.size(), 8U);
+    EXPECT_EQ(levels[0].ResourceName(), "tutorial");
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+    {
+        SCOPED_TRACE(levels[i].ResourceName());
+        EXPECT_EQ(levels[i].Number(), static_cast<int>(i));
+        EXPECT_EQ(levels[i].Type(), i == 0 ? LevelType::Tutorial : LevelType::Normal);
+        EXPECT_EQ(levels[i].LevelPack(), "basic");
+        EXPECT_TRUE(IsUpperCaseGuid(levels[i].Id())) << levels[i].Id();
+        EXPECT_TRUE(ids.insert(levels[i].Id()).second);
+    }
+}
+
+} // namespace
+} // namespace Korvale::Tavrine::Game::Level
