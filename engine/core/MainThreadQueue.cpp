@@ -15,9 +15,22 @@ void MainThreadQueue::RunPending()
         const std::lock_guard guard(lock);
         running.swap(queued);
     }
-    for (auto& action : running)
+    for (std::size_t i = 0; i < running.size(); ++i)
     {
-        action();
+        try
+        {
+            running[i]();
+        }
+        catch (...)
+        {
+            // The actions behind the failing one keep their turn: they go back to the front of the
+            // queue, ahead of anything posted meanwhile, and the failure goes on to the frame.
+            const std::lock_guard guard(lock);
+            queued.insert(queued.begin(), std::make_move_iterator(running.begin() + static_cast<long>(i) + 1),
+                          std::make_move_iterator(running.end()));
+            running.clear();
+            throw;
+        }
     }
     running.clear();
 }

@@ -14,7 +14,8 @@ class MainThreadQueue
 {
 public:
     void Post(std::function<void()> action);
-    // Main thread only. Actions posted while these run wait for the next frame.
+    // Main thread only. Actions posted while these run wait for the next frame. A failing action's
+    // failure goes on to the caller; the actions behind it run at the next call, in their order.
     void RunPending();
     bool IsEmpty() const;
 
