@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Korvale::Engine
 {
@@ -43,6 +44,37 @@ SceneObject* SceneObject::FindChild(const std::string& childName) const
         }
     }
     return nullptr;
+}
+
+void SceneObject::SetParent(SceneObject& newParent)
+{
+    if (parent == nullptr)
+    {
+        throw std::invalid_argument("A root object cannot be moved under another object.");
+    }
+    if (newParent.scene != scene)
+    {
+        throw std::invalid_argument("An object cannot be moved into another scene.");
+    }
+    for (const SceneObject* ancestor = &newParent; ancestor != nullptr; ancestor = ancestor->parent)
+    {
+        if (ancestor == this)
+        {
+            throw std::invalid_argument("An object cannot be moved under itself or its descendants.");
+        }
+    }
+    if (&newParent == parent)
+    {
+        return;
+    }
+    auto& siblings = parent->children;
+    const auto found =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+    std::unique_ptr<SceneObject> self = std::move(*found);
+    siblings.erase(found);
+    newParent.children.push_back(std::move(self));
+    parent = &newParent;
+    transform.parent = &newParent.transform;
 }
 
 bool SceneObject::IsActiveInHierarchy() const

@@ -36,6 +36,10 @@ public:
     std::size_t ChildCount() const { return children.size(); }
     SceneObject& Child(std::size_t index) const { return *children[index]; }
     SceneObject* FindChild(const std::string& childName) const;
+    // Moves this object, with its children, under `newParent` of the same scene, keeping its local
+    // transform; it goes after the new parent's other children. A root object, the object itself or one
+    // of its descendants as the new parent, or an object of another scene is std::invalid_argument.
+    void SetParent(SceneObject& newParent);
 
     template <class T, class... Args> T& AddComponent(Args&&... args)
     {

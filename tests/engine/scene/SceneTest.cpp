@@ -105,6 +105,33 @@ TEST_F(SceneTest, ATemplateMakesAFreshCopyUnderTheGivenParentEachTime)
     EXPECT_NE(second.FindChild("Bar"), nullptr);
 }
 
+TEST_F(SceneTest, AnObjectMovedUnderAnotherParentKeepsItsLocalTransformAndFollowsTheNewParent)
+{
+    Scene& scene = Open();
+    SceneObject& root = scene.CreateObject("Root");
+    SceneObject& from = root.CreateChild("From");
+    SceneObject& to = root.CreateChild("To");
+    to.GetTransform().SetLocalPosition({10, 0, 0});
+    to.SetActive(false);
+    SceneObject& moved = from.CreateChild("Moved");
+    moved.CreateChild("Inner");
+    moved.GetTransform().SetLocalPosition({1, 2, 3});
+
+    moved.SetParent(to);
+
+    EXPECT_EQ(moved.Parent(), &to);
+    EXPECT_EQ(from.ChildCount(), 0U);
+    ASSERT_EQ(to.ChildCount(), 1U);
+    EXPECT_EQ(&to.Child(0), &moved);
+    EXPECT_EQ(moved.GetTransform().Position(), (Vector3{11, 2, 3}));
+    EXPECT_FALSE(moved.IsActiveInHierarchy());
+    EXPECT_NE(moved.FindChild("Inner"), nullptr);
+
+    EXPECT_THROW(moved.SetParent(moved.Child(0)), std::invalid_argument);
+    EXPECT_THROW(root.SetParent(to), std::invalid_argument);
+    EXPECT_EQ(moved.Parent(), &to);
+}
+
 TEST_F(SceneTest, ADestroyedObjectStaysReadableUntilTheEndOfTheFrame)
 {
     Scene& scene = Open();

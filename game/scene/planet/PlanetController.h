@@ -1,0 +1,235 @@
+#pragma once
+
+// The heart of a running level. Each frame it reads how far the current part's music has played,
+// advances the level's timeline by that much, schedules the next part's tracks on the other audio
+// sub, creates the two staves of every new verse part from the pool, updates all staves, drops
+// finished parts, finishes a section once all of its notes are matched within one cycle, and turns
+// matches and failures into unmuting and muting, gizmo feedback, failure counts and, when the rules
+// say so, the loss of the level. It owns the planet's parts that the staves need: the gizmos, the
+// crust, the note and staff pools, the pulse providers and the diamond emitters. The game controller
+// drives it.
+
+#include "engine/core/Task.h"
+#include "engine/scene/Component.h"
+#include "game/level/IStaffTimingProvider.h"
+#include "game/level/StaffData.h"
+#include "game/level/StaffType.h"
+#include "game/scene/audio/AudioTrackType.h"
+#include "library/utils/Event.h"
+
+#include <exception>
+#include <memory>
+
+namespace Korvale::Engine
+{
+class AudioClip;
+class Camera;
+class IFrameClock;
+class SceneObject;
+} // namespace Korvale::Engine
+
+namespace Korvale::Library::Analytics
+{
+class IAnalyticsTracker;
+}
+
+namespace Korvale::Tavrine::Game::Level
+{
+struct ActivePartDescription;
+struct LevelDefinition;
+class LevelProgressDescription;
+class LevelValidator;
+} // namespace Korvale::Tavrine::Game::Level
+
+namespace Korvale::Tavrine::Game::General
+{
+class GameRuleSet;
+}
+
+namespace Korvale::Tavrine::Game::Scene::Audio
+{
+class GameAudioLoadManager;
+class GameAudioManager;
+} // namespace Korvale::Tavrine::Game::Scene::Audio
+
+namespace Korvale::Tavrine::Game::Scene::Diamonds
+{
+class IDiamondsEmitter;
+class ITutorialDiamondsEmitter;
+} // namespace Korvale::Tavrine::Game::Scene::Diamonds
+
+namespace Korvale::Tavrine::Game::Scene::Pulse
+{
+class IMatchPulseProvider;
+class IStaffPulseProvider;
+} // namespace Korvale::Tavrine::Game::Scene::Pulse
+
+namespace Korvale::Tavrine::Game::Scene::Staff
+{
+class StaffController;
+}
+
+namespace Korvale::Tavrine::Game::Scene::Planet
+{
+
+class CircularStaffController;
+class CircularStaffReservoir;
+class IGizmoController;
+class IPlanetCrustController;
+class NotesReservoir;
+
+class PlanetController final : public Engine::Component, public Level::IStaffTimingProvider
+{
+public:
+    static constexpr float GIZMO_DISAPPEARANCE_DELAY = 0.5F;
+    static constexpr float GIZMO_APPEARANCE_ADDITIONAL_DELAY = -0.25F;
+    // The progress no part ever has, so the first reading always counts as a change.
+    static constexpr float INITIAL_LAST_PROGRESS = -666.66F;
+    // Seconds of game time with the same progress after which the audio is reported as stagnant.
+    static constexpr float STAGNANT_AUDIO_TIMEOUT = 2.0F;
+    static constexpr const char* STAGNANT_AUDIO_ERROR = "Stagnant audio";
+
+    // Tuning values of the scene, checked by Initialize.
+    struct Settings
+    {
+        // Seconds from the start of the level until the first part's tracks start; at least 0.
+        float startDelay = 0.5F;
+        // Fraction of a staff cycle by which a verse's staves appear before their music; 0.1 … 1.
+        float appearanceRatio = 0.5F;
+        // Fraction of a staff cycle a finished staff takes to disappear; 0.1 … 0.5.
+        float disappearanceRatio = 0.25F;
+        // Seconds of the window in which a note can be matched; above 0.
+        float noteFocusTimeSpan = 0.2F;
+        // Seconds the gizmos take to rise and to sink.
+        float gizmoTransitionDuration = 1.0F;
+    };
+
+    // References the scene supplies. The pulse providers and diamond emitters are optional: what is
+    // not wired in is not driven.
+    struct Wiring
+    {
+        IPlanetCrustController* crust = nullptr;
+        IGizmoController* gizmoLeft = nullptr;
+        IGizmoController* gizmoRight = nullptr;
+        Engine::Camera* sceneCamera = nullptr;
+        // Where the note bars' trails are kept.
+        Engine::SceneObject* trailsParent = nullptr;
+        // Where a stagnant audio clock is reported.
+        Library::Analytics::IAnalyticsTracker* analyticsTracker = nullptr;
+        Pulse::IStaffPulseProvider* staffPulseProvider = nullptr;
+        Pulse::IMatchPulseProvider* matchPulseProvider = nullptr;
+        Diamonds::IDiamondsEmitter* diamondsEmitter = nullptr;
+        Diamonds::ITutorialDiamondsEmitter* tutorialDiamondsEmitter = nullptr;
+    };
+
+    // What the timeline's advance gave this frame.
+    struct ProgressUpdateDescription
+    {
+        // Seconds the current part advanced.
+        float timeDelta = 0.0F;
+        // The part added this frame, or none.
+        Level::ActivePartDescription* addedPart = nullptr;
+    };
+
+    // (won).
+    using FinishedEvent = Library::Utils::Event<bool>;
+
+    PlanetController(Settings settings, Wiring wiring);
+
+    // Once, after the audio manager has been initialized and ticked; it loads and validates the first
+    // section, activates the first part and schedules its tracks. The note pools, the staff pool and
+    // the level validator are found on this controller's scene object.
+    void Initialize(Audio::GameAudioManager* audioManager, Audio::GameAudioLoadManager* audioLoadManager);
+    // Each running frame, before the controls.
+    void PerformUpdate();
+    // Each running frame, after the controls (and during a tutorial break).
+    void PerformPostUpdate();
+    // After the camera has moved.
+    void PerformPostCameraUpdate();
+    // A touch of that side began.
+    void StartActionLeft();
+    void StartActionRight();
+    // The middle action: collect a diamond.
+    void HandleDiamondCollection();
+    // The next note of that side from the current part on, with its staff; -1 and none when no part
+    // holds one.
+    int GetNextNoteIndex(Level::StaffType staffType, CircularStaffController*& staffController) const;
+
+    FinishedEvent& Finished() { return finished; }
+
+    float Radius() const { return radius; }
+    float AppearanceRatio() const override { return settings.appearanceRatio; }
+    float DisappearanceRatio() const override { return settings.disappearanceRatio; }
+    float NoteFocusTimeSpan() const override { return settings.noteFocusTimeSpan; }
+    Engine::Camera* SceneCamera() const { return wiring.sceneCamera; }
+    IGizmoController* GizmoLeft() const { return wiring.gizmoLeft; }
+    IGizmoController* GizmoRight() const { return wiring.gizmoRight; }
+    float FirstAppearanceTime() const { return firstAppearanceTime; }
+    bool Finalized() const { return finalized; }
+    // Set by the game controller when the game ends; it never returns to false.
+    void SetFinalized() { finalized = true; }
+    Pulse::IMatchPulseProvider* MatchPulseProvider() const { return wiring.matchPulseProvider; }
+    Pulse::IStaffPulseProvider* StaffPulseProvider() const { return wiring.staffPulseProvider; }
+    // The tutorial emitter in the tutorial level, the ordinary one otherwise; none when not wired in.
+    Diamonds::IDiamondsEmitter* DiamondsEmitter() const;
+    const ProgressUpdateDescription& ProgressUpdate() const { return progressUpdate; }
+    bool StagnantAudioErrorReported() const { return stagnantAudioErrorReported; }
+
+private:
+    void ValidateSetup() const;
+    void PrepareFirstSection();
+    void SetSectionTiming(int sectionIndex);
+    void PreparePartTracks(Level::ActivePartDescription& part, bool playImmediately);
+    void ActivateNextLevelSection();
+    ProgressUpdateDescription ProceedLevelUpdate(Level::ActivePartDescription& current);
+    void InitializeStaffs(Level::ActivePartDescription& addedPart);
+    void StartAction(Level::StaffType staffType);
+    void PerformPowerActions(Level::StaffType staffType);
+    void StartSectionAudioLoading(int sectionIndex, int preAudioSubIndex);
+    // Keeps what the section's loading task or its completion threw for the next frame update, which
+    // runs inside the game controller's guard.
+    Engine::Task GuardSectionAudioLoading(Engine::Task loading);
+    void RethrowPendingFailure();
+    void OnAudioLoadingFinished(int sectionIndex);
+    void CheckForStagnantAudioError(float newProgress);
+
+    void HandleNoteMatched(Staff::StaffController& staff, const Level::StaffData::Note& note, int noteIndex);
+    void HandleNoteLongBarMatched(Staff::StaffController& staff, const Level::StaffData::Note& note,
+                                  int noteIndex, int barsCount);
+    void HandleNoteFailed(Staff::StaffController& staff, const Level::StaffData::Note& note, int noteIndex);
+    void HandleNoteLongBarFailed(Staff::StaffController& staff, const Level::StaffData::Note& note,
+                                 int noteIndex, int barsCount);
+    bool UnmuteAudio(const CircularStaffController& staff, const Level::StaffData::Note& note);
+    // Mutes the staff's track, turning its side to failed when that changed anything, and lets the
+    // gizmo show the failure.
+    void MuteAndShowFailure(const CircularStaffController& staff, const Level::StaffData::Note& note);
+    void CheckForLoss();
+    Audio::AudioTrackType TrackTypeOf(const CircularStaffController& staff) const;
+    IGizmoController& GizmoOf(const CircularStaffController& staff) const;
+
+    Settings settings;
+    Wiring wiring;
+    Audio::GameAudioManager* audioManager = nullptr;
+    Audio::GameAudioLoadManager* audioLoadManager = nullptr;
+    NotesReservoir* notesReservoir = nullptr;
+    CircularStaffReservoir* staffReservoir = nullptr;
+    Level::LevelValidator* levelValidator = nullptr;
+    const Engine::IFrameClock* clock = nullptr;
+    std::shared_ptr<const Level::LevelDefinition> level;
+    Level::LevelProgressDescription* timeline = nullptr;
+    const General::GameRuleSet* ruleSet = nullptr;
+    std::shared_ptr<const Engine::AudioClip> noteLeftFailClip;
+    std::shared_ptr<const Engine::AudioClip> noteRightFailClip;
+    float radius = 0.0F;
+    ProgressUpdateDescription progressUpdate;
+    float firstAppearanceTime = 0.0F;
+    bool finalized = false;
+    bool stagnantAudioErrorReported = false;
+    float lastProgress = INITIAL_LAST_PROGRESS;
+    float lastProgressChangeTime = 0.0F;
+    std::exception_ptr pendingFailure;
+    bool isTutorial = false;
+    FinishedEvent finished;
+};
+
+} // namespace Korvale::Tavrine::Game::Scene::Planet
