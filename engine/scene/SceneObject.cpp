@@ -68,8 +68,8 @@ void SceneObject::SetParent(SceneObject& newParent)
         return;
     }
     auto& siblings = parent->children;
-    const auto found =
-        std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+    const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                    [this](const auto& child) { return child.get() == this; });
     std::unique_ptr<SceneObject> self = std::move(*found);
     siblings.erase(found);
     newParent.children.push_back(std::move(self));

@@ -189,13 +189,14 @@ void StaffController::CollapseToEnd()
     {
         throw InvalidOperationException("Unable to collapse staff to the end - collapsing not started.");
     }
-    beatsElapsed += (beatsElapsed < 0.0 ? -beatsElapsed : 0.0) + NoteAt(NotesCount() - 1).PositionEnd() +
-                    2.0 * backBeats;
+    beatsElapsed +=
+        (beatsElapsed < 0.0 ? -beatsElapsed : 0.0) + NoteAt(NotesCount() - 1).PositionEnd() + 2.0 * backBeats;
     UpdateActiveNotes();
     if (firstActiveNoteIndex != -1)
     {
-        throw InvalidOperationException("Unexpected first active note - when moved past the visible boundary, "
-                                        "it has to be equal to -1.");
+        throw InvalidOperationException(
+            "Unexpected first active note - when moved past the visible boundary, "
+            "it has to be equal to -1.");
     }
     if (lastActiveNoteIndex != NotesCount() - 1)
     {
