@@ -50,10 +50,17 @@ public:
     float RelativePulse(bool isLeft) const { return isLeft ? LeftRelativePulse() : RightRelativePulse(); }
 
 private:
+    static StaffPulseCharacteristic MakeCharacteristic(Level::StaffType staffType)
+    {
+        StaffPulseCharacteristic characteristic;
+        characteristic.staffType = staffType;
+        return characteristic;
+    }
+
     float pulseChangeDuration;
     Planet::PlanetController* planetController = nullptr;
-    StaffPulseCharacteristic leftPulseCharacteristic{Level::StaffType::Left};
-    StaffPulseCharacteristic rightPulseCharacteristic{Level::StaffType::Right};
+    StaffPulseCharacteristic leftPulseCharacteristic = MakeCharacteristic(Level::StaffType::Left);
+    StaffPulseCharacteristic rightPulseCharacteristic = MakeCharacteristic(Level::StaffType::Right);
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Pulse
