@@ -57,7 +57,8 @@ public:
 
     float Float(const char* name, float min, float max) const
     {
-        const float value = ContentJson::ReadFloat(Field(values, path, name), ContentJson::Member(path, name));
+        const float value =
+            ContentJson::ReadFloat(Field(values, path, name), ContentJson::Member(path, name));
         if (!(value >= min && value <= max))
         {
             throw ContentJson::FormatError(ContentJson::Member(path, name),
@@ -70,8 +71,9 @@ public:
         const int value = ContentJson::ReadInt(Field(values, path, name), ContentJson::Member(path, name));
         if (value < min || value > max)
         {
-            throw ContentJson::FormatError(ContentJson::Member(path, name),
-                                           "must be from " + std::to_string(min) + " to " + std::to_string(max));
+            throw ContentJson::FormatError(ContentJson::Member(path, name), "must be from " +
+                                                                                std::to_string(min) + " to " +
+                                                                                std::to_string(max));
         }
         return value;
     }
@@ -91,8 +93,9 @@ public:
         {
             if (!(component >= min && component <= max))
             {
-                throw ContentJson::FormatError(ContentJson::Member(path, name),
-                                               "components must be from " + Number(min) + " to " + Number(max));
+                throw ContentJson::FormatError(ContentJson::Member(path, name), "components must be from " +
+                                                                                    Number(min) + " to " +
+                                                                                    Number(max));
             }
         }
         return value;
@@ -101,7 +104,10 @@ public:
     {
         return ContentJson::ReadAnimationCurve(Field(values, path, name), ContentJson::Member(path, name));
     }
-    void Known(std::initializer_list<std::string_view> names) const { ContentJson::RefuseUnknownFields(values, path, names); }
+    void Known(std::initializer_list<std::string_view> names) const
+    {
+        ContentJson::RefuseUnknownFields(values, path, names);
+    }
 
 private:
     static const json& Field(const json& object, const std::string& objectPath, const std::string& name)
@@ -203,8 +209,8 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
 
     const TuningGroup planet(document, "planet");
     planet.Known({"diameter", "startDelay", "appearanceRatio", "disappearanceRatio", "noteFocusTimeSpan",
-                  "gizmoTransitionDuration", "outlineWidthUnit", "staffPulseChangeDuration", "toMatchDuration",
-                  "fromMatchDuration"});
+                  "gizmoTransitionDuration", "outlineWidthUnit", "staffPulseChangeDuration",
+                  "toMatchDuration", "fromMatchDuration"});
     tuning.planetDiameter = planet.Float("diameter", 0.5F, 100);
     tuning.planet = GameScene::Planet::PlanetSettings{};
     tuning.planet.planet.startDelay = planet.Float("startDelay", 0, 10);
@@ -222,8 +228,8 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
     tuning.fromMatchDuration = planet.Float("fromMatchDuration", 0.01F, 5);
 
     const TuningGroup gizmos(document, "gizmos");
-    gizmos.Known({"leftAngle", "rightAngle", "scale", "depth", "enablingDuration", "outlineWidthUnit", "glowSize",
-                  "sparksLifetime", "sparksSpeed", "sparksSize"});
+    gizmos.Known({"leftAngle", "rightAngle", "scale", "depth", "enablingDuration", "outlineWidthUnit",
+                  "glowSize", "sparksLifetime", "sparksSpeed", "sparksSize"});
     tuning.gizmoLeftAngle = gizmos.Float("leftAngle", 0, 360);
     tuning.gizmoRightAngle = gizmos.Float("rightAngle", 0, 360);
     tuning.gizmoScale = gizmos.Vector3("scale", 0.05F, 10);
@@ -235,8 +241,8 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
     tuning.sparksSpeed = gizmos.Float("sparksSpeed", 0, 100);
     tuning.sparksSize = gizmos.Float("sparksSize", 0.001F, 10);
     // Opposite sides of the planet, so that each hand has a half of the screen.
-    if (std::abs(Library::Utils::MathUtils::NormalizeAngle(tuning.gizmoRightAngle - tuning.gizmoLeftAngle) - 180.0F) >
-        0.5F)
+    if (std::abs(Library::Utils::MathUtils::NormalizeAngle(tuning.gizmoRightAngle - tuning.gizmoLeftAngle) -
+                 180.0F) > 0.5F)
     {
         throw ContentJson::FormatError("gizmos.rightAngle", "must stand opposite gizmos.leftAngle");
     }
@@ -302,10 +308,10 @@ private:
 };
 
 GameScene::Gizmo::GizmoController& BuildGizmo(Engine::Scene& scene, const char* name, float baseAngle,
-                                               const GameSceneTuning& tuning,
-                                               const std::shared_ptr<Engine::Material>& gizmoMaterial,
-                                               const std::shared_ptr<Engine::Material>& glowMaterial,
-                                               const std::shared_ptr<Engine::Material>& sparkMaterial)
+                                              const GameSceneTuning& tuning,
+                                              const std::shared_ptr<Engine::Material>& gizmoMaterial,
+                                              const std::shared_ptr<Engine::Material>& glowMaterial,
+                                              const std::shared_ptr<Engine::Material>& sparkMaterial)
 {
     const auto quad = Engine::Mesh::CreateQuad();
     Engine::SceneObject& glowObject = scene.CreateObject(std::string(name) + "Glow");
@@ -390,10 +396,10 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     auto crustMaterial = std::make_shared<Engine::Material>("PlanetCrust", "Unlit");
     auto crustOutlineMaterial = std::make_shared<Engine::Material>("PlanetCrustOutline", "Unlit");
 
-    auto& gizmoLeft =
-        BuildGizmo(scene, "GizmoLeft", tuning.gizmoLeftAngle, tuning, gizmoMaterial, glowMaterial, sparkMaterial);
-    auto& gizmoRight =
-        BuildGizmo(scene, "GizmoRight", tuning.gizmoRightAngle, tuning, gizmoMaterial, glowMaterial, sparkMaterial);
+    auto& gizmoLeft = BuildGizmo(scene, "GizmoLeft", tuning.gizmoLeftAngle, tuning, gizmoMaterial,
+                                 glowMaterial, sparkMaterial);
+    auto& gizmoRight = BuildGizmo(scene, "GizmoRight", tuning.gizmoRightAngle, tuning, gizmoMaterial,
+                                  glowMaterial, sparkMaterial);
 
     Engine::SceneObject& planetObject = scene.CreateObject("Planet");
     Engine::SceneObject& crustObject = planetObject.CreateChild("Crust");
@@ -403,10 +409,12 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     crustRenderer.SetMaterial(crustMaterial);
     auto& outlineRenderer = crustObject.CreateChild("Outline").AddComponent<Engine::MeshRenderer>();
     outlineRenderer.SetMaterial(crustOutlineMaterial);
-    auto& crust = crustObject.AddComponent<GameScene::Gizmo::PlanetCrustController>(tuning.crust, &outlineRenderer);
-    auto& staffPulse = planetObject.AddComponent<GameScene::Pulse::StaffPulseProvider>(tuning.staffPulseChangeDuration);
-    auto& matchPulse =
-        planetObject.AddComponent<GameScene::Pulse::MatchPulseProvider>(tuning.toMatchDuration, tuning.fromMatchDuration);
+    auto& crust =
+        crustObject.AddComponent<GameScene::Gizmo::PlanetCrustController>(tuning.crust, &outlineRenderer);
+    auto& staffPulse =
+        planetObject.AddComponent<GameScene::Pulse::StaffPulseProvider>(tuning.staffPulseChangeDuration);
+    auto& matchPulse = planetObject.AddComponent<GameScene::Pulse::MatchPulseProvider>(
+        tuning.toMatchDuration, tuning.fromMatchDuration);
     GameScene::Planet::PlanetController::Wiring planetWiring;
     planetWiring.crust = &crust;
     planetWiring.gizmoLeft = &gizmoLeft;
@@ -423,7 +431,9 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     const auto sourceTemplate = [&audio = context.audio](float volume)
     {
         return [&audio, volume](Engine::SceneObject& root)
-        { root.AddComponent<Engine::AudioSource>(audio).SetVolume(volume); };
+        {
+            root.AddComponent<Engine::AudioSource>(audio).SetVolume(volume);
+        };
     };
     audioSettings.audioSourceTemplate = {"TrackSource", sourceTemplate(tuning.trackVolume)};
     audioSettings.fxAudioSourceTemplate = {"EffectsSource", sourceTemplate(tuning.effectsVolume)};
@@ -448,8 +458,14 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     wiring.persistencyManager = &services.PersistencyManager();
     wiring.logger = &services.Logger();
     wiring.analyticsTracker = &services.AnalyticsTracker();
-    wiring.servicesInitialized = [&services] { return services.Initialized(); };
-    wiring.uiHoldsFocus = [&uiEvents] { return uiEvents.WidgetHoldsFocus(); };
+    wiring.servicesInitialized = [&services]
+    {
+        return services.Initialized();
+    };
+    wiring.uiHoldsFocus = [&uiEvents]
+    {
+        return uiEvents.WidgetHoldsFocus();
+    };
     wiring.additionalControls = options.additionalControls;
     auto& controller = gameObject.AddComponent<GameScene::Game::GameController>(tuning.controller, wiring);
     scene.SetFrameUpdater(&gameObject.AddComponent<GameSceneFrame>(uiEvents, controller));

@@ -27,13 +27,14 @@ GameSceneServices::GameSceneServices(Engine::EngineContext& engineContext,
     , analyticsTracker(std::make_unique<Library::Analytics::DisabledAnalyticsTracker>())
 {
     Game::Level::LevelAssetLoader::RegisterAssetTypes(context.resources);
-    levelRegistry = levels ? std::make_unique<Game::Level::LevelRegistry>(context.resources, std::move(*levels))
-                           : std::make_unique<Game::Level::LevelRegistry>(context.resources);
+    levelRegistry = levels
+                        ? std::make_unique<Game::Level::LevelRegistry>(context.resources, std::move(*levels))
+                        : std::make_unique<Game::Level::LevelRegistry>(context.resources);
     fileManager = std::make_unique<Library::Persistency::FileManager>(logger.get());
     writeErrorHandler =
         std::make_unique<Persistency::FileWriteErrorHandler>(&context.mainThread, analyticsTracker.get());
-    textWriter =
-        std::make_unique<Library::Persistency::FileSystemAsyncTextWriter>(fileManager.get(), writeErrorHandler.get());
+    textWriter = std::make_unique<Library::Persistency::FileSystemAsyncTextWriter>(fileManager.get(),
+                                                                                   writeErrorHandler.get());
     generalSerializer = std::make_unique<GeneralInfoJsonSerializer>(logger.get());
     levelSerializer = std::make_unique<LevelInfoJsonSerializer>(logger.get());
     userSerializer = std::make_unique<UserInfoJsonSerializer>(logger.get());
@@ -78,7 +79,8 @@ Engine::Task GameSceneServices::Initialize()
     catch (const std::exception& failure)
     {
         // The game scene then fails to start with the catalogue's own message and shows its error.
-        context.log.Write(Engine::LogLevel::Error, std::string("The level catalogue failed: ") + failure.what());
+        context.log.Write(Engine::LogLevel::Error,
+                          std::string("The level catalogue failed: ") + failure.what());
     }
     persistencyManager->BasicInitialize();
     co_await persistencyManager->Initialize();

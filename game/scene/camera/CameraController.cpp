@@ -52,7 +52,8 @@ void CameraController::Initialize(Planet::PlanetController* planet)
     sceneCamera = Owner().GetComponent<Engine::Camera>();
     if (sceneCamera == nullptr)
     {
-        throw Library::Utils::InvalidOperationException("Unable to initialize camera - no camera on its object.");
+        throw Library::Utils::InvalidOperationException(
+            "Unable to initialize camera - no camera on its object.");
     }
     pulseProvider = std::make_unique<Pulse::PulseProvider>(this);
     RecalculateDefaultCameraPos();
@@ -65,7 +66,8 @@ Engine::Vector3 CameraController::PlanetPosition() const
 
 float CameraController::GetVisibleMinVertical(float radius) const
 {
-    return radius * VERTICAL_PLANET_VIS_COEF / std::tan(sceneCamera->FieldOfView() * 0.5F * DEGREES_TO_RADIANS);
+    return radius * VERTICAL_PLANET_VIS_COEF /
+           std::tan(sceneCamera->FieldOfView() * 0.5F * DEGREES_TO_RADIANS);
 }
 
 float CameraController::GetVisibleMinHorizontal(float radius) const
@@ -121,8 +123,9 @@ void CameraController::StartInitialTransition()
 
 Engine::Vector3 CameraController::GetInitTransitionPosition(float relativeProgress) const
 {
-    const float a = settings.initialTransitionCurve ? settings.initialTransitionCurve->Evaluate(relativeProgress)
-                                                    : std::clamp(relativeProgress, 0.0F, 1.0F);
+    const float a = settings.initialTransitionCurve
+                        ? settings.initialTransitionCurve->Evaluate(relativeProgress)
+                        : std::clamp(relativeProgress, 0.0F, 1.0F);
     const Engine::Vector3 planet = PlanetPosition();
     const float distance = Engine::Vector3::Distance(cameraDefaultPos, planet);
     const float radius = Lerp(distance * settings.initialTransitionDistanceCoef, distance, a);
@@ -208,10 +211,9 @@ void CameraController::UpdatePulseTransition(const Level::ActivePartDescription&
     {
         return;
     }
-    const float share =
-        currentPart.duration > MathUtils::ZERO_THRESHOLD
-            ? std::clamp(currentPart.timeProgress / currentPart.duration, 0.0F, 1.0F)
-            : 1.0F;
+    const float share = currentPart.duration > MathUtils::ZERO_THRESHOLD
+                            ? std::clamp(currentPart.timeProgress / currentPart.duration, 0.0F, 1.0F)
+                            : 1.0F;
     const float z = cameraZAtMoveStart + share * (cameraDefaultPos.z + targetCameraZDif - cameraZAtMoveStart);
     UpdateCameraPosition({cameraDefaultPos.x, cameraDefaultPos.y, z});
 }

@@ -255,8 +255,9 @@ void GameController::ResolveGame()
     {
         throw InvalidOperationException(GAME_NOT_SET_MESSAGE);
     }
-    auto level = Level::LevelLoader::LoadLevel(Owner().OwningScene().Context().resources,
-                                               GameCharacteristic::LevelInfo(), GameCharacteristic::Difficulty());
+    auto level =
+        Level::LevelLoader::LoadLevel(Owner().OwningScene().Context().resources,
+                                      GameCharacteristic::LevelInfo(), GameCharacteristic::Difficulty());
     level->Validate();
     GameCharacteristic::SetupLoaded(std::move(level));
 }
@@ -401,7 +402,10 @@ void GameController::SetState(State newState)
         return;
     }
     using S = State;
-    const auto is = [old, newState](S from, S to) { return old == from && newState == to; };
+    const auto is = [old, newState](S from, S to)
+    {
+        return old == from && newState == to;
+    };
     if (is(S::Starting, S::Running))
     {
         wiring.screens->HideGameMenu();
@@ -535,7 +539,8 @@ void GameController::EnterError()
         {
             Level::LevelSpecification::AppearanceConfig appearance = DefaultAppearance();
             const Level::LevelInfo* levelInfo = GameCharacteristic::LevelInfo();
-            if (levelInfo != nullptr && wiring.levelRegistry != nullptr && wiring.levelRegistry->Initialized())
+            if (levelInfo != nullptr && wiring.levelRegistry != nullptr &&
+                wiring.levelRegistry->Initialized())
             {
                 const int index = wiring.levelRegistry->GetLevelIndex(levelInfo);
                 if (index >= 0)
@@ -544,15 +549,16 @@ void GameController::EnterError()
                 }
             }
             std::shared_ptr<Engine::Material> material =
-                levelUiMaterial != nullptr ? levelUiMaterial : appearance.CreateUIMaterial(wiring.uiMaterial.get());
+                levelUiMaterial != nullptr ? levelUiMaterial
+                                           : appearance.CreateUIMaterial(wiring.uiMaterial.get());
             wiring.screens->InitializeErrorMenu(appearance, std::move(material));
         }
         wiring.screens->ShowErrorMenu();
     }
     catch (const std::exception& failure)
     {
-        Owner().OwningScene().Context().log.Write(Engine::LogLevel::Error,
-                                                  std::string("Unable to show the error menu: ") + failure.what());
+        Owner().OwningScene().Context().log.Write(
+            Engine::LogLevel::Error, std::string("Unable to show the error menu: ") + failure.what());
     }
 }
 

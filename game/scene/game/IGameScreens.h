@@ -25,7 +25,8 @@ public:
     virtual ~IGameScreens() = default;
 
     // The pause, finish and error menus in the level's menu colours and user-interface material.
-    virtual void InitializeMenus(const AppearanceConfig& appearance, std::shared_ptr<Engine::Material> uiMaterial) = 0;
+    virtual void InitializeMenus(const AppearanceConfig& appearance,
+                                 std::shared_ptr<Engine::Material> uiMaterial) = 0;
     virtual bool ErrorMenuInitialized() const = 0;
     virtual void InitializeErrorMenu(const AppearanceConfig& appearance,
                                      std::shared_ptr<Engine::Material> uiMaterial) = 0;

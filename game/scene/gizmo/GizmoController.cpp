@@ -51,7 +51,8 @@ GizmoController::~GizmoController()
     }
 }
 
-void GizmoController::Initialize(Planet::PlanetController* planet, const Level::LevelDefinition* levelDefinition)
+void GizmoController::Initialize(Planet::PlanetController* planet,
+                                 const Level::LevelDefinition* levelDefinition)
 {
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(planet, "planetController");
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(levelDefinition, "level");
@@ -65,7 +66,8 @@ void GizmoController::Initialize(Planet::PlanetController* planet, const Level::
     level = levelDefinition;
     clock = &Owner().OwningScene().Context().clock;
     sectionChangedToken = timeline->ActiveSectionChanged().Subscribe(
-        [this](int oldSectionIndex, int newSectionIndex) { HandleLevelActiveSectionChange(oldSectionIndex, newSectionIndex); });
+        [this](int oldSectionIndex, int newSectionIndex)
+        { HandleLevelActiveSectionChange(oldSectionIndex, newSectionIndex); });
     staffPulseProvider = dynamic_cast<const Pulse::StaffPulseProvider*>(planet->StaffPulseProvider());
     isLeft = planet->GizmoLeft() == this;
     drawable = Owner().GetComponent<Engine::MeshRenderer>();
@@ -81,7 +83,8 @@ void GizmoController::PlaceOnSurface()
 {
     Engine::Transform& transform = Owner().GetTransform();
     const Engine::Vector3 planet = planetController->Owner().GetTransform().LocalPosition();
-    const Engine::Vector2 onRim = MathUtils::GetCoordsOnCircle(settings.baseAngle, planetController->Radius());
+    const Engine::Vector2 onRim =
+        MathUtils::GetCoordsOnCircle(settings.baseAngle, planetController->Radius());
     transform.SetLocalPosition({planet.x + onRim.x, planet.y + onRim.y, transform.LocalPosition().z});
     UpdateRotation();
 }
@@ -194,7 +197,8 @@ void GizmoController::HandleLevelActiveSectionChange(int oldSectionIndex, int ne
     }
     const auto& effects = activeLevelSection->effectsConfig;
     sparksController->UpdateConfiguration(isLeft ? effects.leftEffectsConfig : effects.rightEffectsConfig);
-    glowController->HandleLevelActiveSectionChange(oldSectionIndex, *activeLevelSection, isLeft, changeDuration);
+    glowController->HandleLevelActiveSectionChange(oldSectionIndex, *activeLevelSection, isLeft,
+                                                   changeDuration);
     UpdateMaterialProperties();
 }
 
@@ -228,8 +232,8 @@ void GizmoController::UpdateMaterialProperties()
         RendererUtils::SetMaterialPropertyColor(Mix(bodyColorChanger.CurrentColor(), bodyHighlightedColor, t),
                                                 overrides);
         RendererUtils::SetMaterialPropertyOutlineColor(outlineColorChanger.CurrentColor(), overrides);
-        RendererUtils::SetMaterialPropertyOutlineWidth(outlineWidthChanger.CurrentValue() * settings.outlineWidthUnit,
-                                                       overrides);
+        RendererUtils::SetMaterialPropertyOutlineWidth(
+            outlineWidthChanger.CurrentValue() * settings.outlineWidthUnit, overrides);
         RendererUtils::SetMaterialPropertyObjectScale(Owner().GetTransform().LocalScale(), overrides);
     }
     glowController->UpdateColor(t);

@@ -54,7 +54,8 @@ public:
         float outlineWidthUnit = 0.004F;
     };
 
-    GizmoController(Settings settings, GizmoGlowController* glowController, GizmoSparksController* sparksController);
+    GizmoController(Settings settings, GizmoGlowController* glowController,
+                    GizmoSparksController* sparksController);
     ~GizmoController() override;
 
     void Initialize(Planet::PlanetController* planetController, const Level::LevelDefinition* level) override;

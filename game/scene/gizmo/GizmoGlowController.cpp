@@ -44,7 +44,8 @@ void GizmoGlowController::Show(bool shown)
 void GizmoGlowController::UpdateSectionGlowEnabledState(const Level::LevelSection& levelSection)
 {
     const auto& appearance = levelSection.appearanceConfig;
-    apperanceConfig = gizmoController->IsLeft() ? &appearance.leftAppearanceConfig : &appearance.rightAppearanceConfig;
+    apperanceConfig =
+        gizmoController->IsLeft() ? &appearance.leftAppearanceConfig : &appearance.rightAppearanceConfig;
     sectionGlowEnabled = apperanceConfig->gizmoGlowHighlightedColor.a > ENABLED_ALPHA_THRESHOLD;
     if (sectionGlowEnabled && preparedForGlow)
     {
@@ -52,8 +53,9 @@ void GizmoGlowController::UpdateSectionGlowEnabledState(const Level::LevelSectio
     }
 }
 
-void GizmoGlowController::HandleLevelActiveSectionChange(int oldSectionIndex, const Level::LevelSection& newSection,
-                                                         bool isLeft, float changeDuration)
+void GizmoGlowController::HandleLevelActiveSectionChange(int oldSectionIndex,
+                                                         const Level::LevelSection& newSection, bool isLeft,
+                                                         float changeDuration)
 {
     const Level::LevelSection::SideAppearanceConfig* oldConfig = apperanceConfig;
     const bool wasEnabled = sectionGlowEnabled;
@@ -169,7 +171,8 @@ void GizmoGlowController::UpdateTransform(const Engine::Camera& sceneCamera)
     }
     const Engine::Transform& gizmo = gizmoController->Owner().GetTransform();
     const Engine::Vector3 up = gizmo.Up();
-    const Engine::Vector3 base = gizmo.Position() + up * (yOffsetChanger.CurrentValue() * gizmo.LocalScale().y);
+    const Engine::Vector3 base =
+        gizmo.Position() + up * (yOffsetChanger.CurrentValue() * gizmo.LocalScale().y);
     const Engine::Vector3 toCamera = (sceneCamera.Owner().GetTransform().Position() - base).Normalized();
     Engine::Transform& transform = Owner().GetTransform();
     if (std::abs(toCamera.z) <= MIN_VIEW_Z)

@@ -36,8 +36,8 @@ public:
     // Hidden at first; argument-null failure naming gizmoController.
     void Initialize(GizmoController* gizmoController);
     void UpdateSectionGlowEnabledState(const Level::LevelSection& levelSection);
-    void HandleLevelActiveSectionChange(int oldSectionIndex, const Level::LevelSection& newSection, bool isLeft,
-                                        float changeDuration);
+    void HandleLevelActiveSectionChange(int oldSectionIndex, const Level::LevelSection& newSection,
+                                        bool isLeft, float changeDuration);
     // Only the first call counts.
     void HandleGizmoTransitionStart();
     void HandleGizmoDisabled();

@@ -24,7 +24,8 @@ void GizmoSparksController::UpdateConfiguration(const Level::LevelSection::SideE
     particles->SetStartColor(effectsConfig.gizmoEffectsConfig.sparksColor);
 }
 
-void GizmoSparksController::Burst(bool onGizmoTop, Engine::Vector3 rotationBasePoint, Engine::Vector3 rotationAxis)
+void GizmoSparksController::Burst(bool onGizmoTop, Engine::Vector3 rotationBasePoint,
+                                  Engine::Vector3 rotationAxis)
 {
     Engine::Transform& transform = Owner().GetTransform();
     if (onGizmoTop != sparksOnGizmoTop)
@@ -33,7 +34,8 @@ void GizmoSparksController::Burst(bool onGizmoTop, Engine::Vector3 rotationBaseP
         transform.SetPosition(rotationBasePoint + halfTurn * (transform.Position() - rotationBasePoint));
         const Engine::Quaternion parentRotation =
             transform.Parent() != nullptr ? transform.Parent()->Rotation() : Engine::Quaternion{};
-        transform.SetLocalRotation(parentRotation.Inverse() * halfTurn * parentRotation * transform.LocalRotation());
+        transform.SetLocalRotation(parentRotation.Inverse() * halfTurn * parentRotation *
+                                   transform.LocalRotation());
         sparksOnGizmoTop = onGizmoTop;
     }
     particles->Emit(BURST_COUNT);

@@ -33,7 +33,8 @@ std::shared_ptr<Engine::Mesh> PlanetCrustController::CreateDisc(int segments)
     mesh->TextureCoordinates().push_back({0.5F, 0.5F});
     for (int i = 0; i <= segments; ++i)
     {
-        const float angle = 2.0F * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+        const float angle =
+            2.0F * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
         mesh->Vertices().push_back({0.5F * std::cos(angle), 0.5F * std::sin(angle), 0});
         mesh->TextureCoordinates().push_back({0.5F + 0.5F * std::cos(angle), 0.5F + 0.5F * std::sin(angle)});
     }
@@ -103,7 +104,8 @@ void PlanetCrustController::HandleActiveSectionChanged(int oldSectionIndex, int 
     }
     else
     {
-        const Level::LevelProgressDescription* timeline = General::GameCharacteristic::LevelProgressDescription();
+        const Level::LevelProgressDescription* timeline =
+            General::GameCharacteristic::LevelProgressDescription();
         const Level::ActivePartDescription* current = timeline != nullptr ? timeline->CurrentPart() : nullptr;
         const float duration =
             General::TimingConfig::PRE_PART_COMPL_RATIO * (current != nullptr ? current->duration : 0.0F);
@@ -135,7 +137,8 @@ void PlanetCrustController::UpdateMaterialProperties()
         RendererUtils::SetMaterialPropertyOutlineColor(outlineColorChanger.CurrentColor(), overrides);
         RendererUtils::SetMaterialPropertyOutlineWidth(outlineWidthChanger.CurrentValue(), overrides);
     }
-    RendererUtils::SetMaterialPropertyColor(outlineColorChanger.CurrentColor(), outlineRenderer->MutableOverrides());
+    RendererUtils::SetMaterialPropertyColor(outlineColorChanger.CurrentColor(),
+                                            outlineRenderer->MutableOverrides());
     UpdateRingMesh(outlineWidthChanger.CurrentValue() * settings.outlineWidthUnit);
 }
 

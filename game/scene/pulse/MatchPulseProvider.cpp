@@ -34,7 +34,8 @@ void MatchPulseProvider::Initialize()
             "Unable to initialize match pulses - the game's level is not loaded.");
     }
     matchedToken = timeline->NoteMatched().Subscribe(
-        [this](const Level::StaffData::Note&, int, Level::PartCharacteristic, bool isLeft) { HandleMatch(isLeft); });
+        [this](const Level::StaffData::Note&, int, Level::PartCharacteristic, bool isLeft)
+        { HandleMatch(isLeft); });
     barMatchedToken = timeline->NoteLongBarMatched().Subscribe(
         [this](const Level::StaffData::Note&, int, Level::PartCharacteristic, bool isLeft, int)
         { HandleMatch(isLeft); });

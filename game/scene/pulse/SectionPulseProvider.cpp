@@ -19,7 +19,8 @@ using Library::Utils::ArgumentOutOfRangeException;
 using Library::Utils::InvalidOperationException;
 using Library::Utils::MathUtils;
 
-SectionPulseProvider::SectionPulseProvider(IPulseCallback* callback, int sectionIndex, float period, float shift)
+SectionPulseProvider::SectionPulseProvider(IPulseCallback* callback, int sectionIndex, float period,
+                                           float shift)
     : pulseCallback(callback)
     , referenceSectionIndex(sectionIndex)
     , pulsePeriod(period)

@@ -41,7 +41,8 @@ void StaffPulseProvider::UpdatePulse(StaffPulseCharacteristic& characteristic, f
     {
         const float t = std::clamp(characteristic.changeTimeProgress / pulseChangeDuration, 0.0F, 1.0F);
         characteristic.relativePulse =
-            characteristic.changeStartPulse + (characteristic.GetTargetPulse() - characteristic.changeStartPulse) * t;
+            characteristic.changeStartPulse +
+            (characteristic.GetTargetPulse() - characteristic.changeStartPulse) * t;
     }
     else
     {
