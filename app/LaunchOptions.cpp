@@ -31,6 +31,7 @@ const char* LaunchUsage()
            "  --content DIR         load the game's content from DIR\n"
            "  --screenshot FILE     draw the frames (60 unless --frames says) in a hidden window at 60\n"
            "                        frames a second of game time and write the last one to FILE (PNG)\n"
+           "  --verbose             write the game's diagnostic messages to standard error\n"
            "  --help                show this text\n";
 }
 
@@ -57,6 +58,10 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
         else if (argument == "--fullscreen")
         {
             options.fullScreen = true;
+        }
+        else if (argument == "--verbose")
+        {
+            options.verbose = true;
         }
         else if (argument == "--help" || argument == "-h")
         {

@@ -15,6 +15,8 @@ struct LaunchOptions
     bool headless = false;
     bool fullScreen = false;
     bool showHelp = false;
+    // Write the game's diagnostic messages to standard error instead of discarding them.
+    bool verbose = false;
     int width = 1280;
     int height = 720;
     // Run this many frames (or seconds of frames) and exit; otherwise run until the player quits.

@@ -13,11 +13,12 @@ TEST(LaunchOptionsTest, ReadsEveryOption)
     std::string error;
     ASSERT_TRUE(ParseLaunchOptions({"--headless", "--frames", "300", "--seconds", "1.5", "--width", "720",
                                     "--height", "1280", "--fullscreen", "--scene", "GameScene", "--data-dir",
-                                    "/tmp/p", "--content", "/tmp/c"},
+                                    "/tmp/p", "--content", "/tmp/c", "--verbose"},
                                    options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.fullScreen);
+    EXPECT_TRUE(options.verbose);
     EXPECT_EQ(options.frames, 300);
     EXPECT_DOUBLE_EQ(*options.seconds, 1.5);
     EXPECT_EQ(options.width, 720);

@@ -1,8 +1,10 @@
 #include "library/utils/SceneUtils.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "library/utils/Exceptions.h"
 #include "library/utils/MathUtils.h"
+#include "library/utils/UISceneUtils.h"
 #include "support/TestScene.h"
 
 #include <algorithm>
@@ -199,6 +201,24 @@ TEST_F(TransformToFillTest, HorizontalFieldOfViewFollowsTheAspect)
                            180.0F / std::numbers::pi_v<float>;
     EXPECT_NEAR(SceneUtils::GetHorizontalFieldOfView(camera), expected, 1e-3F);
     EXPECT_NEAR(expected, 91.49F, 0.01F);
+}
+
+TEST_F(TransformToFillTest, ATiledSpriteGrowsItsSizeInsteadOfItsScale)
+{
+    SceneObject& tiles = quad.OwningScene().CreateObject("Tiles");
+    auto& sprite = tiles.AddComponent<Korvale::Engine::SpriteRenderer>();
+    sprite.SetDrawMode(Korvale::Engine::SpriteDrawMode::Tiled);
+    tiles.GetTransform().SetLocalScale({2, 2, 1});
+    quad.GetTransform().SetLocalScale({2, 2, 1});
+
+    Korvale::Library::Utils::UISceneUtils::LayoutTiledSprite(sprite, 10, camera, Anchor::Top, 1, 0.5F, 0.5F);
+    SceneUtils::TransformToFill(quad, 10, camera, Anchor::Top, 1, 0.5F, 0.5F);
+
+    const Vector3 fitted = quad.GetTransform().LocalScale();
+    EXPECT_NEAR(sprite.Size().x, fitted.x, 1e-5F);
+    EXPECT_NEAR(sprite.Size().y, fitted.y, 1e-5F);
+    ExpectVectorNear(tiles.GetTransform().LocalScale(), {1, 1, 1});
+    ExpectVectorNear(tiles.GetTransform().LocalPosition(), quad.GetTransform().LocalPosition());
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+// The shape of an event in the analytics journal, shared by the analytics service and the social
+// app-event layer: {"type":…,"name":…,"parameters":{name: text or number, …}}.
+
+#include "library/analytics/AnalyticsParameter.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <span>
+#include <string_view>
+
+namespace Korvale::Library::Analytics
+{
+
+class JournalRecords
+{
+public:
+    static nlohmann::ordered_json Event(std::string_view recordType, std::string_view eventName,
+                                        std::span<const AnalyticsParameter> parameters);
+};
+
+} // namespace Korvale::Library::Analytics
