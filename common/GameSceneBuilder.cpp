@@ -1,5 +1,6 @@
 #include "common/GameSceneBuilder.h"
 
+#include "common/GameSceneScreens.h"
 #include "common/GameSceneServices.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineContext.h"
@@ -358,10 +359,6 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     {
         throw std::invalid_argument("The game scene needs the application's services.");
     }
-    if (!options.screens)
-    {
-        throw std::invalid_argument("The game scene needs its screens.");
-    }
     GameSceneServices& services = *options.services;
     services.StartInitialization();
     Engine::EngineContext& context = scene.Context();
@@ -443,7 +440,8 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
 
     Engine::SceneObject& gameObject = scene.CreateObject("Game");
     auto& uiEvents = gameObject.AddComponent<Engine::UiEventSystem>();
-    GameScene::Game::IGameScreens& screens = options.screens(scene);
+    GameSceneScreens* hud = options.screens ? nullptr : &GameSceneScreens::Build(scene, camera, audioManager);
+    GameScene::Game::IGameScreens& screens = hud != nullptr ? *hud : options.screens(scene);
 
     GameScene::Game::GameController::Wiring wiring;
     wiring.planet = &planet;
@@ -453,7 +451,8 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     wiring.audioLoadManager = &audioLoadManager;
     wiring.screens = &screens;
     wiring.cameraController = &cameraController;
-    wiring.uiMaterial = std::make_shared<Engine::Material>("UI", "Unlit", Engine::Material::QUEUE_OVERLAY);
+    wiring.uiMaterial = hud != nullptr ? hud->Kit().ReferenceUiMaterial()
+                                       : std::make_shared<Engine::Material>("UI", "Unlit", Engine::Material::QUEUE_OVERLAY);
     wiring.levelRegistry = &services.LevelRegistry();
     wiring.persistencyManager = &services.PersistencyManager();
     wiring.logger = &services.Logger();
@@ -468,6 +467,10 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     };
     wiring.additionalControls = options.additionalControls;
     auto& controller = gameObject.AddComponent<GameScene::Game::GameController>(tuning.controller, wiring);
+    if (hud != nullptr)
+    {
+        hud->ConnectButtons(controller);
+    }
     scene.SetFrameUpdater(&gameObject.AddComponent<GameSceneFrame>(uiEvents, controller));
 }
 

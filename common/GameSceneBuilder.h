@@ -31,13 +31,15 @@ public:
     static constexpr const char* SCENE_NAME = "GameScene";
     static constexpr const char* TUNING_PATH = "scenes/GameScene";
 
-    // Builds the screens above the play field into the scene; they live on objects of the scene.
+    // Builds other screens above the play field than the game's own HUD and menus (tests record
+    // what the game does to them); they live on objects of the scene.
     using ScreensFactory = std::function<Game::Scene::Game::IGameScreens&(Engine::Scene& scene)>;
 
     struct Options
     {
         // Required; outlives the scene.
         GameSceneServices* services = nullptr;
+        // None: the game's HUD and menus.
         ScreensFactory screens;
         Game::Scene::Game::GameController::ControlsFactory additionalControls;
     };
