@@ -1,5 +1,6 @@
 #include "game/scene/ui/GameResumeUIController.h"
 
+#include "engine/core/TaskScheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -54,7 +54,7 @@ public:
                                 IProgressTextController* progressTextController);
 
     // Needs the loaded level; follows its active section from now on.
-    void Initialize() override;
+    void Initialize();
     void PerformUpdate(bool isRunning);
     void Show() override;
     void Hide() override;
