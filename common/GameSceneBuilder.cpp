@@ -451,8 +451,9 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     wiring.audioLoadManager = &audioLoadManager;
     wiring.screens = &screens;
     wiring.cameraController = &cameraController;
-    wiring.uiMaterial = hud != nullptr ? hud->Kit().ReferenceUiMaterial()
-                                       : std::make_shared<Engine::Material>("UI", "Unlit", Engine::Material::QUEUE_OVERLAY);
+    wiring.uiMaterial =
+        hud != nullptr ? hud->Kit().ReferenceUiMaterial()
+                       : std::make_shared<Engine::Material>("UI", "Unlit", Engine::Material::QUEUE_OVERLAY);
     wiring.levelRegistry = &services.LevelRegistry();
     wiring.persistencyManager = &services.PersistencyManager();
     wiring.logger = &services.Logger();

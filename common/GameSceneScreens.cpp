@@ -44,9 +44,8 @@ GameSceneScreens& GameSceneScreens::Build(Engine::Scene& scene, Engine::Camera& 
     screens.gameUI = &GameHudBuilder::BuildGameUI(root.CreateChild("GameUI"), kit, sceneCamera);
     screens.resumeUI = &GameHudBuilder::BuildResumeUI(root.CreateChild("ResumeUI"), kit);
     screens.gameMenu = &GameHudBuilder::BuildGameMenu(root.CreateChild("GameMenu"), kit);
-    screens.finishMenu = &GameHudBuilder::BuildFinishMenu(root.CreateChild("FinishMenu"),
-                                                          scene.CreateObject("RewardEffects"), kit, sceneCamera,
-                                                          audioManager);
+    screens.finishMenu = &GameHudBuilder::BuildFinishMenu(
+        root.CreateChild("FinishMenu"), scene.CreateObject("RewardEffects"), kit, sceneCamera, audioManager);
     screens.errorMenu = &GameHudBuilder::BuildErrorMenu(root.CreateChild("ErrorMenu"), kit);
     return screens;
 }
@@ -68,7 +67,8 @@ void GameSceneScreens::ConnectButtons(Game::Scene::Game::GameController& control
     errorMenu->ReturnToMenuClicked().Subscribe([&controller] { controller.HandleReturnToMenuClick(); });
 }
 
-void GameSceneScreens::InitializeMenus(const AppearanceConfig& appearance, std::shared_ptr<Engine::Material> uiMaterial)
+void GameSceneScreens::InitializeMenus(const AppearanceConfig& appearance,
+                                       std::shared_ptr<Engine::Material> uiMaterial)
 {
     gameMenu->Initialize(&appearance, uiMaterial);
     finishMenu->Initialize(&appearance, uiMaterial);

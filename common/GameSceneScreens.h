@@ -61,9 +61,11 @@ public:
     void ConnectButtons(Game::Scene::Game::GameController& controller);
     const Game::Scene::UI::HudKit& Kit() const { return *kit; }
 
-    void InitializeMenus(const AppearanceConfig& appearance, std::shared_ptr<Engine::Material> uiMaterial) override;
+    void InitializeMenus(const AppearanceConfig& appearance,
+                         std::shared_ptr<Engine::Material> uiMaterial) override;
     bool ErrorMenuInitialized() const override;
-    void InitializeErrorMenu(const AppearanceConfig& appearance, std::shared_ptr<Engine::Material> uiMaterial) override;
+    void InitializeErrorMenu(const AppearanceConfig& appearance,
+                             std::shared_ptr<Engine::Material> uiMaterial) override;
     void InitializeResumeCountdown(std::function<void()> finished) override;
     void InitializeGameUI() override;
     void ShowGameUI() override;

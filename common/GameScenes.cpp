@@ -15,7 +15,8 @@ void RegisterGameScenes(Engine::SceneManager& scenes)
     scenes.RegisterScene(RenderCheckSceneBuilder::SCENE_NAME, RenderCheckSceneBuilder::Build);
 }
 
-std::unique_ptr<GameSceneServices> RegisterGameScenes(Engine::SceneManager& scenes, Engine::EngineContext& context,
+std::unique_ptr<GameSceneServices> RegisterGameScenes(Engine::SceneManager& scenes,
+                                                      Engine::EngineContext& context,
                                                       GameSceneBuilder::Options options)
 {
     RegisterGameScenes(scenes);

@@ -24,7 +24,8 @@ inline constexpr const char* FIRST_SCENE_NAME = "BlankScene";
 void RegisterGameScenes(Engine::SceneManager& scenes);
 // Every scene, "GameScene" among them, with the services they work with; the services must outlive
 // the scenes (close the open scene before letting them go).
-std::unique_ptr<GameSceneServices> RegisterGameScenes(Engine::SceneManager& scenes, Engine::EngineContext& context,
+std::unique_ptr<GameSceneServices> RegisterGameScenes(Engine::SceneManager& scenes,
+                                                      Engine::EngineContext& context,
                                                       GameSceneBuilder::Options options = {});
 
 } // namespace Korvale::Tavrine::Common
