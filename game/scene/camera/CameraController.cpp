@@ -105,6 +105,8 @@ void CameraController::UpdateCameraPosition(Engine::Vector3 newPosition)
 
 void CameraController::SetupInitialTransition()
 {
+    // The planet knows its size only once it has been initialised, after the camera.
+    RecalculateDefaultCameraPos();
     const float firstAppearanceTime = planetController->FirstAppearanceTime();
     if (firstAppearanceTime > MathUtils::ZERO_THRESHOLD)
     {
