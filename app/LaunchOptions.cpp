@@ -32,6 +32,15 @@ const char* LaunchUsage()
            "  --screenshot FILE     draw the frames (60 unless --frames says) in a hidden window at 60\n"
            "                        frames a second of game time and write the last one to FILE (PNG)\n"
            "  --verbose             write the game's diagnostic messages to standard error\n"
+           "  --level RESOURCE      play this level (\"pack/resource\" or the resource name, e.g. "
+           "dawnfield)\n"
+           "  --mode MODE           Sustained (default), NotSustained, BlindNotSustained or Perfect\n"
+           "  --autoplay            let the built-in player play the level\n"
+           "  --autoplay-offset MS  the built-in player presses MS milliseconds late (negative: early)\n"
+           "  --record-audio FILE   write the mixed output as a WAV file (with --headless)\n"
+           "  With --headless and --level the level runs as fast as possible and one result line is\n"
+           "  printed; exit status 0 on a win, 1 on a loss, 2 on an error, 3 when --frames or --seconds\n"
+           "  ran out first.\n"
            "  --help                show this text\n";
 }
 
@@ -138,6 +147,66 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
             }
             options.screenshotFile = text;
         }
+        else if (argument == "--level")
+        {
+            if (!value(text))
+            {
+                return false;
+            }
+            if (text.empty())
+            {
+                error = "--level needs a level's resource name.";
+                return false;
+            }
+            options.level = text;
+        }
+        else if (argument == "--mode")
+        {
+            if (!value(text))
+            {
+                return false;
+            }
+            if (text != "Sustained" && text != "NotSustained" && text != "BlindNotSustained" &&
+                text != "Perfect")
+            {
+                error =
+                    "--mode needs Sustained, NotSustained, BlindNotSustained or Perfect, not '" + text + "'.";
+                return false;
+            }
+            options.mode = text;
+        }
+        else if (argument == "--autoplay")
+        {
+            options.autoplay = true;
+        }
+        else if (argument == "--autoplay-offset")
+        {
+            double milliseconds = 0;
+            if (!value(text))
+            {
+                return false;
+            }
+            if (!ParseNumber(text, milliseconds) || !std::isfinite(milliseconds) ||
+                std::abs(milliseconds) > 1000.0)
+            {
+                error = "--autoplay-offset needs milliseconds from -1000 to 1000, not '" + text + "'.";
+                return false;
+            }
+            options.autoplayOffsetMilliseconds = milliseconds;
+        }
+        else if (argument == "--record-audio")
+        {
+            if (!value(text))
+            {
+                return false;
+            }
+            if (text.empty())
+            {
+                error = "--record-audio needs a file name.";
+                return false;
+            }
+            options.recordAudioFile = text;
+        }
         else if (argument == "--content")
         {
             if (!value(text))
@@ -155,6 +224,26 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
     if (options.screenshotFile && options.headless)
     {
         error = "--screenshot draws with OpenGL, so it cannot be combined with --headless.";
+        return false;
+    }
+    if ((options.autoplay || options.autoplayOffsetMilliseconds != 0.0) && !options.level)
+    {
+        error = "--autoplay and --autoplay-offset play a level: choose it with --level.";
+        return false;
+    }
+    if (options.autoplayOffsetMilliseconds != 0.0 && !options.autoplay)
+    {
+        error = "--autoplay-offset needs --autoplay.";
+        return false;
+    }
+    if (options.recordAudioFile && !options.headless)
+    {
+        error = "--record-audio records the headless mixer, so it needs --headless.";
+        return false;
+    }
+    if (options.level && options.scene)
+    {
+        error = "--level opens the game scene, so it cannot be combined with --scene.";
         return false;
     }
     if (options.screenshotFile && options.frames && *options.frames < 1)

@@ -27,6 +27,15 @@ struct LaunchOptions
     std::optional<std::filesystem::path> contentDirectory;
     // Draw in a hidden window with a fixed frame time and write the last frame here as a PNG.
     std::optional<std::filesystem::path> screenshotFile;
+    // Opens "GameScene" on this level ("pack/resource" or the resource name) in this mode.
+    std::optional<std::string> level;
+    std::string mode = "Sustained";
+    // A built-in player plays the level through the controls, this many milliseconds late
+    // (negative: early).
+    bool autoplay = false;
+    double autoplayOffsetMilliseconds = 0.0;
+    // Writes the mixed output of the session as a WAV file (headless runs only).
+    std::optional<std::filesystem::path> recordAudioFile;
 };
 
 // Fills `options` from the arguments after the program name; false with a message on a bad argument.

@@ -1,5 +1,7 @@
 #include "app/Launcher.h"
 
+#include "app/AutoplayControls.h"
+#include "common/GameSceneServices.h"
 #include "common/GameScenes.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -15,6 +17,10 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlGlWindow.h"
+#include "game/general/GameCharacteristic.h"
+#include "game/level/LevelCatalogue.h"
+#include "game/level/LevelProgressDescription.h"
+#include "game/scene/game/GameController.h"
 
 #include <chrono>
 #include <cmath>
@@ -36,6 +42,48 @@ constexpr long long SCREENSHOT_FRAMES = 60;
 void Fail(const std::string& message)
 {
     std::fprintf(stderr, "tavrine: %s\n", message.c_str());
+}
+
+Tavrine::Game::General::GameMode ModeNamed(const std::string& name)
+{
+    using Tavrine::Game::General::GameMode;
+    if (name == "NotSustained")
+    {
+        return GameMode::NotSustained;
+    }
+    if (name == "BlindNotSustained")
+    {
+        return GameMode::BlindNotSustained;
+    }
+    if (name == "Perfect")
+    {
+        return GameMode::Perfect;
+    }
+    return GameMode::Sustained;
+}
+
+// "pack/resource" or the resource name alone.
+const Tavrine::Game::Level::LevelInfo* FindLevel(const std::vector<Tavrine::Game::Level::LevelInfo>& levels,
+                                                 const std::string& name)
+{
+    const auto slash = name.find('/');
+    const std::string pack = slash == std::string::npos ? std::string() : name.substr(0, slash);
+    const std::string resource = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (const auto& level : levels)
+    {
+        if (level.ResourceName() == resource && (pack.empty() || level.LevelPack() == pack))
+        {
+            return &level;
+        }
+    }
+    return nullptr;
+}
+
+Tavrine::Game::Scene::Game::GameController* FindGameController(EngineHost& host)
+{
+    Scene* scene = host.Scenes().ActiveScene();
+    return scene != nullptr ? scene->FindComponent<Tavrine::Game::Scene::Game::GameController>(true)
+                            : nullptr;
 }
 
 } // namespace
@@ -136,9 +184,41 @@ int Launcher::Run()
     }
     IEngineSettings& settings = *backends.settings;
 
+    auto* offlineAudio = dynamic_cast<OfflineAudioDevice*>(backends.audio.get());
+    if (options.recordAudioFile && offlineAudio != nullptr)
+    {
+        offlineAudio->SetRecording(true);
+    }
     EngineHost host(std::move(backends), contentDirectory, log);
-    Common::RegisterGameScenes(host.Scenes());
-    const std::string firstScene = options.scene.value_or(Common::FIRST_SCENE_NAME);
+    Common::GameSceneBuilder::Options gameOptions;
+    if (options.autoplay)
+    {
+        const double offset = options.autoplayOffsetMilliseconds / 1000.0;
+        gameOptions.additionalControls =
+            [offset](Tavrine::Game::Controls::IGameControlHandler& handler,
+                     const Tavrine::Game::Scene::Planet::PlanetController& planet)
+        {
+            return std::make_unique<AutoplayControls>(planet, handler, offset);
+        };
+    }
+    std::unique_ptr<Common::GameSceneServices> services =
+        Common::RegisterGameScenes(host.Scenes(), host.Context(), gameOptions);
+    // The catalogue's entries must stay where they are while the game refers to them.
+    const std::vector<Tavrine::Game::Level::LevelInfo> levels =
+        Tavrine::Game::Level::LevelCatalogue::CreateLevels();
+    if (options.level)
+    {
+        const Tavrine::Game::Level::LevelInfo* level = FindLevel(levels, *options.level);
+        if (level == nullptr)
+        {
+            Fail("There is no level named '" + *options.level + "'.");
+            return EXIT_BAD_USAGE;
+        }
+        Tavrine::Game::General::GameCharacteristic::SetupGame(
+            level, Tavrine::Game::General::GameDifficulty::Easy, ModeNamed(options.mode));
+    }
+    const std::string firstScene = options.level ? Common::GameSceneBuilder::SCENE_NAME
+                                                 : options.scene.value_or(Common::FIRST_SCENE_NAME);
     if (!host.Scenes().HasScene(firstScene))
     {
         Fail("There is no scene named '" + firstScene + "'.");
@@ -157,6 +237,10 @@ int Launcher::Run()
         frameBudget = SCREENSHOT_FRAMES;
     }
     const bool paced = !options.headless && !options.screenshotFile;
+    // A headless level ends the run with its result.
+    const bool reportResult = options.headless && options.level.has_value();
+    int exitCode = EXIT_OK;
+    bool resultReported = false;
     const auto startedAt = std::chrono::steady_clock::now();
     for (long long frame = 0; !host.ShouldQuit(); ++frame)
     {
@@ -180,6 +264,15 @@ int Launcher::Run()
             host.Renderer().RequestScreenshot(*options.screenshotFile);
         }
         host.RunFrame();
+        if (reportResult)
+        {
+            if (const auto result = ReportResult(FindGameController(host)))
+            {
+                exitCode = *result;
+                resultReported = true;
+                break;
+            }
+        }
         // Vertical sync paces most displays; this keeps the loop at the target rate where it does not.
         if (paced && settings.TargetFrameRate() > 0)
         {
@@ -188,6 +281,21 @@ int Launcher::Run()
                                           std::chrono::duration_cast<std::chrono::nanoseconds>(frameTime));
         }
     }
+    if (reportResult && !resultReported)
+    {
+        std::printf("Timeout\n");
+        exitCode = EXIT_TIMEOUT;
+    }
+    if (options.recordAudioFile && offlineAudio != nullptr &&
+        !offlineAudio->WriteRecording(*options.recordAudioFile, &reason))
+    {
+        Fail("Unable to write the recording: " + reason);
+        exitCode = exitCode == EXIT_OK ? EXIT_FAILURE_TO_START : exitCode;
+    }
+    // The scene goes before the services it works with.
+    host.Scenes().CloseActiveScene();
+    services.reset();
+    Tavrine::Game::General::GameCharacteristic::Clear();
     if (options.screenshotFile)
     {
         const auto screenshot = host.Renderer().TakeScreenshotResult();
@@ -202,7 +310,32 @@ int Launcher::Run()
             return EXIT_FAILURE_TO_START;
         }
     }
-    return EXIT_OK;
+    return exitCode;
+}
+
+std::optional<int> Launcher::ReportResult(const Game::Scene::Game::GameController* controller)
+{
+    using State = Game::Scene::Game::GameController::State;
+    if (controller == nullptr)
+    {
+        return std::nullopt;
+    }
+    const State state = controller->GetState();
+    if (state == State::Error)
+    {
+        std::printf("Error: %s\n", controller->FailureMessage().c_str());
+        return EXIT_ERROR;
+    }
+    if (state != State::Win && state != State::Loss)
+    {
+        return std::nullopt;
+    }
+    const auto* timeline = Game::General::GameCharacteristic::LevelProgressDescription();
+    std::printf("%s stars=%d failedShortNotes=%d failedLongNoteBars=%d\n",
+                state == State::Win ? "Win" : "Loss", timeline != nullptr ? timeline->StarsCount() : 0,
+                timeline != nullptr ? timeline->ShortNotesFailedCount() : 0,
+                timeline != nullptr ? timeline->LongNoteBarsFailedCount() : 0);
+    return state == State::Win ? EXIT_OK : EXIT_LOSS;
 }
 
 } // namespace Korvale::Tavrine::App

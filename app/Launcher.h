@@ -5,6 +5,13 @@
 
 #include "app/LaunchOptions.h"
 
+#include <optional>
+
+namespace Korvale::Tavrine::Game::Scene::Game
+{
+class GameController;
+}
+
 namespace Korvale::Tavrine::App
 {
 
@@ -15,11 +22,18 @@ public:
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILURE_TO_START = 1;
     static constexpr int EXIT_BAD_USAGE = 2;
+    // A headless level's result.
+    static constexpr int EXIT_LOSS = 1;
+    static constexpr int EXIT_ERROR = 2;
+    static constexpr int EXIT_TIMEOUT = 3;
 
     explicit Launcher(LaunchOptions options);
     int Run();
 
 private:
+    // The exit code once the game has ended, after printing its result line.
+    static std::optional<int> ReportResult(const Game::Scene::Game::GameController* controller);
+
     LaunchOptions options;
 };
 

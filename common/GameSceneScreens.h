@@ -1,0 +1,105 @@
+#pragma once
+
+// The game scene's screens above the play field as the game controller drives them: the HUD, the
+// pause menu, the resume countdown, the finish menu and the error menu, built from the HUD kit, with
+// their buttons wired to the game controller. A component of the screens' root object.
+
+#include "engine/scene/Component.h"
+#include "game/scene/game/IGameScreens.h"
+#include "game/scene/ui/HudKit.h"
+#include "game/scene/ui/IHudTexts.h"
+
+#include <memory>
+#include <optional>
+
+namespace Korvale::Engine
+{
+class Camera;
+class Scene;
+} // namespace Korvale::Engine
+
+namespace Korvale::Tavrine::Game::Scene::Audio
+{
+class GameAudioManager;
+}
+
+namespace Korvale::Tavrine::Game::Scene::Game
+{
+class GameController;
+}
+
+namespace Korvale::Tavrine::Game::Scene::UI
+{
+class ErrorMenuController;
+class FinishMenuController;
+class GameMenuController;
+class GameResumeUIController;
+class GameUIController;
+} // namespace Korvale::Tavrine::Game::Scene::UI
+
+namespace Korvale::Tavrine::Common
+{
+
+class GameSceneScreens final : public Engine::Component, public Game::Scene::Game::IGameScreens
+{
+public:
+    // The screens' labels in English until the game is localised.
+    class EnglishTexts final : public Game::Scene::UI::IHudTexts
+    {
+    public:
+        std::string GetLocalizedText(std::string_view key) const override;
+        void FormatCount(int count, std::string& target) const override;
+    };
+
+    // Builds every screen under the scene's new "Screens" object.
+    static GameSceneScreens& Build(Engine::Scene& scene, Engine::Camera& sceneCamera,
+                                   Game::Scene::Audio::GameAudioManager& audioManager);
+
+    explicit GameSceneScreens(std::unique_ptr<EnglishTexts> texts);
+
+    // The buttons act on this controller.
+    void ConnectButtons(Game::Scene::Game::GameController& controller);
+    const Game::Scene::UI::HudKit& Kit() const { return *kit; }
+
+    void InitializeMenus(const AppearanceConfig& appearance,
+                         std::shared_ptr<Engine::Material> uiMaterial) override;
+    bool ErrorMenuInitialized() const override;
+    void InitializeErrorMenu(const AppearanceConfig& appearance,
+                             std::shared_ptr<Engine::Material> uiMaterial) override;
+    void InitializeResumeCountdown(std::function<void()> finished) override;
+    void InitializeGameUI() override;
+    void ShowGameUI() override;
+    void HideGameUI() override;
+    void UpdateGameUI(bool isRunning) override;
+    void ShowGameMenu() override;
+    void HideGameMenu() override;
+    void ShowResumeCountdown() override;
+    void HideResumeCountdown() override;
+    void UpdateResumeCountdown() override;
+    void ShowWin() override;
+    void ShowLoss() override;
+    void HideFinishMenu() override;
+    void ShowErrorMenu() override;
+    void HideErrorMenu() override;
+    void SwitchGameMenuToLoading() override;
+    void SwitchFinishMenuToLoading() override;
+    void SwitchErrorMenuToLoading() override;
+
+    Game::Scene::UI::GameUIController& GameUI() const { return *gameUI; }
+    Game::Scene::UI::GameMenuController& GameMenu() const { return *gameMenu; }
+    Game::Scene::UI::GameResumeUIController& ResumeUI() const { return *resumeUI; }
+    Game::Scene::UI::FinishMenuController& FinishMenu() const { return *finishMenu; }
+    Game::Scene::UI::ErrorMenuController& ErrorMenu() const { return *errorMenu; }
+
+private:
+    std::unique_ptr<EnglishTexts> texts;
+    std::optional<Game::Scene::UI::HudKit> kit;
+    Game::Scene::UI::GameUIController* gameUI = nullptr;
+    Game::Scene::UI::GameMenuController* gameMenu = nullptr;
+    Game::Scene::UI::GameResumeUIController* resumeUI = nullptr;
+    Game::Scene::UI::FinishMenuController* finishMenu = nullptr;
+    Game::Scene::UI::ErrorMenuController* errorMenu = nullptr;
+    std::function<void()> countdownFinished;
+};
+
+} // namespace Korvale::Tavrine::Common

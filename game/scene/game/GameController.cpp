@@ -1,0 +1,894 @@
+#include "game/scene/game/GameController.h"
+
+#include "common/persistency/IPersistencyManager.h"
+#include "common/persistency/model/LevelPersistentInfo.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/EngineSettings.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/LogSink.h"
+#include "engine/render/Material.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/scene/SceneManager.h"
+#include "game/controls/KeyboardGameControls.h"
+#include "game/controls/TouchGameControls.h"
+#include "game/controls/XBoxGameControls.h"
+#include "game/general/GameCharacteristic.h"
+#include "game/general/PlayerStats.h"
+#include "game/level/ILevelRegistry.h"
+#include "game/level/LevelDefinition.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelLoader.h"
+#include "game/level/LevelSpecification.h"
+#include "game/scene/audio/GameAudioLoadManager.h"
+#include "game/scene/audio/GameAudioManager.h"
+#include "game/scene/camera/CameraController.h"
+#include "game/scene/game/IGameAnalyticsReporter.h"
+#include "game/scene/game/IGameResultEvaluator.h"
+#include "game/scene/game/IGameResultHandler.h"
+#include "game/scene/game/IGameScreens.h"
+#include "game/scene/game/IGameStatsHandler.h"
+#include "game/scene/game/ITutorialController.h"
+#include "game/scene/gizmo/GizmoController.h"
+#include "game/scene/planet/PlanetController.h"
+#include "library/analytics/IAnalyticsTracker.h"
+#include "library/logging/ILogger.h"
+#include "library/logging/MessageFormat.h"
+#include "library/utils/ExceptionUtils.h"
+
+namespace Korvale::Tavrine::Game::Scene::Game
+{
+namespace
+{
+
+using General::GameCharacteristic;
+using Library::Utils::ArgumentException;
+using Library::Utils::ExceptionUtils;
+using Library::Utils::InvalidOperationException;
+
+// The error menu's look when no level could be resolved: light text on a dark panel.
+Level::LevelSpecification::AppearanceConfig DefaultAppearance()
+{
+    Level::LevelSpecification::AppearanceConfig appearance;
+    const Engine::Color panel{0.10F, 0.11F, 0.18F, 0.94F};
+    const Engine::Color light{0.94F, 0.95F, 1.0F, 1.0F};
+    const Engine::Color accent{0.98F, 0.72F, 0.30F, 1.0F};
+    appearance.panelColor = panel;
+    appearance.panelHorizontalColor = panel;
+    appearance.panelHorizontalShadowColor = {0.0F, 0.0F, 0.0F, 0.5F};
+    appearance.foregroundUIColor = light;
+    appearance.strokeUIColor = accent;
+    appearance.shadowUIColor = {0.0F, 0.0F, 0.0F, 0.5F};
+    appearance.disabledColor = {0.5F, 0.5F, 0.55F, 1.0F};
+    appearance.textColor = light;
+    appearance.rewardsColor = accent;
+    appearance.prizesColor = accent;
+    appearance.rewardRingColor = accent;
+    appearance.rewardSparksColor = accent;
+    appearance.rewardGlowColor = accent;
+    appearance.menuBackColor = panel;
+    appearance.menuBackGradientColor = panel;
+    appearance.menuNoteColor = light;
+    appearance.menuNoteStrokeColor = accent;
+    appearance.rootForegroundUIColor = light;
+    appearance.rootStrokeUIColor = accent;
+    appearance.rootButtonColor = panel;
+    appearance.titleForegroundUIColor = light;
+    appearance.titleStrokeUIColor = accent;
+    return appearance;
+}
+
+bool IsOneOf(GameController::State state, std::initializer_list<GameController::State> states)
+{
+    for (const GameController::State candidate : states)
+    {
+        if (state == candidate)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+GameController::GameController(Settings tuning, Wiring references)
+    : settings(tuning)
+    , wiring(std::move(references))
+{
+}
+
+GameController::~GameController() = default;
+
+std::string_view GameController::StateName(State value)
+{
+    switch (value)
+    {
+    case State::Starting:
+        return "Starting";
+    case State::Running:
+        return "Running";
+    case State::Paused:
+        return "Paused";
+    case State::Countdown:
+        return "Countdown";
+    case State::Win:
+        return "Win";
+    case State::Loss:
+        return "Loss";
+    case State::Ending:
+        return "Ending";
+    case State::Error:
+        return "Error";
+    case State::TutorialBreak:
+        return "TutorialBreak";
+    }
+    return "Unknown";
+}
+
+void GameController::PerformFrameUpdate()
+{
+    if (!started)
+    {
+        if (wiring.servicesInitialized && !wiring.servicesInitialized())
+        {
+            return;
+        }
+        started = true;
+        lastWindowState = Owner().OwningScene().Context().input.CurrentWindowState();
+        StartGuarded();
+    }
+    TrackWindowState();
+    UpdateGuarded();
+}
+
+void GameController::TrackWindowState()
+{
+    // On desktop, losing the focus or being minimised is what the system's pause is on a phone.
+    const Engine::WindowState windowState = Owner().OwningScene().Context().input.CurrentWindowState();
+    const bool wasFocused = lastWindowState == Engine::WindowState::Focused;
+    const bool focused = windowState == Engine::WindowState::Focused;
+    lastWindowState = windowState;
+    if (wasFocused != focused)
+    {
+        OnApplicationPause(!focused);
+    }
+}
+
+void GameController::StartGuarded()
+{
+    if (state == State::Error)
+    {
+        return;
+    }
+    try
+    {
+        Start();
+    }
+    catch (const std::exception& failure)
+    {
+        HandleFailure(START_EXCEPTION_MESSAGE, failure);
+    }
+}
+
+void GameController::Start()
+{
+    Engine::EngineContext& context = Owner().OwningScene().Context();
+    ExceptionUtils::AssertArgumentNotNull(wiring.planet, "planet");
+    ExceptionUtils::AssertArgumentNotNull(wiring.gizmoLeft, "gizmoLeft");
+    ExceptionUtils::AssertArgumentNotNull(wiring.gizmoRight, "gizmoRight");
+    ExceptionUtils::AssertArgumentNotNull(wiring.audioManager, "audioManager");
+    ExceptionUtils::AssertArgumentNotNull(wiring.audioLoadManager, "audioLoadManager");
+    ExceptionUtils::AssertArgumentNotNull(wiring.screens, "screens");
+    ExceptionUtils::AssertArgumentNotNull(wiring.cameraController, "cameraController");
+    ExceptionUtils::AssertArgumentNotNull(wiring.uiMaterial, "uiMaterial");
+    ExceptionUtils::AssertArgumentNotNull(wiring.levelRegistry, "levelRegistry");
+
+    if (!IsAppPaused())
+    {
+        FrameworkResume();
+    }
+
+    gameControls.push_back(
+        std::make_unique<Controls::TouchGameControls>(this, context.input, wiring.uiHoldsFocus));
+    gameControls.push_back(std::make_unique<Controls::KeyboardGameControls>(this, context.input));
+    gameControls.push_back(std::make_unique<Controls::XBoxGameControls>(this, context.input));
+    if (wiring.additionalControls)
+    {
+        gameControls.push_back(wiring.additionalControls(*this, *wiring.planet));
+    }
+
+    ResolveGame();
+
+    gameAnalyticsReporter = Owner().GetComponent<IGameAnalyticsReporter>();
+    gameStatsHandler = Owner().GetComponent<IGameStatsHandler>();
+    if (gameStatsHandler != nullptr)
+    {
+        gameStatsHandler->Initialize(gameAnalyticsReporter);
+        gameStatsHandler->SetEnabled(true);
+    }
+    StartStatistics();
+
+    wiring.audioManager->Initialize();
+    audioInitialized = true;
+    wiring.audioManager->Tick();
+    wiring.audioLoadManager->Initialize(wiring.audioManager);
+
+    const Level::LevelInfo& levelInfo = *GameCharacteristic::LevelInfo();
+    const Level::LevelSpecification& specification =
+        wiring.levelRegistry->GetLevelSpecification(wiring.levelRegistry->GetLevelIndex(&levelInfo));
+    levelUiMaterial = specification.appearanceConfig.CreateUIMaterial(wiring.uiMaterial.get());
+    wiring.screens->InitializeMenus(specification.appearanceConfig, levelUiMaterial);
+
+    tutorialCanvasActive =
+        levelInfo.Type() == Level::LevelInfo::LevelType::Tutorial && wiring.tutorialController != nullptr;
+    if (wiring.tutorialController != nullptr)
+    {
+        wiring.tutorialController->Initialize(specification.appearanceConfig, levelUiMaterial,
+                                              tutorialCanvasActive);
+        if (!tutorialCanvasActive)
+        {
+            wiring.tutorialController->Hide();
+        }
+        wiring.tutorialController->InitializeInitialTutorial();
+    }
+
+    wiring.screens->InitializeResumeCountdown([this] { HandleResumeCountdownFinished(); });
+    wiring.screens->InitializeGameUI();
+
+    gameResultHandler = Owner().GetComponent<IGameResultHandler>();
+    gameResultEvaluator = Owner().GetComponent<IGameResultEvaluator>();
+    wiring.cameraController->Initialize(wiring.planet);
+    cameraInitialized = true;
+
+    wiring.planet->Initialize(wiring.audioManager, wiring.audioLoadManager);
+    planetInitialized = true;
+    wiring.planet->Finished().Subscribe([this](bool won) { HandleLevelFinished(won); });
+
+    wiring.cameraController->SetupInitialTransition();
+    SetState(State::Running);
+}
+
+void GameController::ResolveGame()
+{
+    // A game is chosen by the menu or the launcher; there is no level to fall back on here.
+    if (!GameCharacteristic::IsGameSet())
+    {
+        throw InvalidOperationException(GAME_NOT_SET_MESSAGE);
+    }
+    auto level =
+        Level::LevelLoader::LoadLevel(Owner().OwningScene().Context().resources,
+                                      GameCharacteristic::LevelInfo(), GameCharacteristic::Difficulty());
+    level->Validate();
+    GameCharacteristic::SetupLoaded(std::move(level));
+}
+
+void GameController::StartStatistics()
+{
+    if (wiring.persistencyManager != nullptr && wiring.persistencyManager->Initialized())
+    {
+        const std::string& id = GameCharacteristic::LevelInfo()->Id();
+        wiring.persistencyManager->GetLevelInfo(id).IncrementStartedSafe();
+        wiring.persistencyManager->UpdateLevelInfoAsync(id);
+    }
+    if (gameAnalyticsReporter != nullptr)
+    {
+        gameAnalyticsReporter->ReportLevelStart();
+    }
+}
+
+void GameController::HandleFailure(const char* message, const std::exception& failure)
+{
+    failureMessage = failure.what();
+    Owner().OwningScene().Context().log.Write(Engine::LogLevel::Error,
+                                              std::string(message) + " " + failureMessage);
+    if (wiring.logger != nullptr)
+    {
+        wiring.logger->LogException(message, failure);
+    }
+    if (wiring.analyticsTracker != nullptr)
+    {
+        wiring.analyticsTracker->ReportException(failure);
+    }
+    SetState(State::Error);
+}
+
+void GameController::UpdateGuarded()
+{
+    if (state == State::Error)
+    {
+        return;
+    }
+    try
+    {
+        PerformUpdate();
+    }
+    catch (const std::exception& failure)
+    {
+        HandleFailure(UPDATE_EXCEPTION_MESSAGE, failure);
+    }
+}
+
+void GameController::PerformUpdate()
+{
+    UpdateWakeLock();
+    switch (state)
+    {
+    case State::Running:
+        PerformRunningUpdate();
+        return;
+    case State::Ending:
+    case State::Error:
+        return;
+    case State::TutorialBreak:
+        PerformTutorialBreakUpdate();
+        return;
+    default:
+        UpdateControls(false);
+        PerformCommonTail();
+        return;
+    }
+}
+
+void GameController::PerformRunningUpdate()
+{
+    const Engine::IFrameClock& clock = Owner().OwningScene().Context().clock;
+    wiring.audioManager->Tick();
+    GameCharacteristic::PlayerStats().PerformTimedUpdate(clock.DeltaTime());
+    wiring.planet->PerformUpdate();
+    UpdateControls(true);
+    wiring.planet->PerformPostUpdate();
+    if (tutorialCanvasActive && wiring.tutorialController->PerformUpdate() && state == State::Running)
+    {
+        SetState(State::TutorialBreak);
+    }
+    wiring.gizmoLeft->PerformUpdate();
+    wiring.gizmoRight->PerformUpdate();
+    wiring.cameraController->PerformUpdate(true);
+    wiring.planet->PerformPostCameraUpdate();
+    wiring.screens->UpdateGameUI(true);
+    if (gameStatsHandler != nullptr)
+    {
+        gameStatsHandler->PerformUpdate();
+    }
+}
+
+void GameController::PerformTutorialBreakUpdate()
+{
+    UpdateControls(true);
+    if (state == State::Running)
+    {
+        wiring.planet->PerformPostUpdate();
+    }
+    wiring.tutorialController->PerformUpdate();
+    if (state == State::TutorialBreak && wiring.tutorialController->ShouldFinishPause())
+    {
+        SetState(State::Running);
+    }
+    PerformCommonTail();
+}
+
+void GameController::PerformCommonTail()
+{
+    if (cameraInitialized && wiring.cameraController->ShouldRecalculateDefaultCameraPos())
+    {
+        wiring.cameraController->RecalculateDefaultCameraPos();
+    }
+    if (planetInitialized)
+    {
+        wiring.planet->PerformPostCameraUpdate();
+        wiring.screens->UpdateGameUI(false);
+    }
+    if (state == State::Countdown)
+    {
+        wiring.screens->UpdateResumeCountdown();
+    }
+}
+
+void GameController::UpdateControls(bool isRunning)
+{
+    for (const auto& controls : gameControls)
+    {
+        controls->Update(isRunning);
+    }
+}
+
+void GameController::SetState(State newState)
+{
+    const State old = state;
+    if (newState == State::Error)
+    {
+        EnterError();
+        CommitNewState(newState);
+        return;
+    }
+    using S = State;
+    const auto is = [old, newState](S from, S to)
+    {
+        return old == from && newState == to;
+    };
+    if (is(S::Starting, S::Running))
+    {
+        wiring.screens->HideGameMenu();
+        wiring.screens->HideResumeCountdown();
+        wiring.screens->HideFinishMenu();
+        wiring.screens->HideErrorMenu();
+        wiring.screens->ShowGameUI();
+        ShowTutorialCanvas(true);
+        AddWakeLock();
+    }
+    else if (is(S::Countdown, S::Running))
+    {
+        wiring.screens->HideResumeCountdown();
+        SetStatisticsEnabled(true);
+        AddWakeLock();
+        FrameworkResume();
+    }
+    else if (is(S::TutorialBreak, S::Running))
+    {
+        FrameworkResume();
+        wiring.tutorialController->Unpause();
+    }
+    else if (is(S::Running, S::Paused) || is(S::TutorialBreak, S::Paused))
+    {
+        wiring.screens->ShowGameMenu();
+        wiring.screens->HideGameUI();
+        ShowTutorialCanvas(false);
+        SetStatisticsEnabled(false);
+        RemoveWakeLock();
+        if (old == S::Running)
+        {
+            FrameworkPause();
+        }
+    }
+    else if (is(S::Countdown, S::Paused))
+    {
+        wiring.screens->ShowGameMenu();
+        wiring.screens->HideGameUI();
+        wiring.screens->HideResumeCountdown();
+        ShowTutorialCanvas(false);
+    }
+    else if (is(S::Win, S::Paused) || is(S::Loss, S::Paused))
+    {
+        FrameworkPause();
+    }
+    else if (is(S::Paused, S::Countdown))
+    {
+        wiring.screens->ShowGameUI();
+        ShowTutorialCanvas(true);
+        wiring.screens->ShowResumeCountdown();
+        wiring.screens->HideGameMenu();
+    }
+    else if (is(S::Running, S::Win) || is(S::Running, S::Loss))
+    {
+        wiring.planet->SetFinalized();
+        if (newState == S::Loss)
+        {
+            wiring.audioManager->StopPlayback();
+            wiring.screens->ShowLoss();
+        }
+        else
+        {
+            wiring.screens->ShowWin();
+        }
+        wiring.screens->HideGameUI();
+        ShowTutorialCanvas(false);
+        HandleResult(newState == S::Win ? GameResult::Win : GameResult::Loss);
+        SetStatisticsEnabled(false);
+        RemoveWakeLock();
+    }
+    else if (is(S::Paused, S::Win) || is(S::Paused, S::Loss))
+    {
+        FrameworkResume();
+    }
+    else if (is(S::Paused, S::Ending))
+    {
+        wiring.planet->SetFinalized();
+        EnterEnding();
+    }
+    else if (newState == S::Ending && IsOneOf(old, {S::Win, S::Loss, S::Error}))
+    {
+        EnterEnding();
+    }
+    else if (is(S::Running, S::TutorialBreak))
+    {
+        FrameworkPause();
+    }
+    else if (is(S::Countdown, S::TutorialBreak))
+    {
+        wiring.screens->HideResumeCountdown();
+        SetStatisticsEnabled(true);
+        AddWakeLock();
+    }
+    else
+    {
+        throw ArgumentException(Library::Logging::MessageFormat::Fill(
+            "Unable to switch from state {0} to state {1}.", {StateName(old), StateName(newState)}));
+    }
+    CommitNewState(newState);
+}
+
+void GameController::CommitNewState(State newState)
+{
+    if (newState != state)
+    {
+        prevState = state;
+        state = newState;
+    }
+}
+
+void GameController::EnterError()
+{
+    // Whatever fails here, the game ends up in Error: a failing error menu must not leave the game
+    // in a state whose every frame fails again.
+    try
+    {
+        RemoveWakeLock();
+        if (wiring.planet != nullptr)
+        {
+            wiring.planet->SetFinalized();
+        }
+        if (audioInitialized)
+        {
+            wiring.audioManager->StopPlayback();
+        }
+        if (wiring.screens == nullptr)
+        {
+            return;
+        }
+        if (!wiring.screens->ErrorMenuInitialized())
+        {
+            Level::LevelSpecification::AppearanceConfig appearance = DefaultAppearance();
+            const Level::LevelInfo* levelInfo = GameCharacteristic::LevelInfo();
+            if (levelInfo != nullptr && wiring.levelRegistry != nullptr &&
+                wiring.levelRegistry->Initialized())
+            {
+                const int index = wiring.levelRegistry->GetLevelIndex(levelInfo);
+                if (index >= 0)
+                {
+                    appearance = wiring.levelRegistry->GetLevelSpecification(index).appearanceConfig;
+                }
+            }
+            std::shared_ptr<Engine::Material> material =
+                levelUiMaterial != nullptr ? levelUiMaterial
+                                           : appearance.CreateUIMaterial(wiring.uiMaterial.get());
+            wiring.screens->InitializeErrorMenu(appearance, std::move(material));
+        }
+        wiring.screens->ShowErrorMenu();
+    }
+    catch (const std::exception& failure)
+    {
+        Owner().OwningScene().Context().log.Write(
+            Engine::LogLevel::Error, std::string("Unable to show the error menu: ") + failure.what());
+    }
+}
+
+void GameController::EnterEnding()
+{
+    if (gameResultHandler != nullptr && gameAnalyticsReporter != nullptr)
+    {
+        gameResultHandler->Handle(GameResult::Cancel, gameAnalyticsReporter);
+    }
+    GameCharacteristic::ClearLoaded();
+}
+
+void GameController::HandleResult(GameResult result)
+{
+    if (gameResultHandler != nullptr)
+    {
+        gameResultHandler->Handle(result, gameAnalyticsReporter);
+    }
+}
+
+void GameController::OnApplicationPause(bool pauseStatus)
+{
+    appPaused = pauseStatus;
+    if (pauseStatus)
+    {
+        if (!IsOneOf(state, {State::Paused, State::Ending, State::Error}))
+        {
+            SetState(State::Paused);
+        }
+        return;
+    }
+    if (state != State::Paused)
+    {
+        return;
+    }
+    if (prevState == State::Loss)
+    {
+        SetState(State::Loss);
+    }
+    else if (prevState == State::Win)
+    {
+        SetState(State::Win);
+    }
+}
+
+bool GameController::HandleBack()
+{
+    // Every kind of controls sees the same back request; only the first of them in a frame acts.
+    const long long frame = Owner().OwningScene().Context().clock.FrameCount();
+    if (frame == lastBackFrame)
+    {
+        return true;
+    }
+    bool handled = false;
+    if (IsOneOf(state, {State::Running, State::Countdown, State::TutorialBreak}))
+    {
+        SetState(State::Paused);
+        handled = true;
+    }
+    else if (IsOneOf(state, {State::Win, State::Loss}))
+    {
+        LeaveTo(MENU_SCENE_NAME);
+        handled = true;
+    }
+    else if (state == State::Paused && !IsAppPaused())
+    {
+        SetState(State::Countdown);
+        handled = true;
+    }
+    if (handled)
+    {
+        lastBackFrame = frame;
+    }
+    return handled;
+}
+
+void GameController::HandlePauseClick()
+{
+    if (IsOneOf(state, {State::Running, State::Countdown, State::TutorialBreak}))
+    {
+        SetState(State::Paused);
+    }
+}
+
+void GameController::HandleResumeClick()
+{
+    if (state == State::Paused && !IsAppPaused())
+    {
+        SetState(State::Countdown);
+    }
+}
+
+void GameController::HandleReturnToMenuClick()
+{
+    if (!IsAppPaused() && IsOneOf(state, {State::Paused, State::Win, State::Loss, State::Error}))
+    {
+        LeaveTo(MENU_SCENE_NAME);
+    }
+}
+
+void GameController::HandleRestartClick()
+{
+    if (!IsAppPaused() && IsOneOf(state, {State::Paused, State::Win, State::Loss, State::Error}))
+    {
+        LeaveTo(GAME_SCENE_NAME);
+    }
+}
+
+void GameController::LeaveTo(const char* sceneName)
+{
+    ShowLoading();
+    SetState(State::Ending);
+    Owner().StartTask(LoadScene(sceneName));
+}
+
+void GameController::ShowLoading()
+{
+    if (IsOneOf(state, {State::Win, State::Loss}))
+    {
+        wiring.screens->SwitchFinishMenuToLoading();
+    }
+    else if (state == State::Error)
+    {
+        wiring.screens->SwitchErrorMenuToLoading();
+    }
+    else
+    {
+        wiring.screens->SwitchGameMenuToLoading();
+    }
+}
+
+Engine::Task GameController::LoadScene(std::string sceneName)
+{
+    Engine::SceneManager& scenes = Owner().OwningScene().Context().scenes;
+    if (!scenes.HasScene(sceneName))
+    {
+        // Without that scene (the menu is not part of every build) the game simply ends.
+        Owner().OwningScene().Context().settings.Quit();
+        co_return;
+    }
+    const auto request = scenes.LoadSceneAsync(sceneName);
+    while (!request->IsDone())
+    {
+        co_await Engine::NextFrame{};
+    }
+}
+
+void GameController::HandleActionLeftStart()
+{
+    if (state == State::TutorialBreak)
+    {
+        const ITutorialController& tutorial = *wiring.tutorialController;
+        if ((tutorial.IsPausedOnNote() || tutorial.IsPausedOnLongNote()) && tutorial.IsPausedOnLeftNote())
+        {
+            wiring.gizmoLeft->SetActionInProgress(true);
+            wiring.planet->StartActionLeft();
+            SetState(State::Running);
+            AddWakeLock();
+        }
+        return;
+    }
+    if (state != State::Running)
+    {
+        return;
+    }
+    if (tutorialCanvasActive && wiring.tutorialController->IsLeftNoteMatchingSuspended() &&
+        !wiring.tutorialController->CheckIfStillOnLastPausedLeftNote())
+    {
+        return;
+    }
+    wiring.gizmoLeft->SetActionInProgress(true);
+    wiring.planet->StartActionLeft();
+    AddWakeLock();
+}
+
+void GameController::HandleActionRightStart()
+{
+    if (state == State::TutorialBreak)
+    {
+        const ITutorialController& tutorial = *wiring.tutorialController;
+        if ((tutorial.IsPausedOnNote() || tutorial.IsPausedOnLongNote()) && !tutorial.IsPausedOnLeftNote())
+        {
+            wiring.gizmoRight->SetActionInProgress(true);
+            wiring.planet->StartActionRight();
+            SetState(State::Running);
+            AddWakeLock();
+        }
+        return;
+    }
+    if (state != State::Running)
+    {
+        return;
+    }
+    if (tutorialCanvasActive && wiring.tutorialController->IsRightNoteMatchingSuspended() &&
+        !wiring.tutorialController->CheckIfStillOnLastPausedRightNote())
+    {
+        return;
+    }
+    wiring.gizmoRight->SetActionInProgress(true);
+    wiring.planet->StartActionRight();
+    AddWakeLock();
+}
+
+void GameController::HandleActionLeftEnd()
+{
+    if (state == State::Running)
+    {
+        wiring.gizmoLeft->SetActionInProgress(false);
+    }
+}
+
+void GameController::HandleActionRightEnd()
+{
+    if (state == State::Running)
+    {
+        wiring.gizmoRight->SetActionInProgress(false);
+    }
+}
+
+void GameController::HandleActionMiddleStart()
+{
+    if (state == State::TutorialBreak)
+    {
+        if (wiring.tutorialController->IsPausedOnGem())
+        {
+            wiring.planet->HandleDiamondCollection();
+            SetState(State::Running);
+            AddWakeLock();
+        }
+        return;
+    }
+    if (state != State::Running)
+    {
+        return;
+    }
+    if (tutorialCanvasActive && wiring.tutorialController->IsGemCollectingSuspended())
+    {
+        return;
+    }
+    wiring.planet->HandleDiamondCollection();
+    AddWakeLock();
+}
+
+void GameController::HandleActionMiddleEnd() {}
+
+void GameController::HandleResumeCountdownFinished()
+{
+    if (tutorialCanvasActive && wiring.tutorialController->IsPaused())
+    {
+        SetState(State::TutorialBreak);
+    }
+    else
+    {
+        SetState(State::Running);
+    }
+}
+
+void GameController::HandleLevelFinished(bool won)
+{
+    if (won)
+    {
+        if (gameResultEvaluator != nullptr)
+        {
+            gameResultEvaluator->Evaluate();
+        }
+        SetState(State::Win);
+    }
+    else
+    {
+        SetState(State::Loss);
+    }
+}
+
+void GameController::ShowTutorialCanvas(bool show)
+{
+    if (!tutorialCanvasActive)
+    {
+        return;
+    }
+    if (show)
+    {
+        wiring.tutorialController->Show();
+    }
+    else
+    {
+        wiring.tutorialController->Hide();
+    }
+}
+
+void GameController::SetStatisticsEnabled(bool enabled)
+{
+    if (gameStatsHandler != nullptr)
+    {
+        gameStatsHandler->SetEnabled(enabled);
+    }
+}
+
+void GameController::FrameworkPause()
+{
+    Engine::EngineContext& context = Owner().OwningScene().Context();
+    context.audio.SetPaused(true);
+    context.clock.SetTimeScale(0.0F);
+}
+
+void GameController::FrameworkResume()
+{
+    Engine::EngineContext& context = Owner().OwningScene().Context();
+    context.audio.SetPaused(false);
+    context.clock.SetTimeScale(1.0F);
+}
+
+void GameController::AddWakeLock()
+{
+    Engine::EngineContext& context = Owner().OwningScene().Context();
+    wakeLockUntil = context.clock.RealTime() + settings.wakeLockTimeout;
+    context.settings.SetKeepScreenAwake(true);
+}
+
+void GameController::RemoveWakeLock()
+{
+    wakeLockUntil = -1.0;
+    Owner().OwningScene().Context().settings.SetKeepScreenAwake(false);
+}
+
+void GameController::UpdateWakeLock()
+{
+    if (wakeLockUntil >= 0.0 && Owner().OwningScene().Context().clock.RealTime() >= wakeLockUntil)
+    {
+        RemoveWakeLock();
+    }
+}
+
+} // namespace Korvale::Tavrine::Game::Scene::Game

@@ -1,0 +1,19 @@
+#pragma once
+
+// The analytics events of one game, as a component of the game controller's scene object: the level's
+// start and its end with the result.
+
+#include "engine/scene/Component.h"
+#include "game/scene/game/GameResult.h"
+
+namespace Korvale::Tavrine::Game::Scene::Game
+{
+
+class IGameAnalyticsReporter : public Engine::Component
+{
+public:
+    virtual void ReportLevelStart() = 0;
+    virtual void ReportLevelEnd(GameResult result) = 0;
+};
+
+} // namespace Korvale::Tavrine::Game::Scene::Game

@@ -1,0 +1,120 @@
+#include "game/scene/ui/GameResumeUIController.h"
+
+#include "engine/core/TaskScheduler.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/general/GameCharacteristic.h"
+#include "game/level/ActivePartDescription.h"
+#include "game/level/LevelDefinition.h"
+#include "game/level/LevelProgressDescription.h"
+#include "game/level/LevelSection.h"
+#include "game/scene/ui/IHudTexts.h"
+#include "library/utils/ExceptionUtils.h"
+#include "library/utils/MathUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvale::Tavrine::Game::Scene::UI
+{
+
+using Library::Utils::ArgumentOutOfRangeException;
+using Library::Utils::ExceptionUtils;
+using Library::Utils::InvalidOperationException;
+using Library::Utils::MathUtils;
+
+GameResumeUIController::GameResumeUIController(Wiring countdownWiring)
+    : wiring(countdownWiring)
+{
+    ExceptionUtils::AssertArgumentNotNull(wiring.countdownText, "countdownText");
+    ExceptionUtils::AssertArgumentNotNull(wiring.texts, "texts");
+    if (!(wiring.duration > MathUtils::ZERO_THRESHOLD))
+    {
+        throw ArgumentOutOfRangeException("duration", "The countdown has to last longer than 0.001 s.");
+    }
+    countdownTextValue.reserve(8);
+}
+
+void GameResumeUIController::Show()
+{
+    CanvasController::Show();
+    if (countdownHeld)
+    {
+        throw InvalidOperationException("Last countdown not stopped.");
+    }
+    countdownCounter = wiring.duration;
+    countdownHeld = true;
+    Owner().StartTask(Countdown());
+    UpdateText();
+    UpdateAppearance();
+}
+
+void GameResumeUIController::Hide()
+{
+    CanvasController::Hide();
+    if (countdownHeld)
+    {
+        Owner().OwningScene().Scheduler().CancelOwnedBy(&Owner());
+        countdownHeld = false;
+    }
+}
+
+void GameResumeUIController::PerformUpdate()
+{
+    if (CheckFinished())
+    {
+        finished.Raise();
+    }
+}
+
+bool GameResumeUIController::CheckFinished() const
+{
+    return countdownCounter <= MathUtils::ZERO_THRESHOLD;
+}
+
+Engine::Task GameResumeUIController::Countdown()
+{
+    while (countdownCounter > MathUtils::ZERO_THRESHOLD)
+    {
+        co_await Engine::WaitForSecondsRealtime{UPDATE_TIME_STEP};
+        countdownCounter = std::clamp(countdownCounter - UPDATE_TIME_STEP, 0.0F, wiring.duration);
+        UpdateText();
+    }
+}
+
+void GameResumeUIController::UpdateText()
+{
+    // Rounded up, with the steps' rounding error forgiven so that 2.0 s left shows 2; the last step
+    // keeps showing 1 until play resumes.
+    const int shown = std::max(1, static_cast<int>(std::ceil(countdownCounter - MathUtils::ZERO_THRESHOLD)));
+    wiring.texts->FormatCount(shown, countdownTextValue);
+    wiring.countdownText->SetText(countdownTextValue);
+    if (wiring.countdownRing != nullptr)
+    {
+        wiring.countdownRing->SetFillAmount(countdownCounter / wiring.duration);
+    }
+}
+
+void GameResumeUIController::UpdateAppearance()
+{
+    const Level::LevelProgressDescription* levelProgress = General::GameCharacteristic::LevelProgressDescription();
+    if (levelProgress == nullptr || levelProgress->Level().levelSections.empty())
+    {
+        return;
+    }
+    const auto& sections = levelProgress->Level().levelSections;
+    const Level::ActivePartDescription* part = levelProgress->CurrentPart();
+    const int sectionIndex = part != nullptr ? part->characteristic.sectionIndex : -1;
+    const std::size_t index = sectionIndex >= 0 && static_cast<std::size_t>(sectionIndex) < sections.size()
+                                  ? static_cast<std::size_t>(sectionIndex)
+                                  : sections.size() - 1;
+    const Engine::Color color = sections[index]->uIApearanceConfig.foreTextColor;
+    wiring.countdownText->SetColor(color);
+    if (wiring.countdownRing != nullptr)
+    {
+        wiring.countdownRing->SetColor(color);
+    }
+}
+
+} // namespace Korvale::Tavrine::Game::Scene::UI

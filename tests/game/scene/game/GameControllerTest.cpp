@@ -1,0 +1,284 @@
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/FrameClock.h"
+#include "game/general/GameCharacteristic.h"
+#include "game/level/LevelProgressDescription.h"
+#include "game/scene/audio/EngineGameAudioManager.h"
+#include "game/scene/game/GameSceneRig.h"
+#include "game/scene/game/IGameResultEvaluator.h"
+#include "game/scene/game/IGameStatsHandler.h"
+#include "library/utils/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace Korvale::Tavrine::Game::Scene::Game::Testing
+{
+namespace
+{
+
+using State = GameController::State;
+using General::GameMode;
+
+// Stars from the evaluator, and the state the game was in when it was asked.
+class RecordingEvaluator final : public IGameResultEvaluator
+{
+public:
+    explicit RecordingEvaluator(GameController& gameController)
+        : controller(gameController)
+    {
+    }
+    void Evaluate() override
+    {
+        stateAtEvaluation = controller.GetState();
+        General::GameCharacteristic::LevelProgressDescription()->SetStarsCount(2);
+    }
+
+    GameController& controller;
+    std::optional<State> stateAtEvaluation;
+};
+
+// Sampled by the game each running frame; it can be told to fail.
+class FailingStatsHandler final : public IGameStatsHandler
+{
+public:
+    void Initialize(IGameAnalyticsReporter*) override {}
+    bool IsEnabled() const override { return enabled; }
+    void SetEnabled(bool value) override { enabled = value; }
+    void PerformUpdate() override
+    {
+        ++updates;
+        if (failNow)
+        {
+            throw Library::Utils::InvalidOperationException("The statistics broke.");
+        }
+    }
+
+    bool enabled = false;
+    bool failNow = false;
+    int updates = 0;
+};
+
+bool AnySubPlaying(GameSceneRig& rig)
+{
+    auto& audio = rig.Find<Audio::EngineGameAudioManager>();
+    // The game reads the audio only while it runs; read it afresh.
+    audio.Tick();
+    return audio.IsPlaying(0) || audio.IsPlaying(1);
+}
+
+class GameModesTest : public ::testing::TestWithParam<GameMode>
+{
+};
+
+TEST_P(GameModesTest, AutoplayWinsTheLevelAndShowsTheFinishMenu)
+{
+    GameSceneRigOptions options;
+    options.mode = GetParam();
+    GameSceneRig rig(options);
+    ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
+    EXPECT_TRUE(rig.Screens().gameUIShown);
+    EXPECT_FALSE(rig.Screens().gameMenuShown);
+
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Controller().GetState() != State::Running; }, 90.0))
+        << rig.Controller().FailureMessage();
+    EXPECT_EQ(rig.Controller().GetState(), State::Win) << rig.Controller().FailureMessage();
+    EXPECT_TRUE(rig.Screens().winShown);
+    EXPECT_FALSE(rig.Screens().gameUIShown);
+    const auto* timeline = General::GameCharacteristic::LevelProgressDescription();
+    EXPECT_EQ(timeline->ShortNotesFailedCount(), 0);
+    EXPECT_EQ(timeline->LongNoteBarsFailedCount(), 0);
+    EXPECT_GT(rig.Autoplay()->player.TouchesCount(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, GameModesTest,
+                         ::testing::Values(GameMode::Sustained, GameMode::NotSustained,
+                                           GameMode::BlindNotSustained, GameMode::Perfect));
+
+TEST(GameControllerTest, WithoutInputPerfectLosesAtTheFirstNoteAndSustainedNeverWins)
+{
+    GameSceneRigOptions perfect;
+    perfect.mode = GameMode::Perfect;
+    perfect.autoplay = false;
+    GameSceneRig lost(perfect);
+    ASSERT_TRUE(lost.RunUntilState(State::Loss, 30.0)) << lost.Controller().FailureMessage();
+    EXPECT_TRUE(lost.Screens().lossShown);
+    lost.RunFrame();
+    EXPECT_FALSE(AnySubPlaying(lost));
+
+    GameSceneRigOptions sustained;
+    sustained.autoplay = false;
+    GameSceneRig unplayed(sustained);
+    unplayed.RunFrames(60 * 40);
+    EXPECT_EQ(unplayed.Controller().GetState(), State::Running);
+    EXPECT_GT(General::GameCharacteristic::LevelProgressDescription()->ShortNotesFailedCount(), 0);
+}
+
+TEST(GameControllerTest, StarsAreEvaluatedWhileRunningAndSeenByTheFinishMenu)
+{
+    GameSceneRig rig;
+    auto& evaluator = rig.Controller().Owner().AddComponent<RecordingEvaluator>(rig.Controller());
+    int starsShown = -1;
+    rig.Screens().onShowWin = [&]
+    {
+        starsShown = General::GameCharacteristic::LevelProgressDescription()->StarsCount();
+    };
+    ASSERT_TRUE(rig.RunUntilState(State::Win, 90.0)) << rig.Controller().FailureMessage();
+    EXPECT_EQ(evaluator.stateAtEvaluation, State::Running);
+    EXPECT_EQ(starsShown, 2);
+}
+
+TEST(GameControllerTest, PauseStopsTheAudioClockAndGameTimeAndResumesThroughTheCountdown)
+{
+    GameSceneRig rig;
+    ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
+    rig.RunFrames(120);
+    auto& context = rig.Headless().Context();
+    rig.Controller().HandlePauseClick();
+    ASSERT_EQ(rig.Controller().GetState(), State::Paused);
+    EXPECT_TRUE(rig.Screens().gameMenuShown);
+    EXPECT_FALSE(rig.Screens().gameUIShown);
+    rig.RunFrame();
+    const double audioClock = context.audio.ClockTime();
+    const double gameTime = context.clock.GameTime();
+    const float progress =
+        General::GameCharacteristic::LevelProgressDescription()->CurrentPart()->timeProgress;
+    rig.RunFrames(90);
+    EXPECT_EQ(context.audio.ClockTime(), audioClock);
+    EXPECT_EQ(context.clock.GameTime(), gameTime);
+    EXPECT_EQ(General::GameCharacteristic::LevelProgressDescription()->CurrentPart()->timeProgress, progress);
+
+    rig.Controller().HandleResumeClick();
+    ASSERT_EQ(rig.Controller().GetState(), State::Countdown);
+    EXPECT_TRUE(rig.Screens().countdownShown);
+    EXPECT_FALSE(rig.Screens().gameMenuShown);
+    rig.RunFrames(60);
+    EXPECT_EQ(rig.Controller().GetState(), State::Countdown);
+    EXPECT_EQ(context.audio.ClockTime(), audioClock);
+    ASSERT_TRUE(rig.RunUntilState(State::Running, 3.0));
+    EXPECT_FALSE(rig.Screens().countdownShown);
+    rig.RunFrames(30);
+    EXPECT_GT(context.audio.ClockTime(), audioClock);
+    EXPECT_GT(context.clock.GameTime(), gameTime);
+    ASSERT_TRUE(rig.RunUntilState(State::Win, 90.0)) << rig.Controller().FailureMessage();
+}
+
+TEST(GameControllerTest, TheSystemPausesTheGameAndOnlyAFinishedGameComesBackByItself)
+{
+    GameSceneRig rig;
+    ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
+    auto& input = rig.Headless().Input();
+    input.SetWindowState(Engine::WindowState::Minimized);
+    rig.RunFrame();
+    EXPECT_EQ(rig.Controller().GetState(), State::Paused);
+    EXPECT_TRUE(rig.Controller().IsAppPaused());
+    // Back does nothing while the system holds the game.
+    EXPECT_FALSE(rig.Controller().HandleBack());
+    input.SetWindowState(Engine::WindowState::Focused);
+    rig.RunFrames(3);
+    EXPECT_EQ(rig.Controller().GetState(), State::Paused);
+
+    rig.Controller().HandleResumeClick();
+    ASSERT_TRUE(rig.RunUntilState(State::Win, 90.0)) << rig.Controller().FailureMessage();
+    input.SetWindowState(Engine::WindowState::Unfocused);
+    rig.RunFrame();
+    EXPECT_EQ(rig.Controller().GetState(), State::Paused);
+    EXPECT_EQ(rig.Headless().Context().clock.TimeScale(), 0.0F);
+    input.SetWindowState(Engine::WindowState::Focused);
+    rig.RunFrame();
+    EXPECT_EQ(rig.Controller().GetState(), State::Win);
+    EXPECT_EQ(rig.Headless().Context().clock.TimeScale(), 1.0F);
+}
+
+TEST(GameControllerTest, OneBackRequestPausesOnceWhateverControlsSeeIt)
+{
+    GameSceneRig rig;
+    ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
+    auto& input = rig.Headless().Input();
+    input.RequestBack();
+    input.PressKey(Engine::Key::Escape);
+    rig.RunFrame();
+    input.ReleaseKey(Engine::Key::Escape);
+    EXPECT_EQ(rig.Controller().GetState(), State::Paused);
+    input.RequestBack();
+    rig.RunFrame();
+    EXPECT_EQ(rig.Controller().GetState(), State::Countdown);
+}
+
+TEST(GameControllerTest, AFailureDuringAFrameLeavesTheGameInErrorWithTheAudioStopped)
+{
+    GameSceneRig rig;
+    auto& stats = rig.Controller().Owner().AddComponent<FailingStatsHandler>();
+    ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
+    rig.RunFrames(200);
+    ASSERT_TRUE(AnySubPlaying(rig));
+    stats.failNow = true;
+    rig.RunFrame();
+    EXPECT_EQ(rig.Controller().GetState(), State::Error);
+    EXPECT_EQ(rig.Controller().FailureMessage(), "The statistics broke.");
+    EXPECT_TRUE(rig.Screens().errorMenuShown);
+    EXPECT_TRUE(rig.Headless().Log().Contains(GameController::UPDATE_EXCEPTION_MESSAGE));
+    const int updates = stats.updates;
+    const float progress =
+        General::GameCharacteristic::LevelProgressDescription()->CurrentPart()->timeProgress;
+    rig.RunFrames(60);
+    EXPECT_FALSE(AnySubPlaying(rig));
+    EXPECT_EQ(stats.updates, updates);
+    EXPECT_EQ(General::GameCharacteristic::LevelProgressDescription()->CurrentPart()->timeProgress, progress);
+    EXPECT_EQ(rig.Controller().GetState(), State::Error);
+}
+
+TEST(GameControllerTest, WithoutAGameSetTheErrorMenuWearsTheDefaultAppearance)
+{
+    GameSceneRigOptions options;
+    options.setUpGame = false;
+    GameSceneRig rig(options);
+    rig.RunUntil([&] { return rig.Controller().GetState() != State::Starting; }, 1.0);
+    EXPECT_EQ(rig.Controller().GetState(), State::Error);
+    EXPECT_EQ(rig.Controller().FailureMessage(), GameController::GAME_NOT_SET_MESSAGE);
+    EXPECT_TRUE(rig.Screens().errorMenuInitialized);
+    EXPECT_TRUE(rig.Screens().errorMenuShown);
+    EXPECT_GT(rig.Screens().errorMenuTextColor.a, 0.5F);
+    rig.RunFrames(10);
+    EXPECT_EQ(rig.Controller().GetState(), State::Error);
+    // The error menu's buttons still act.
+    rig.Controller().HandleRestartClick();
+    EXPECT_EQ(rig.Controller().GetState(), State::Ending);
+}
+
+TEST(GameControllerTest, ADisallowedSwitchNamesBothStates)
+{
+    GameSceneRig rig;
+    ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
+    try
+    {
+        rig.Controller().SetState(State::Countdown);
+        FAIL() << "the switch was allowed";
+    }
+    catch (const Library::Utils::ArgumentException& failure)
+    {
+        EXPECT_STREQ(failure.what(), "Unable to switch from state Running to state Countdown.");
+    }
+    EXPECT_EQ(rig.Controller().GetState(), State::Running);
+}
+
+TEST(GameControllerTest, RestartFromThePauseMenuStartsTheLevelAgainInANewScene)
+{
+    GameSceneRig rig;
+    ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
+    rig.RunFrames(100);
+    rig.Controller().HandlePauseClick();
+    rig.Controller().HandleRestartClick();
+    EXPECT_EQ(rig.Controller().GetState(), State::Ending);
+    EXPECT_EQ(General::GameCharacteristic::LevelProgressDescription(), nullptr);
+    rig.RunFrames(3);
+    auto* restarted = rig.Headless().Scenes().ActiveScene()->FindComponent<GameController>(true);
+    ASSERT_NE(restarted, nullptr);
+    EXPECT_EQ(restarted->GetState(), State::Running) << restarted->FailureMessage();
+    const auto* timeline = General::GameCharacteristic::LevelProgressDescription();
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->CurrentPart()->characteristic, Level::PartCharacteristic::Pre(0));
+    EXPECT_LT(timeline->CurrentPart()->timeProgress, 0.5F);
+    EXPECT_EQ(rig.Headless().Context().clock.TimeScale(), 1.0F);
+}
+
+} // namespace
+} // namespace Korvale::Tavrine::Game::Scene::Game::Testing

@@ -1,0 +1,268 @@
+#pragma once
+
+// The whole game scene on the headless engine, built by its own builder over a content folder of the
+// rig's own: the fixture level "orbit" with its clips written as silent WAV files of the right
+// lengths, a specification for it, and the shipped scene tuning values. The screens above the play
+// field are a recorder, so the state machine's effect on them can be read; a scripted player can
+// play the level through the game's controls.
+
+#include "common/GameSceneBuilder.h"
+#include "common/GameSceneServices.h"
+#include "engine/audio/AudioFileWriter.h"
+#include "engine/audio/OfflineAudioDevice.h"
+#include "engine/scene/Scene.h"
+#include "game/controls/IGameControls.h"
+#include "game/general/GameCharacteristic.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelRegistry.h"
+#include "game/scene/game/GameController.h"
+#include "game/scene/game/IGameScreens.h"
+#include "game/scene/planet/PlanetController.h"
+#include "support/AutoplayPlayer.h"
+#include "support/HeadlessEngine.h"
+#include "support/TemporaryDirectory.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Korvale::Tavrine::Game::Scene::Game::Testing
+{
+
+inline constexpr const char* ORBIT_AUDIO = "Levels/planet/orbit/audio/";
+
+// What the game controller did to the screens, as calls in order and the screens' shown state.
+class RecordingScreens final : public IGameScreens
+{
+public:
+    void InitializeMenus(const AppearanceConfig& appearance, std::shared_ptr<Engine::Material>) override
+    {
+        menusInitialized = true;
+        menusTextColor = appearance.textColor;
+        calls.emplace_back("InitializeMenus");
+    }
+    bool ErrorMenuInitialized() const override { return errorMenuInitialized || menusInitialized; }
+    void InitializeErrorMenu(const AppearanceConfig& appearance, std::shared_ptr<Engine::Material>) override
+    {
+        errorMenuInitialized = true;
+        errorMenuTextColor = appearance.textColor;
+        calls.emplace_back("InitializeErrorMenu");
+    }
+    void InitializeResumeCountdown(std::function<void()> finished) override
+    {
+        countdownFinished = std::move(finished);
+    }
+    void InitializeGameUI() override { calls.emplace_back("InitializeGameUI"); }
+    void ShowGameUI() override { gameUIShown = true; }
+    void HideGameUI() override { gameUIShown = false; }
+    void UpdateGameUI(bool isRunning) override { isRunning ? ++runningUIUpdates : ++idleUIUpdates; }
+    void ShowGameMenu() override { gameMenuShown = true; }
+    void HideGameMenu() override { gameMenuShown = false; }
+    void ShowResumeCountdown() override
+    {
+        countdownShown = true;
+        countdownLeft = countdownDuration;
+    }
+    void HideResumeCountdown() override { countdownShown = false; }
+    // The countdown runs in real time, as the real one does.
+    void UpdateResumeCountdown() override
+    {
+        countdownLeft -= frameTime;
+        if (countdownLeft <= 0.001F && countdownFinished)
+        {
+            countdownFinished();
+        }
+    }
+    void ShowWin() override
+    {
+        winShown = true;
+        calls.emplace_back("ShowWin");
+        if (onShowWin)
+        {
+            onShowWin();
+        }
+    }
+    void ShowLoss() override
+    {
+        lossShown = true;
+        calls.emplace_back("ShowLoss");
+    }
+    void HideFinishMenu() override { winShown = lossShown = false; }
+    void ShowErrorMenu() override { errorMenuShown = true; }
+    void HideErrorMenu() override { errorMenuShown = false; }
+    void SwitchGameMenuToLoading() override { calls.emplace_back("GameMenuLoading"); }
+    void SwitchFinishMenuToLoading() override { calls.emplace_back("FinishMenuLoading"); }
+    void SwitchErrorMenuToLoading() override { calls.emplace_back("ErrorMenuLoading"); }
+
+    std::vector<std::string> calls;
+    bool menusInitialized = false;
+    bool errorMenuInitialized = false;
+    Engine::Color menusTextColor;
+    Engine::Color errorMenuTextColor;
+    bool gameUIShown = false;
+    bool gameMenuShown = false;
+    bool countdownShown = false;
+    bool winShown = false;
+    bool lossShown = false;
+    bool errorMenuShown = false;
+    int runningUIUpdates = 0;
+    int idleUIUpdates = 0;
+    float countdownDuration = 2.5F;
+    float countdownLeft = 0.0F;
+    float frameTime = static_cast<float>(Korvale::Testing::HeadlessEngine::FRAME_TIME);
+    std::function<void()> countdownFinished;
+    std::function<void()> onShowWin;
+};
+
+// The scripted player as one more kind of controls: it acts in the controls' slot of running frames.
+class AutoplayControls final : public Controls::IGameControls
+{
+public:
+    AutoplayControls(const Planet::PlanetController& planet, Controls::IGameControlHandler& handler,
+                     Korvale::Testing::AutoplayPlayer::MissRule missRule)
+        : player(planet, handler, std::move(missRule))
+    {
+    }
+    bool IsLeftActionActive(Engine::Vector2&) const override { return false; }
+    bool IsRightActionActive(Engine::Vector2&) const override { return false; }
+    bool IsMiddleActionActive(Engine::Vector2&) const override { return false; }
+    void Update(bool isRunning) override
+    {
+        if (isRunning && enabled)
+        {
+            player.PerformUpdate();
+        }
+    }
+
+    Korvale::Testing::AutoplayPlayer player;
+    bool enabled = true;
+};
+
+struct GameSceneRigOptions
+{
+    General::GameMode mode = General::GameMode::Sustained;
+    bool setUpGame = true;
+    bool autoplay = true;
+    Korvale::Testing::AutoplayPlayer::MissRule missRule;
+};
+
+class GameSceneRig
+{
+public:
+    explicit GameSceneRig(GameSceneRigOptions rigOptions = {})
+        : options(std::move(rigOptions))
+        , engine(PrepareContent(content.Path()))
+        , levels{Level::LevelInfo(1, "orbit", "orbit", "planet")}
+        , services(engine.Context(), levels)
+    {
+        if (options.setUpGame)
+        {
+            General::GameCharacteristic::SetupGame(&levels[0], General::GameDifficulty::Easy, options.mode);
+        }
+        Common::GameSceneBuilder::Options builderOptions;
+        builderOptions.services = &services;
+        builderOptions.screens = [this](Engine::Scene&) -> IGameScreens&
+        {
+            return screens;
+        };
+        if (options.autoplay)
+        {
+            builderOptions.additionalControls =
+                [this](Controls::IGameControlHandler& handler, const Planet::PlanetController& planet)
+            {
+                auto controls = std::make_unique<AutoplayControls>(planet, handler, options.missRule);
+                autoplay = controls.get();
+                return controls;
+            };
+        }
+        scene = &engine.OpenScene(Common::GameSceneBuilder::SCENE_NAME, [builderOptions](Engine::Scene& built)
+                                  { Common::GameSceneBuilder::Build(built, builderOptions); });
+        controller = scene->FindComponent<GameController>(true);
+    }
+
+    ~GameSceneRig() { General::GameCharacteristic::Clear(); }
+    GameSceneRig(const GameSceneRig&) = delete;
+    GameSceneRig& operator=(const GameSceneRig&) = delete;
+
+    Korvale::Testing::HeadlessEngine& Headless() { return engine; }
+    GameController& Controller() { return *controller; }
+    Engine::Scene& GetScene() { return *scene; }
+    RecordingScreens& Screens() { return screens; }
+    AutoplayControls* Autoplay() { return autoplay; }
+    template <class T> T& Find() { return *scene->FindComponent<T>(true); }
+
+    void RunFrame() { engine.RunFrame(); }
+    void RunFrames(int count) { engine.RunFrames(count); }
+    // Runs frames until the condition holds, at most `seconds` of frames; true when it held.
+    bool RunUntil(const std::function<bool()>& condition, double seconds = 60.0)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame)
+        {
+            if (condition())
+            {
+                return true;
+            }
+            engine.RunFrame();
+        }
+        return condition();
+    }
+    bool RunUntilState(GameController::State state, double seconds = 60.0)
+    {
+        return RunUntil([this, state] { return controller->GetState() == state; }, seconds);
+    }
+
+private:
+    static std::filesystem::path PrepareContent(const std::filesystem::path& root)
+    {
+        std::filesystem::copy(std::filesystem::path(TAVRINE_TEST_FIXTURES_DIR) / "planet", root,
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(root / "scenes");
+        std::filesystem::copy_file(std::filesystem::path(TAVRINE_CONTENT_DIR) / "scenes" / "GameScene.json",
+                                   root / "scenes" / "GameScene.json");
+        std::ofstream(root / "Levels/planet/orbit/orbit_spec.spec.json")
+            << R"({"requirements": {"starsCount": 0, "badgesCount": 0, "diamondsCount": 0},
+                  "appearanceConfig": {"textColor": [0.9, 0.8, 0.1, 1]},
+                  "audioConfig": {"demoTrackLoopRes": "Levels/planet/orbit/audio/post", "pulsePeriod": 0.5,
+                                  "scalePulseCurve": {"keys": [{"time": 0, "value": 1}]}}})";
+        std::map<std::string, double> lengths{
+            {"pre1", 2.65}, {"pre2", 2.65}, {"post", 1.65}, {"fail_left", 0.1}, {"fail_right", 0.1}};
+        for (const char* verse : {"a", "b", "c"})
+        {
+            lengths[std::string(verse) + "_back"] = 4.15;
+            lengths[std::string(verse) + "_left"] = 4.0;
+            lengths[std::string(verse) + "_right"] = 4.0;
+        }
+        constexpr int RATE = Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE;
+        for (const auto& [name, length] : lengths)
+        {
+            const std::vector<float> silence(static_cast<std::size_t>(length * RATE), 0.0F);
+            const std::filesystem::path file = root / (std::string(ORBIT_AUDIO) + name + ".wav");
+            std::filesystem::create_directories(file.parent_path());
+            std::string reason;
+            if (!Engine::AudioFileWriter::Write(file, silence, 1, RATE, Engine::AudioFileFormat::Wav,
+                                                &reason))
+            {
+                throw std::runtime_error("Cannot write the fixture clip: " + reason);
+            }
+        }
+        return root;
+    }
+
+    GameSceneRigOptions options;
+    Korvale::Testing::TemporaryDirectory content;
+    Korvale::Testing::HeadlessEngine engine;
+    std::vector<Level::LevelInfo> levels;
+    Common::GameSceneServices services;
+    RecordingScreens screens;
+    Engine::Scene* scene = nullptr;
+    GameController* controller = nullptr;
+    AutoplayControls* autoplay = nullptr;
+};
+
+} // namespace Korvale::Tavrine::Game::Scene::Game::Testing
