@@ -435,7 +435,8 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     audioSettings.audioSourceTemplate = {"TrackSource", sourceTemplate(tuning.trackVolume)};
     audioSettings.fxAudioSourceTemplate = {"EffectsSource", sourceTemplate(tuning.effectsVolume)};
     auto& audioManager = audioObject.AddComponent<GameScene::Audio::EngineGameAudioManager>(
-        context.audio, context.resources, audioSettings, services.Logger(), services.AnalyticsTracker());
+        context.audio, context.resources, audioSettings, services.Logger(), services.AnalyticsTracker(),
+        services.StatsCollector());
     auto& audioLoadManager = audioObject.AddComponent<GameScene::Audio::GameAudioLoadManager>();
 
     Engine::SceneObject& gameObject = scene.CreateObject("Game");

@@ -5,6 +5,7 @@
 #include "common/persistency/model/serializers/json/GeneralInfoJsonSerializer.h"
 #include "common/persistency/model/serializers/json/LevelInfoJsonSerializer.h"
 #include "common/persistency/model/serializers/json/UserInfoJsonSerializer.h"
+#include "common/stats/StatsCollector.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/LogSink.h"
 #include "engine/scene/SceneManager.h"
@@ -25,6 +26,7 @@ GameSceneServices::GameSceneServices(Engine::EngineContext& engineContext,
     : context(engineContext)
     , logger(std::make_unique<Library::Logging::DisabledLogger>())
     , analyticsTracker(std::make_unique<Library::Analytics::DisabledAnalyticsTracker>())
+    , statsCollector(std::make_unique<Stats::StatsCollector>())
 {
     Game::Level::LevelAssetLoader::RegisterAssetTypes(context.resources);
     levelRegistry = levels

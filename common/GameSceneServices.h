@@ -40,6 +40,11 @@ namespace Korvale::Tavrine::Game::Level
 class LevelRegistry;
 }
 
+namespace Korvale::Tavrine::Common::Stats
+{
+class IStatsCollector;
+}
+
 namespace Korvale::Tavrine::Common::Persistency
 {
 class FilePersistencyManager;
@@ -72,6 +77,7 @@ public:
 
     Library::Logging::ILogger& Logger() const { return *logger; }
     Library::Analytics::IAnalyticsTracker& AnalyticsTracker() const { return *analyticsTracker; }
+    Stats::IStatsCollector& StatsCollector() const { return *statsCollector; }
     Game::Level::LevelRegistry& LevelRegistry() const { return *levelRegistry; }
     Persistency::IPersistencyManager& PersistencyManager() const;
 
@@ -81,6 +87,7 @@ private:
     Engine::EngineContext& context;
     std::unique_ptr<Library::Logging::ILogger> logger;
     std::unique_ptr<Library::Analytics::IAnalyticsTracker> analyticsTracker;
+    std::unique_ptr<Stats::IStatsCollector> statsCollector;
     std::unique_ptr<Game::Level::LevelRegistry> levelRegistry;
     std::unique_ptr<Library::Persistency::FileManager> fileManager;
     std::unique_ptr<Persistency::FileWriteErrorHandler> writeErrorHandler;

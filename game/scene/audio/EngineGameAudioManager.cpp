@@ -1,5 +1,6 @@
 #include "game/scene/audio/EngineGameAudioManager.h"
 
+#include "common/stats/IStatsCollector.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -78,11 +79,13 @@ std::string Quoted(std::string_view before, std::string_view path, std::string_v
 EngineGameAudioManager::EngineGameAudioManager(Engine::AudioSystem& audioSystem,
                                                Engine::ResourceManager& resourceManager, Settings settings,
                                                Library::Logging::ILogger& gameLogger,
-                                               Library::Analytics::IAnalyticsTracker& tracker)
+                                               Library::Analytics::IAnalyticsTracker& tracker,
+                                               Common::Stats::IStatsCollector& stats)
     : audio(audioSystem)
     , resources(resourceManager)
     , logger(gameLogger)
     , analyticsTracker(tracker)
+    , statsCollector(stats)
     , audioSourceTemplate(std::move(settings.audioSourceTemplate))
     , fxAudioSourceTemplate(std::move(settings.fxAudioSourceTemplate))
     , mutedVolumeRatio(settings.mutedVolumeRatio)
@@ -543,9 +546,10 @@ float EngineGameAudioManager::GetSubProgress(int audioSubIndex, float oldProgres
     PlaybackInfo& info = Info(audioSubIndex, AudioTrackType::Back);
     const Engine::AudioClip* clip = Source(audioSubIndex, AudioTrackType::Back).Clip().get();
     const float length = AudioHandler::GetLogicalAudioClipLength(clip, AudioTrackType::Back);
+    statsCollector.ReportRawAudioChange(info.oldTime, info.time, deltaGameTime);
     if (info.finished)
     {
-        return FinishSubProgress(info, length, subFinished);
+        return FinishSubProgress(info, length, oldProgress, deltaGameTime, subFinished);
     }
     ResolveAudioProgress(info, AudioHandler::GetRawAudioClipLength(clip, AudioTrackType::Back), deltaGameTime,
                          oldProgress);
@@ -560,21 +564,24 @@ float EngineGameAudioManager::GetSubProgress(int audioSubIndex, float oldProgres
     {
         if (clipTime > length || oldProgress > ZERO_THRESHOLD)
         {
-            return FinishSubProgress(info, length, subFinished);
+            return FinishSubProgress(info, length, oldProgress, deltaGameTime, subFinished);
         }
         // A clip scheduled long enough ago that never played counts as played.
         if (!IsScheduledUnsafe(audioSubIndex, AudioTrackType::Back) &&
             dspTime > info.scheduledStart + static_cast<double>(length * 0.95F) && info.time == 0.0F)
         {
-            return FinishSubProgress(info, length, subFinished);
+            return FinishSubProgress(info, length, oldProgress, deltaGameTime, subFinished);
         }
     }
+    statsCollector.ReportAudioChange(oldProgress, clipTime, deltaGameTime);
     subFinished = false;
     return clipTime;
 }
 
-float EngineGameAudioManager::FinishSubProgress(PlaybackInfo& info, float length, bool& subFinished)
+float EngineGameAudioManager::FinishSubProgress(PlaybackInfo& info, float length, float oldProgress,
+                                                float deltaGameTime, bool& subFinished)
 {
+    statsCollector.ReportAudioChange(oldProgress, length, deltaGameTime);
     progressTimeBuffer.time = 0.0F;
     progressTimeBuffer.timeToIgnore = 0.0F;
     info.finished = true;

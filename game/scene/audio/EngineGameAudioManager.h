@@ -33,6 +33,11 @@ namespace Korvale::Library::Logging
 class ILogger;
 }
 
+namespace Korvale::Tavrine::Common::Stats
+{
+class IStatsCollector;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Audio
 {
 
@@ -64,7 +69,8 @@ public:
 
     EngineGameAudioManager(Engine::AudioSystem& audio, Engine::ResourceManager& resources, Settings settings,
                            Library::Logging::ILogger& logger,
-                           Library::Analytics::IAnalyticsTracker& analyticsTracker);
+                           Library::Analytics::IAnalyticsTracker& analyticsTracker,
+                           Common::Stats::IStatsCollector& statsCollector);
     // Lets go of the loaded clips; loads still pending are let go of when they complete.
     ~EngineGameAudioManager() override;
 
@@ -152,7 +158,8 @@ private:
     void ReportSynchronicityError(std::string_view id, float difference);
     void ResolveAudioProgress(const PlaybackInfo& info, float rawLength, float deltaGameTime,
                               float oldProgress);
-    float FinishSubProgress(PlaybackInfo& info, float length, bool& subFinished);
+    float FinishSubProgress(PlaybackInfo& info, float length, float oldProgress, float deltaGameTime,
+                            bool& subFinished);
 
     void ApplyVolume(int audioSubIndex, AudioTrackType type);
     void PlayBrief(AudioTrackType type, const BriefInfo& briefInfo);
@@ -161,6 +168,7 @@ private:
     Engine::ResourceManager& resources;
     Library::Logging::ILogger& logger;
     Library::Analytics::IAnalyticsTracker& analyticsTracker;
+    Common::Stats::IStatsCollector& statsCollector;
     Engine::SceneTemplate audioSourceTemplate;
     Engine::SceneTemplate fxAudioSourceTemplate;
     float mutedVolumeRatio;

@@ -4,6 +4,7 @@
 // object with its staff timing and the level validator, over a content folder of the test's choice.
 // Clips can be generated into a content folder of the scene's own, exactly as long as asked.
 
+#include "common/stats/StatsCollector.h"
 #include "engine/audio/AudioFileWriter.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/scene/Scene.h"
@@ -53,7 +54,7 @@ public:
     {
         audioManager = &scene.CreateObject("Audio").AddComponent<Scene::Audio::EngineGameAudioManager>(
             engine.Host().Audio(), engine.Context().resources,
-            Scene::Audio::EngineGameAudioManager::Settings{}, logger, analytics);
+            Scene::Audio::EngineGameAudioManager::Settings{}, logger, analytics, stats);
         timing = &planet.AddComponent<StaffTiming>();
         validator = &planet.AddComponent<LevelValidator>();
     }
@@ -96,6 +97,7 @@ private:
     Korvale::Testing::TemporaryDirectory content;
     Library::Logging::DisabledLogger logger;
     Library::Analytics::DisabledAnalyticsTracker analytics;
+    Common::Stats::StatsCollector stats;
     Korvale::Testing::HeadlessEngine engine;
     Engine::Scene& scene;
     Engine::SceneObject& planet;

@@ -359,6 +359,46 @@ TEST(EngineGameAudioManager, APartReportsFinishedAtItsLogicalLengthAndKeepsRepor
     EXPECT_LT(again.progress, 0.1F);
 }
 
+TEST(EngineGameAudioManager, EveryProgressReadingIsReportedToTheStatistics)
+{
+    GameAudioScene scene;
+    EngineGameAudioManager& manager = scene.Manager();
+    scene.WriteConstantClip("Music/back", HALF_SECOND, 0.5F);
+    manager.LoadAudioClip("Music/back");
+    scene.RunFrame();
+    manager.PlayScheduled(AudioTrackType::Back, 0, "Music/back", 0.05F);
+    const float logicalLength = 0.5F - AudioHandler::OVERLAP;
+
+    std::vector<ProgressSample> samples;
+    std::vector<float> oldProgress;
+    float progress = 0.0F;
+    for (int frame = 0; frame < 100 && (samples.empty() || !samples.back().finished); ++frame)
+    {
+        oldProgress.push_back(progress);
+        samples.push_back(NextProgress(scene, 0, progress));
+        progress = samples.back().progress;
+    }
+    ASSERT_TRUE(samples.back().finished);
+
+    const auto& stats = scene.stats;
+    ASSERT_EQ(stats.raw.size(), samples.size());
+    ASSERT_EQ(stats.processed.size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stats.processed[i].oldTime, oldProgress[i]);
+        EXPECT_EQ(stats.processed[i].newTime, samples[i].progress);
+        EXPECT_EQ(stats.processed[i].timeElapsed, scene.DeltaTime());
+        EXPECT_EQ(stats.raw[i].timeElapsed, scene.DeltaTime());
+        if (i > 0)
+        {
+            EXPECT_EQ(stats.raw[i].oldTime, stats.raw[i - 1].newTime);
+        }
+    }
+    EXPECT_GT(stats.raw.back().newTime, 0.0);
+    EXPECT_EQ(stats.processed.back().newTime, logicalLength);
+}
+
 TEST(EngineGameAudioManager, APartChainedOnTheOtherSubStartsAtTheLogicalEndOfTheCurrentBackTrack)
 {
     GameAudioScene scene;

@@ -5,6 +5,7 @@
 // analytics tracker that keeps what it was told, and a game audio manager built from templates the
 // way the game scene wires it.
 
+#include "common/stats/IStatsCollector.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFileWriter.h"
 #include "engine/audio/AudioSource.h"
@@ -64,6 +65,33 @@ public:
     std::vector<std::string> exceptions;
 };
 
+// Keeps every report, so a test can check what the audio manager told the statistics.
+struct RecordingStats final : Common::Stats::IStatsCollector
+{
+    struct Change
+    {
+        double oldTime;
+        double newTime;
+        float timeElapsed;
+    };
+
+    float FPS() const override { return 0.0F; }
+    void ReportFrame(float) override {}
+    float RawAudioChangesPS() const override { return 0.0F; }
+    void ReportRawAudioChange(double oldTime, double newTime, float timeElapsed) override
+    {
+        raw.push_back({oldTime, newTime, timeElapsed});
+    }
+    float AudioChangesPS() const override { return 0.0F; }
+    void ReportAudioChange(double oldTime, double newTime, float timeElapsed) override
+    {
+        processed.push_back({oldTime, newTime, timeElapsed});
+    }
+
+    std::vector<Change> raw;
+    std::vector<Change> processed;
+};
+
 struct SceneTuning
 {
     float trackVolume = 1.0F;
@@ -83,7 +111,7 @@ public:
         // Nothing was mixed yet: a frame of the recording is a frame of the audio clock.
         engine.OfflineAudio().SetRecording(true);
         manager = &audioObject.AddComponent<EngineGameAudioManager>(
-            engine.Host().Audio(), engine.Context().resources, Settings(tuning), logger, analytics);
+            engine.Host().Audio(), engine.Context().resources, Settings(tuning), logger, analytics, stats);
         if (tuning.initialize)
         {
             manager->Initialize();
@@ -195,6 +223,7 @@ public:
 
     Korvale::Testing::RecordingLogger logger;
     RecordingAnalytics analytics;
+    RecordingStats stats;
 
 private:
     Korvale::Testing::TemporaryDirectory content;

@@ -8,6 +8,7 @@
 // planet update, controls, post-update, post-camera) with the game controller's guard, which turns an
 // escaped failure into the error state. Also used by the planet's benchmark.
 
+#include "common/stats/StatsCollector.h"
 #include "engine/audio/AudioFileWriter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OfflineAudioDevice.h"
@@ -382,7 +383,7 @@ private:
         audioSettings.audioSourceTemplate = {"TrackSource", source};
         audioSettings.fxAudioSourceTemplate = {"FxSource", source};
         audioManager = &audioObject.AddComponent<Audio::EngineGameAudioManager>(
-            audio, engine.Context().resources, audioSettings, logger, analytics);
+            audio, engine.Context().resources, audioSettings, logger, analytics, stats);
         loadManager = &audioObject.AddComponent<Audio::GameAudioLoadManager>();
 
         PlanetController::Wiring wiring;
@@ -488,6 +489,7 @@ private:
 
     RigOptions options;
     Library::Logging::DisabledLogger logger;
+    Common::Stats::StatsCollector stats;
     Korvale::Testing::TemporaryDirectory content;
     Korvale::Testing::HeadlessEngine engine;
     Engine::Scene& scene;
