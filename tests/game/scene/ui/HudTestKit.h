@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Widget.h"
 #include "game/general/GameCharacteristic.h"
@@ -260,7 +261,13 @@ public:
     void Tap(const Engine::Widget& widget)
     {
         const auto corners = widget.GetWorldCorners();
-        const Engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5F, (corners[0].y + corners[2].y) * 0.5F};
+        Engine::Vector3 middle = (corners[0] + corners[2]) * 0.5F;
+        // A canvas a camera draws lays out in the world.
+        if (const Engine::Camera* view = widget.GetCanvas()->RenderCamera())
+        {
+            middle = view->WorldToScreenPoint(middle);
+        }
+        const Engine::Vector2 centre{middle.x, middle.y};
         engine.Input().BeginTouch(1, centre);
         RunFrame();
         engine.Input().EndTouch(1, centre);
