@@ -42,7 +42,8 @@ public:
     static constexpr const char* SECTION_NUMBER_NAME = "SectionNumber";
     static constexpr const char* EFFECTS_CAMERA_NAME = "RewardEffectsCamera";
 
-    static GameUIController& BuildGameUI(Engine::SceneObject& root, const HudKit& kit, Engine::Camera& sceneCamera);
+    static GameUIController& BuildGameUI(Engine::SceneObject& root, const HudKit& kit,
+                                         Engine::Camera& sceneCamera);
     static GameMenuController& BuildGameMenu(Engine::SceneObject& root, const HudKit& kit);
     static GameResumeUIController& BuildResumeUI(Engine::SceneObject& root, const HudKit& kit);
     static ErrorMenuController& BuildErrorMenu(Engine::SceneObject& root, const HudKit& kit);

@@ -86,7 +86,8 @@ Engine::Task GameResumeUIController::Countdown()
     {
         const double due = start + (steps + 1) * static_cast<double>(UPDATE_TIME_STEP);
         co_await Engine::WaitForSecondsRealtime{static_cast<float>(std::max(0.0, due - clock.RealTime()))};
-        const auto passed = static_cast<int>(std::floor((clock.RealTime() - start) / UPDATE_TIME_STEP + 1e-6));
+        const auto passed =
+            static_cast<int>(std::floor((clock.RealTime() - start) / UPDATE_TIME_STEP + 1e-6));
         steps = std::max(steps + 1, passed);
         countdownCounter =
             std::clamp(wiring.duration - static_cast<float>(steps) * UPDATE_TIME_STEP, 0.0F, wiring.duration);
@@ -109,7 +110,8 @@ void GameResumeUIController::UpdateText()
 
 void GameResumeUIController::UpdateAppearance()
 {
-    const Level::LevelProgressDescription* levelProgress = General::GameCharacteristic::LevelProgressDescription();
+    const Level::LevelProgressDescription* levelProgress =
+        General::GameCharacteristic::LevelProgressDescription();
     if (levelProgress == nullptr || levelProgress->Level().levelSections.empty())
     {
         return;

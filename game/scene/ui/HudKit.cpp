@@ -29,11 +29,13 @@ std::shared_ptr<Engine::Material> Additive(const std::string& name)
 
 } // namespace
 
-HudKit::HudKit(GameHudTuning hudTuning, std::shared_ptr<const Engine::Font> hudFont, const IHudTexts& hudTexts)
+HudKit::HudKit(GameHudTuning hudTuning, std::shared_ptr<const Engine::Font> hudFont,
+               const IHudTexts& hudTexts)
     : tuning(std::move(hudTuning))
     , font(std::move(hudFont))
     , texts(&hudTexts)
-    , referenceUiMaterial(std::make_shared<Engine::Material>("HudPanel", "Unlit", Engine::Material::QUEUE_TRANSPARENT))
+    , referenceUiMaterial(
+          std::make_shared<Engine::Material>("HudPanel", "Unlit", Engine::Material::QUEUE_TRANSPARENT))
     , glowMaterial(Additive("HudGlow"))
 {
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(font, "font");
@@ -63,7 +65,8 @@ HudKit HudKit::Load(Engine::ResourceManager& resources, const IHudTexts& texts)
     const auto asset = resources.Load<Engine::TextAsset>(GameHudTuning::TUNING_PATH);
     if (!asset)
     {
-        throw std::runtime_error(std::string("The tuning values '") + GameHudTuning::TUNING_PATH + "' are missing.");
+        throw std::runtime_error(std::string("The tuning values '") + GameHudTuning::TUNING_PATH +
+                                 "' are missing.");
     }
     GameHudTuning tuning;
     try

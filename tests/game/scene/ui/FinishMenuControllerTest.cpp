@@ -1,3 +1,5 @@
+#include "game/scene/ui/FinishMenuController.h"
+
 #include "HudTestKit.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
@@ -5,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "game/scene/ui/AppearEffectController.h"
 #include "game/scene/ui/DiamondsCounterController.h"
-#include "game/scene/ui/FinishMenuController.h"
 #include "game/scene/ui/GameHudBuilder.h"
 #include "game/scene/ui/ImageButtonController.h"
 #include "game/scene/ui/LevelFinishStarController.h"
@@ -41,8 +42,8 @@ struct FinishScreen
         std::vector<std::pair<std::string, double>> played;
         for (const auto& effect : scene.played)
         {
-            const std::string name = effect.clip == win     ? "win"
-                                     : effect.clip == loss  ? "loss"
+            const std::string name = effect.clip == win      ? "win"
+                                     : effect.clip == loss   ? "loss"
                                      : effect.clip == reward ? "reward"
                                                              : "?";
             played.emplace_back(name, effect.gameTime - shownAt);
@@ -91,9 +92,11 @@ TEST_P(StarsSequenceTest, FillsTheEarnedStarsOneAfterAnotherEachWithItsRewardSou
     EXPECT_EQ(played[0], (std::pair<std::string, double>{"win", 0.0}));
     for (int star = 0; star < stars; ++star)
     {
-        const double due = tuning.starsInitDelay + star * tuning.betweenStarDelay + tuning.staticStarShowDelay;
+        const double due =
+            tuning.starsInitDelay + star * tuning.betweenStarDelay + tuning.staticStarShowDelay;
         EXPECT_EQ(played[static_cast<std::size_t>(1 + star)].first, "reward");
-        EXPECT_NEAR(played[static_cast<std::size_t>(1 + star)].second, due, FRAME_SLACK) << "star " << star + 1;
+        EXPECT_NEAR(played[static_cast<std::size_t>(1 + star)].second, due, FRAME_SLACK)
+            << "star " << star + 1;
     }
     const auto starControllers = finish.Stars();
     for (int star = 0; star < 3; ++star)
@@ -142,11 +145,12 @@ TEST_P(TickSequenceTest, WinsWithoutStarsShowTheTickWithItsRewardSound)
     EXPECT_EQ(parts.winText->Owner().IsActiveSelf(), !c.tutorialText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TickSequenceTest,
-                         ::testing::Values(TickCase{LevelInfo::LevelType::Tutorial, GameMode::Sustained, true},
-                                           TickCase{LevelInfo::LevelType::Normal, GameMode::NotSustained, false},
-                                           TickCase{LevelInfo::LevelType::Normal, GameMode::BlindNotSustained, false},
-                                           TickCase{LevelInfo::LevelType::Normal, GameMode::Perfect, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TickSequenceTest,
+    ::testing::Values(TickCase{LevelInfo::LevelType::Tutorial, GameMode::Sustained, true},
+                      TickCase{LevelInfo::LevelType::Normal, GameMode::NotSustained, false},
+                      TickCase{LevelInfo::LevelType::Normal, GameMode::BlindNotSustained, false},
+                      TickCase{LevelInfo::LevelType::Normal, GameMode::Perfect, false}));
 
 TEST(FinishMenuControllerTest, TheSequenceWaitsInGameTimeSoAPauseHoldsIt)
 {
@@ -226,9 +230,9 @@ TEST(FinishMenuControllerTest, TheBurstCoversItsStarInFrontOfTheCameraInTheRewar
     const Engine::Vector3 bottom = finish.scene.camera.WorldToScreenPoint((corners[0] + corners[3]) * 0.5F);
     const Engine::Vector3 top = finish.scene.camera.WorldToScreenPoint((corners[1] + corners[2]) * 0.5F);
     const float distance = finish.scene.kit.Tuning().finish.effectDistanceFromCamera;
-    const float worldPerPixel = 2.0F * distance *
-                                std::tan(finish.scene.camera.FieldOfView() * std::numbers::pi_v<float> / 360.0F) /
-                                finish.scene.camera.PixelSize().y;
+    const float worldPerPixel =
+        2.0F * distance * std::tan(finish.scene.camera.FieldOfView() * std::numbers::pi_v<float> / 360.0F) /
+        finish.scene.camera.PixelSize().y;
 
     const Engine::Vector3 at = burst.GetTransform().Position();
     EXPECT_NEAR(at.z, distance, 1e-3F);
@@ -242,7 +246,8 @@ TEST(FinishMenuControllerTest, TheBurstCoversItsStarInFrontOfTheCameraInTheRewar
 TEST(FinishMenuControllerTest, TheEffectsCameraSeesTheBurstsButNotTheInterfacePlane)
 {
     FinishScreen finish;
-    Engine::SceneObject* effectsObject = finish.scene.camera.Owner().FindChild(GameHudBuilder::EFFECTS_CAMERA_NAME);
+    Engine::SceneObject* effectsObject =
+        finish.scene.camera.Owner().FindChild(GameHudBuilder::EFFECTS_CAMERA_NAME);
     ASSERT_NE(effectsObject, nullptr);
     const Engine::Camera& effects = *effectsObject->GetComponent<Engine::Camera>();
     const auto& tuning = finish.scene.kit.Tuning();

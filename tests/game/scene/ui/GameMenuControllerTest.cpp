@@ -1,3 +1,5 @@
+#include "game/scene/ui/GameMenuController.h"
+
 #include "HudTestKit.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
@@ -5,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "game/scene/ui/DiamondsCounterController.h"
 #include "game/scene/ui/GameHudBuilder.h"
-#include "game/scene/ui/GameMenuController.h"
 #include "game/scene/ui/ImageButtonController.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,7 @@ struct PauseMenu
     }
 
     Engine::SceneObject& Counter() { return menu.Parts().diamondsCounterController->Owner(); }
-    std::string CountText()
-    {
-        return Counter().GetComponentInChildren<Engine::Text>(true)->GetText();
-    }
+    std::string CountText() { return Counter().GetComponentInChildren<Engine::Text>(true)->GetText(); }
 
     Testing::GameSetup game;
     Testing::HudScene scene;
@@ -80,8 +78,10 @@ TEST(GameMenuControllerTest, AHiddenMenuTakesNoTaps)
 
 TEST(GameMenuControllerTest, StatisticsButtonIsShownOnlyForDevelopers)
 {
-    EXPECT_FALSE(PauseMenu(LevelInfo::LevelType::Normal, false).menu.Parts().debugStatsButton->Owner().IsActiveSelf());
-    EXPECT_TRUE(PauseMenu(LevelInfo::LevelType::Normal, true).menu.Parts().debugStatsButton->Owner().IsActiveSelf());
+    EXPECT_FALSE(
+        PauseMenu(LevelInfo::LevelType::Normal, false).menu.Parts().debugStatsButton->Owner().IsActiveSelf());
+    EXPECT_TRUE(
+        PauseMenu(LevelInfo::LevelType::Normal, true).menu.Parts().debugStatsButton->Owner().IsActiveSelf());
 }
 
 TEST(GameMenuControllerTest, WearsTheLevelsMaterialAndColours)
@@ -156,7 +156,8 @@ TEST_P(DiamondsCounterTest, ShowsTheCountOnlyWhenDiamondsWereCollectedOutsideThe
     if (c.shown)
     {
         EXPECT_EQ(pause.CountText(), std::to_string(c.diamonds));
-        EXPECT_EQ(pause.Counter().GetComponentInChildren<Engine::Text>(true)->GetColor(), pause.appearance.textColor);
+        EXPECT_EQ(pause.Counter().GetComponentInChildren<Engine::Text>(true)->GetColor(),
+                  pause.appearance.textColor);
     }
 }
 

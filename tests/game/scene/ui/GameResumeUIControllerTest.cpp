@@ -1,8 +1,9 @@
+#include "game/scene/ui/GameResumeUIController.h"
+
 #include "HudTestKit.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/scene/ui/GameHudBuilder.h"
-#include "game/scene/ui/GameResumeUIController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
+#include "game/scene/ui/GameUIController.h"
+
 #include "HudTestKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/scene/ui/EnergyController.h"
 #include "game/scene/ui/GameHudBuilder.h"
-#include "game/scene/ui/GameUIController.h"
 #include "game/scene/ui/IGameProgressController.h"
 #include "game/scene/ui/IProgressTextController.h"
 #include "game/scene/ui/ImageButtonController.h"
@@ -22,7 +23,10 @@ public:
     void PerformUpdate(bool isRunning) override { updates.push_back(isRunning); }
     void SetShown(bool value) override { shown = value; }
     void Initialize() override { textInitialized = true; }
-    void HandleSectionUpdate(int sectionIndex, const Level::LevelSection&) override { sections.push_back(sectionIndex); }
+    void HandleSectionUpdate(int sectionIndex, const Level::LevelSection&) override
+    {
+        sections.push_back(sectionIndex);
+    }
 
     GameUIController* hud = nullptr;
     std::vector<bool> updates;
@@ -136,7 +140,8 @@ TEST(GameUIControllerTest, TappingThePauseButtonRaisesPauseClickedAndTouchesElse
 TEST(GameUIControllerTest, NeedsALoadedLevel)
 {
     Testing::HudScene scene;
-    GameUIController& controller = GameHudBuilder::BuildGameUI(scene.CreateObject("GameUI"), scene.kit, scene.camera);
+    GameUIController& controller =
+        GameHudBuilder::BuildGameUI(scene.CreateObject("GameUI"), scene.kit, scene.camera);
     EXPECT_THROW(controller.Initialize(), Library::Utils::InvalidOperationException);
 }
 
