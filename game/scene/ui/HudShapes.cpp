@@ -183,7 +183,9 @@ std::shared_ptr<Engine::Texture> HudShapes::Ring(int size, float thickness)
 
 std::shared_ptr<Engine::Texture> HudShapes::Panel(int width, int height, int radius)
 {
-    const Vector2 half{static_cast<float>(width) * 0.5F - 1.0F, static_cast<float>(height) * 0.5F - 1.0F};
+    // Square panels run to their very edge, so that stretched over the screen they leave no seam.
+    const float inset = radius > 0 ? 1.0F : -1.0F;
+    const Vector2 half{static_cast<float>(width) * 0.5F - inset, static_cast<float>(height) * 0.5F - inset};
     return Paint(
         width, height,
         [=](Vector2 p)

@@ -128,7 +128,7 @@ TEST(EnergyControllerTest, RefusesMissingImagesAndSpeedsThatCannotMove)
 {
     Testing::HudScene scene;
     Engine::Image& image = scene.CreateObject("Image").AddComponent<Engine::Image>();
-    const auto build = [&image](Engine::Image* fill, Engine::Image* frame, float speed, float minSpeed)
+    const auto build = [](Engine::Image* fill, Engine::Image* frame, float speed, float minSpeed)
     {
         EnergyController controller(EnergyController::Wiring{fill, frame, speed, minSpeed});
     };

@@ -3,6 +3,7 @@
 #include "HudTestKit.h"
 #include "common/localization/LocalizationManager.h"
 #include "engine/ui/Text.h"
+#include "game/scene/ui/ErrorMenuController.h"
 #include "game/scene/ui/GameHudBuilder.h"
 #include "game/scene/ui/GameMenuController.h"
 
@@ -33,6 +34,11 @@ TEST(LocalizedHudTextsTest, EveryLabelOfTheScreensIsInEachShippedLanguage)
         }
         GameMenuController& menu = GameHudBuilder::BuildGameMenu(scene.CreateObject("GameMenu"), kit);
         EXPECT_EQ(menu.Parts().pausedText->GetText(), localization.GetLocalizedText(labels.paused));
+        // The long message is broken into lines that fit its label, so it fits a phone held upright.
+        ErrorMenuController& error = GameHudBuilder::BuildErrorMenu(scene.CreateObject("ErrorMenu"), kit);
+        const Engine::Text& message = *error.Parts().errorText;
+        EXPECT_NE(message.GetText().find('\n'), std::string::npos);
+        EXPECT_LE(message.PreferredSize().x, message.SizeDelta().x);
 
         std::string count = "something longer";
         texts.FormatCount(1234, count);
