@@ -42,7 +42,6 @@ HudKit::HudKit(GameHudTuning hudTuning, std::shared_ptr<const Engine::Font> hudF
     referenceUiMaterial->SetDepthTest(false);
     shapes.disc = HudShapes::Disc(ICON_SIZE);
     shapes.ring = HudShapes::Ring(SYMBOL_SIZE, 0.05F);
-    shapes.thinRing = HudShapes::Ring(ICON_SIZE, 0.06F);
     shapes.panel = HudShapes::Panel(64, 64, 0);
     shapes.bar = HudShapes::Panel(128, 32, 14);
     shapes.barOutline = HudShapes::PanelOutline(128, 32, 14, 3);

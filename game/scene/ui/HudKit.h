@@ -27,7 +27,6 @@ public:
     {
         std::shared_ptr<Engine::Texture> disc;
         std::shared_ptr<Engine::Texture> ring;
-        std::shared_ptr<Engine::Texture> thinRing;
         std::shared_ptr<Engine::Texture> panel;
         std::shared_ptr<Engine::Texture> bar;
         std::shared_ptr<Engine::Texture> barOutline;
