@@ -2,7 +2,9 @@
 
 // Builds the game scene's screens: each function turns the given object into one screen (its
 // canvas, its controller and the object tree under it), laid out for any screen shape and tuned by
-// the kit. The caller keeps the controller it gets back, initialises it and wires its events.
+// the kit. The caller keeps the controller it gets back, initialises it and wires its events. The
+// buttons take touches through the scene's Engine::UiEventSystem, which the scene's controller
+// updates each frame before its game controls.
 
 #include "engine/scene/SceneTemplate.h"
 
