@@ -23,7 +23,8 @@ void CustomButton::ApplyState(Engine::ButtonState newState)
     Button::ApplyState(newState);
     if (initialized && scalePressed)
     {
-        Owner().GetTransform().SetLocalScale(newState == Engine::ButtonState::Pressed ? scaledScale : origScale);
+        Owner().GetTransform().SetLocalScale(newState == Engine::ButtonState::Pressed ? scaledScale
+                                                                                      : origScale);
     }
 }
 

@@ -25,7 +25,8 @@ DiamondsCounterController::DiamondsCounterController(Engine::Text* countText, En
     ExceptionUtils::AssertArgumentNotNull(texts, "texts");
 }
 
-void DiamondsCounterController::Initialize(const Level::LevelSpecification::AppearanceConfig* appearanceConfig)
+void DiamondsCounterController::Initialize(
+    const Level::LevelSpecification::AppearanceConfig* appearanceConfig)
 {
     InitializeAppearance(appearanceConfig);
 }
@@ -41,7 +42,8 @@ void DiamondsCounterController::InitializeAppearance(
 void DiamondsCounterController::UpdateCount()
 {
     const Level::LevelInfo* levelInfo = General::GameCharacteristic::LevelInfo();
-    const Level::LevelProgressDescription* levelProgress = General::GameCharacteristic::LevelProgressDescription();
+    const Level::LevelProgressDescription* levelProgress =
+        General::GameCharacteristic::LevelProgressDescription();
     const int count = levelProgress != nullptr ? levelProgress->CollectedDiamondsCount() : 0;
     const bool shown =
         levelInfo != nullptr && levelInfo->Type() != Level::LevelInfo::LevelType::Tutorial && count > 0;

@@ -23,7 +23,8 @@ class DiamondsCounterController final : public Engine::Component
 {
 public:
     // All three must be given (argument-null failures naming them).
-    DiamondsCounterController(Engine::Text* diamondsCountText, Engine::Image* diamondImage, const IHudTexts* texts);
+    DiamondsCounterController(Engine::Text* diamondsCountText, Engine::Image* diamondImage,
+                              const IHudTexts* texts);
 
     // The same as InitializeAppearance.
     void Initialize(const Level::LevelSpecification::AppearanceConfig* appearanceConfig);

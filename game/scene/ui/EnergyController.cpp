@@ -46,7 +46,8 @@ void EnergyController::Initialize()
     backgroundImage = Owner().GetComponent<Engine::Image>();
     if (backgroundImage == nullptr)
     {
-        throw InvalidOperationException("Unable to initialize the energy bar - its background image is missing.");
+        throw InvalidOperationException(
+            "Unable to initialize the energy bar - its background image is missing.");
     }
     levelProgress = General::GameCharacteristic::LevelProgressDescription();
     if (levelProgress == nullptr)
@@ -58,8 +59,9 @@ void EnergyController::Initialize()
     backgroundColorChanger.emplace();
     frameColorChanger.emplace();
     energyColorChanger.emplace();
-    levelProgress->ActiveSectionChanged().Subscribe([this](int oldSectionIndex, int newSectionIndex)
-                                                    { HandleActiveSectionChanged(oldSectionIndex, newSectionIndex); });
+    levelProgress->ActiveSectionChanged().Subscribe(
+        [this](int oldSectionIndex, int newSectionIndex)
+        { HandleActiveSectionChanged(oldSectionIndex, newSectionIndex); });
 }
 
 void EnergyController::HandleActiveSectionChanged(int oldSectionIndex, int newSectionIndex)
@@ -104,7 +106,8 @@ void EnergyController::PerformUpdate(bool isRunning)
     if (distance > 0.0F)
     {
         const float step = std::max(distance * wiring.fillSpeed, wiring.fillMinSpeed) * deltaTime;
-        wiring.energyFillImage->SetFillAmount(step >= distance ? energy : fill + std::copysign(step, energy - fill));
+        wiring.energyFillImage->SetFillAmount(step >= distance ? energy
+                                                               : fill + std::copysign(step, energy - fill));
     }
     if (backgroundColorChanger->PerformUpdate(deltaTime))
     {

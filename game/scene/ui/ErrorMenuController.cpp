@@ -67,10 +67,12 @@ void ErrorMenuController::InitializeForCurrentLevel(const Level::ILevelRegistry*
                                                     const Engine::Material* referenceUiMaterial)
 {
     const AppearanceConfig* levelAppearance = CurrentLevelAppearance(levelRegistry);
-    const AppearanceConfig& appearance = levelAppearance != nullptr ? *levelAppearance : wiring.defaultAppearance;
+    const AppearanceConfig& appearance =
+        levelAppearance != nullptr ? *levelAppearance : wiring.defaultAppearance;
     usesDefaultAppearance = levelAppearance == nullptr;
-    ApplyAppearance(appearance,
-                    referenceUiMaterial != nullptr ? appearance.CreateUIMaterial(referenceUiMaterial) : nullptr);
+    ApplyAppearance(appearance, referenceUiMaterial != nullptr
+                                    ? appearance.CreateUIMaterial(referenceUiMaterial)
+                                    : nullptr);
 }
 
 void ErrorMenuController::ApplyAppearance(const AppearanceConfig& appearanceConfig,

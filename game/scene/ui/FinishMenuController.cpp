@@ -35,8 +35,10 @@ FinishMenuController::FinishMenuController(Wiring menuWiring)
     ExceptionUtils::AssertArgumentNotNull(wiring.returnToMenuButtonLoss, "returnToMenuButtonLoss");
     ExceptionUtils::AssertArgumentNotNull(wiring.starsControllerWin, "starsControllerWin");
     ExceptionUtils::AssertArgumentNotNull(wiring.tickControllerWin, "tickControllerWin");
-    ExceptionUtils::AssertArgumentNotNull(wiring.winDiamondsCounterController, "winDiamondsCounterController");
-    ExceptionUtils::AssertArgumentNotNull(wiring.lossDiamondsCounterController, "lossDiamondsCounterController");
+    ExceptionUtils::AssertArgumentNotNull(wiring.winDiamondsCounterController,
+                                          "winDiamondsCounterController");
+    ExceptionUtils::AssertArgumentNotNull(wiring.lossDiamondsCounterController,
+                                          "lossDiamondsCounterController");
     ExceptionUtils::AssertArgumentNotNull(wiring.winText, "winText");
     ExceptionUtils::AssertArgumentNotNull(wiring.tutorialWinText, "tutorialWinText");
     ExceptionUtils::AssertArgumentNotNull(wiring.lossText, "lossText");
@@ -130,7 +132,8 @@ void FinishMenuController::ShowWin()
     }
     else
     {
-        const Level::LevelProgressDescription* levelProgress = General::GameCharacteristic::LevelProgressDescription();
+        const Level::LevelProgressDescription* levelProgress =
+            General::GameCharacteristic::LevelProgressDescription();
         wiring.starsControllerWin->Show(levelProgress != nullptr ? levelProgress->StarsCount() : 0);
         wiring.tickControllerWin->Owner().SetActive(false);
     }

@@ -24,7 +24,9 @@
 #include "game/scene/ui/LevelFinishStarsController.h"
 #include "game/scene/ui/LevelFinishTickController.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
@@ -51,14 +53,15 @@ Engine::Canvas& MakeCanvas(SceneObject& root, const HudKit& kit, int sortingOrde
 {
     auto& canvas = root.AddComponent<Engine::Canvas>();
     canvas.SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
-    canvas.SetReferenceResolution(kit.Tuning().canvas.referenceResolution, kit.Tuning().canvas.matchWidthOrHeight);
+    canvas.SetReferenceResolution(kit.Tuning().canvas.referenceResolution,
+                                  kit.Tuning().canvas.matchWidthOrHeight);
     canvas.SetSortingOrder(sortingOrder);
     return canvas;
 }
 
 // An image centred on `position` from its anchor point (the parent's centre unless given).
-Image& AddImage(SceneObject& parent, const char* name, const TexturePtr& picture, Vector2 position, Vector2 size,
-                Vector2 anchor = {0.5F, 0.5F})
+Image& AddImage(SceneObject& parent, const char* name, const TexturePtr& picture, Vector2 position,
+                Vector2 size, Vector2 anchor = {0.5F, 0.5F})
 {
     auto& image = parent.CreateChild(name).AddComponent<Image>();
     image.SetAnchors(anchor, anchor);
@@ -86,8 +89,8 @@ Image& AddGlow(SceneObject& parent, const HudKit& kit, float margin)
     return glow;
 }
 
-Text& AddText(SceneObject& parent, const char* name, const HudKit& kit, const std::string& label, float fontSize,
-              Vector2 position, Vector2 size)
+Text& AddText(SceneObject& parent, const char* name, const HudKit& kit, const std::string& label,
+              float fontSize, Vector2 position, Vector2 size)
 {
     auto& text = parent.CreateChild(name).AddComponent<Text>();
     text.SetCenteredRect(position, size);
@@ -98,15 +101,50 @@ Text& AddText(SceneObject& parent, const char* name, const HudKit& kit, const st
     return text;
 }
 
-Text& AddLabel(SceneObject& parent, const char* name, const HudKit& kit, const std::string& key, float fontSize,
-               Vector2 position, Vector2 size)
+// Breaks the text between words into lines no wider than `width`, as far as single words allow:
+// texts do not wrap by themselves, and a label must still fit a phone held upright.
+void WrapToWidth(Text& text, const std::string& label, float width)
 {
-    return AddText(parent, name, kit, kit.Texts().GetLocalizedText(key), fontSize, position, size);
+    std::string wrapped;
+    std::string line;
+    std::size_t at = 0;
+    while (at <= label.size())
+    {
+        const std::size_t end = std::min(label.find_first_of(" \n", at), label.size());
+        const std::string word = label.substr(at, end - at);
+        const std::string candidate = line.empty() ? word : line + ' ' + word;
+        text.SetText(candidate);
+        if (!line.empty() && text.PreferredSize().x > width)
+        {
+            wrapped += line + '\n';
+            line = word;
+        }
+        else
+        {
+            line = candidate;
+        }
+        if (end < label.size() && label[end] == '\n')
+        {
+            wrapped += line + '\n';
+            line.clear();
+        }
+        at = end + 1;
+    }
+    text.SetText(wrapped + line);
+}
+
+Text& AddLabel(SceneObject& parent, const char* name, const HudKit& kit, const std::string& key,
+               float fontSize, Vector2 position, Vector2 size)
+{
+    Text& text = AddText(parent, name, kit, "", fontSize, position, size);
+    WrapToWidth(text, kit.Texts().GetLocalizedText(key), size.x);
+    return text;
 }
 
 // A round button: a plate that takes the menu's material and an outlined icon above it.
-ImageButtonController& AddButton(SceneObject& parent, const char* name, const TexturePtr& icon, Vector2 position,
-                                 float diameter, const TexturePtr& plate, Vector2 anchor = {0.5F, 0.5F})
+ImageButtonController& AddButton(SceneObject& parent, const char* name, const TexturePtr& icon,
+                                 Vector2 position, float diameter, const TexturePtr& plate,
+                                 Vector2 anchor = {0.5F, 0.5F})
 {
     SceneObject& object = parent.CreateChild(name);
     auto& back = object.AddComponent<Image>();
@@ -152,9 +190,9 @@ DiamondsCounterController& AddDiamondsCounter(SceneObject& parent, const HudKit&
     return counter.AddComponent<DiamondsCounterController>(&count, &icon, &kit.Texts());
 }
 
-LevelFinishRewardController::Wiring RewardSymbol(SceneObject& object, const HudKit& kit, SceneObject& effectsRoot,
-                                                 const TexturePtr& outline, const TexturePtr& full,
-                                                 float staticShowDelay)
+LevelFinishRewardController::Wiring RewardSymbol(SceneObject& object, const HudKit& kit,
+                                                 SceneObject& effectsRoot, const TexturePtr& outline,
+                                                 const TexturePtr& full, float staticShowDelay)
 {
     LevelFinishRewardController::Wiring wiring;
     wiring.image = &AddStretched(object, "Outline", outline);
@@ -167,8 +205,8 @@ LevelFinishRewardController::Wiring RewardSymbol(SceneObject& object, const HudK
     return wiring;
 }
 
-LevelFinishStarController& AddStar(SceneObject& parent, const char* name, const HudKit& kit, SceneObject& effectsRoot,
-                                   Vector2 position, float size)
+LevelFinishStarController& AddStar(SceneObject& parent, const char* name, const HudKit& kit,
+                                   SceneObject& effectsRoot, Vector2 position, float size)
 {
     SceneObject& object = parent.CreateChild(name);
     auto& area = object.AddComponent<Engine::Image>();
@@ -182,7 +220,8 @@ LevelFinishStarController& AddStar(SceneObject& parent, const char* name, const 
 
 Engine::Gradient FadeOut(float peak)
 {
-    return Engine::Gradient({{0.0F, {1, 1, 1, 1}}, {1.0F, {1, 1, 1, 1}}}, {{0.0F, peak}, {0.2F, peak}, {1.0F, 0.0F}});
+    return Engine::Gradient({{0.0F, {1, 1, 1, 1}}, {1.0F, {1, 1, 1, 1}}},
+                            {{0.0F, peak}, {0.2F, peak}, {1.0F, 0.0F}});
 }
 
 // A particle look with the picture it draws, which the look holds only by address.
@@ -211,7 +250,8 @@ Engine::ParticleSystem& AddBurst(SceneObject& parent, const char* name, const Pa
 
 } // namespace
 
-GameUIController& GameHudBuilder::BuildGameUI(SceneObject& root, const HudKit& kit, Engine::Camera& sceneCamera)
+GameUIController& GameHudBuilder::BuildGameUI(SceneObject& root, const HudKit& kit,
+                                              Engine::Camera& sceneCamera)
 {
     MakeCanvas(root, kit, HUD_SORTING_ORDER);
     const auto& pictures = kit.Pictures();
@@ -235,8 +275,8 @@ GameUIController& GameHudBuilder::BuildGameUI(SceneObject& root, const HudKit& k
     fill.SetType(Engine::ImageType::Filled);
     fill.SetFillMethod(Engine::FillMethod::Horizontal);
     Image& frame = AddStretched(energy, "Frame", pictures.barOutline);
-    auto& energyController = energy.AddComponent<EnergyController>(
-        EnergyController::Wiring{&fill, &frame, kit.Tuning().hud.energyFillSpeed, kit.Tuning().hud.energyFillMinSpeed});
+    auto& energyController = energy.AddComponent<EnergyController>(EnergyController::Wiring{
+        &fill, &frame, kit.Tuning().hud.energyFillSpeed, kit.Tuning().hud.energyFillMinSpeed});
 
     Text& section = AddText(root, SECTION_NUMBER_NAME, kit, "", 28.0F, {0, -MARGIN - 44.0F}, {200, 40});
     section.SetAnchors({0.5F, 1}, {0.5F, 1});
@@ -281,14 +321,16 @@ GameMenuController& GameHudBuilder::BuildGameMenu(SceneObject& root, const HudKi
     GameMenuController::Wiring wiring;
     SceneObject& normal = AddPanel(root, "NormalPanel", kit);
     wiring.normalPanel = &normal;
-    wiring.pausedText = &AddLabel(normal, "PausedText", kit, kit.Tuning().labels.paused, TITLE_FONT_SIZE, {0, 150},
-                                  {460, 64});
-    wiring.restartButton = &AddButton(normal, "RestartButton", pictures.restartIcon, {-140, 10}, 96.0F, pictures.disc);
-    wiring.resumeButton = &AddButton(normal, "ResumeButton", pictures.resumeIcon, {0, 10}, 128.0F, pictures.disc);
+    wiring.pausedText = &AddLabel(normal, "PausedText", kit, kit.Tuning().labels.paused, TITLE_FONT_SIZE,
+                                  {0, 150}, {460, 64});
+    wiring.restartButton =
+        &AddButton(normal, "RestartButton", pictures.restartIcon, {-140, 10}, 96.0F, pictures.disc);
+    wiring.resumeButton =
+        &AddButton(normal, "ResumeButton", pictures.resumeIcon, {0, 10}, 128.0F, pictures.disc);
     wiring.returnToMenuButton =
         &AddButton(normal, "ReturnToMenuButton", pictures.menuIcon, {140, 10}, 96.0F, pictures.disc);
-    wiring.debugStatsButton =
-        &AddButton(normal, "DebugStatsButton", pictures.statsIcon, {-MARGIN, -MARGIN}, 64.0F, pictures.disc, {1, 1});
+    wiring.debugStatsButton = &AddButton(normal, "DebugStatsButton", pictures.statsIcon, {-MARGIN, -MARGIN},
+                                         64.0F, pictures.disc, {1, 1});
     wiring.diamondsCounterController = &AddDiamondsCounter(normal, kit, {0, -130});
     wiring.loadingPanel = &AddLoadingPanel(root, kit, wiring.loadingText);
     return root.AddComponent<GameMenuController>(wiring);
@@ -301,9 +343,10 @@ ErrorMenuController& GameHudBuilder::BuildErrorMenu(SceneObject& root, const Hud
     ErrorMenuController::Wiring wiring;
     SceneObject& normal = AddPanel(root, "NormalPanel", kit);
     wiring.normalPanel = &normal;
-    wiring.errorText = &AddLabel(normal, "ErrorText", kit, kit.Tuning().labels.error, BODY_FONT_SIZE, {0, 110},
-                                 {460, 120});
-    wiring.restartButton = &AddButton(normal, "RestartButton", pictures.restartIcon, {-80, -40}, 104.0F, pictures.disc);
+    wiring.errorText =
+        &AddLabel(normal, "ErrorText", kit, kit.Tuning().labels.error, BODY_FONT_SIZE, {0, 110}, {460, 120});
+    wiring.restartButton =
+        &AddButton(normal, "RestartButton", pictures.restartIcon, {-80, -40}, 104.0F, pictures.disc);
     wiring.returnToMenuButton =
         &AddButton(normal, "ReturnToMenuButton", pictures.menuIcon, {80, -40}, 104.0F, pictures.disc);
     wiring.loadingPanel = &AddLoadingPanel(root, kit, wiring.loadingText);
@@ -311,8 +354,8 @@ ErrorMenuController& GameHudBuilder::BuildErrorMenu(SceneObject& root, const Hud
     return root.AddComponent<ErrorMenuController>(std::move(wiring));
 }
 
-FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneObject& effectsRoot, const HudKit& kit,
-                                                      Engine::Camera& sceneCamera,
+FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneObject& effectsRoot,
+                                                      const HudKit& kit, Engine::Camera& sceneCamera,
                                                       Audio::GameAudioManager& gameAudioManager)
 {
     Engine::Canvas& canvas = MakeCanvas(root, kit, FINISH_MENU_SORTING_ORDER);
@@ -344,10 +387,12 @@ FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneOb
     tickArea.SetColor(CLEAR);
     tickArea.SetRaycastTarget(false);
     wiring.tickControllerWin = &tick.AddComponent<LevelFinishTickController>(
-        RewardSymbol(tick, kit, effectsRoot, pictures.tickOutline, pictures.tick, kit.Tuning().finish.staticTickShowDelay),
+        RewardSymbol(tick, kit, effectsRoot, pictures.tickOutline, pictures.tick,
+                     kit.Tuning().finish.staticTickShowDelay),
         kit.Tuning().finish.tickInitDelay);
     wiring.winDiamondsCounterController = &AddDiamondsCounter(win, kit, {0, -75});
-    wiring.restartButtonWin = &AddButton(win, "RestartButton", pictures.restartIcon, {-80, -170}, 96.0F, pictures.disc);
+    wiring.restartButtonWin =
+        &AddButton(win, "RestartButton", pictures.restartIcon, {-80, -170}, 96.0F, pictures.disc);
     wiring.returnToMenuButtonWin =
         &AddButton(win, "ReturnToMenuButton", pictures.menuIcon, {80, -170}, 96.0F, pictures.disc);
 
@@ -355,7 +400,8 @@ FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneOb
     wiring.lossPanel = &loss;
     wiring.lossText = &AddLabel(loss, "LossText", kit, labels.loss, TITLE_FONT_SIZE, {0, 120}, {460, 64});
     wiring.lossDiamondsCounterController = &AddDiamondsCounter(loss, kit, {0, 20});
-    wiring.restartButtonLoss = &AddButton(loss, "RestartButton", pictures.restartIcon, {-80, -100}, 96.0F, pictures.disc);
+    wiring.restartButtonLoss =
+        &AddButton(loss, "RestartButton", pictures.restartIcon, {-80, -100}, 96.0F, pictures.disc);
     wiring.returnToMenuButtonLoss =
         &AddButton(loss, "ReturnToMenuButton", pictures.menuIcon, {80, -100}, 96.0F, pictures.disc);
 
@@ -365,7 +411,8 @@ FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneOb
     const float effectDistance = kit.Tuning().finish.effectDistanceFromCamera;
     auto& effectsCamera = sceneCamera.Owner().CreateChild(EFFECTS_CAMERA_NAME).AddComponent<Engine::Camera>();
     effectsCamera.SetFieldOfView(sceneCamera.FieldOfView());
-    effectsCamera.SetClipPlanes(effectDistance * 0.5F, (effectDistance + kit.Tuning().hud.uiPlaneCameraDistance) * 0.5F);
+    effectsCamera.SetClipPlanes(effectDistance * 0.5F,
+                                (effectDistance + kit.Tuning().hud.uiPlaneCameraDistance) * 0.5F);
     effectsCamera.SetClearFlags(Engine::CameraClear::DepthOnly);
     effectsCamera.SetDepth(sceneCamera.Depth() + 1.0F);
     effectsCamera.SetEnabled(false);
@@ -389,16 +436,19 @@ Engine::SceneTemplate GameHudBuilder::AppearEffectTemplate(const HudKit& kit)
         {
             // Sizes and speeds are in the symbol's heights: the effect is scaled to cover it.
             Engine::ParticleSystem& flash = AddBurst(root, "StarAppear", star, 1, 0.45F, 1.0F, 0.0F);
-            flash.SetSizeOverLifetime(Engine::AnimationCurve({{0.0F, 0.7F, 0.0F, 2.0F}, {1.0F, 1.6F, 0.0F, 0.0F}}));
+            flash.SetSizeOverLifetime(
+                Engine::AnimationCurve({{0.0F, 0.7F, 0.0F, 2.0F}, {1.0F, 1.6F, 0.0F, 0.0F}}));
             flash.SetColorOverLifetime(FadeOut(1.0F));
             Engine::ParticleSystem& sparks = AddBurst(root, "Sparks", spark, 28, 0.8F, 0.09F, 1.6F);
             sparks.SetShape(Engine::ParticleShape::Sphere);
             sparks.SetShapeScale({0.5F, 0.5F, 0.05F});
             sparks.SetGravityModifier(0.08F);
             sparks.SetColorOverLifetime(FadeOut(1.0F));
-            sparks.SetSizeOverLifetime(Engine::AnimationCurve({{0.0F, 1.0F, 0.0F, 0.0F}, {1.0F, 0.3F, 0.0F, 0.0F}}));
+            sparks.SetSizeOverLifetime(
+                Engine::AnimationCurve({{0.0F, 1.0F, 0.0F, 0.0F}, {1.0F, 0.3F, 0.0F, 0.0F}}));
             Engine::ParticleSystem& wave = AddBurst(root, "Ring", ring, 1, 0.6F, 1.0F, 0.0F);
-            wave.SetSizeOverLifetime(Engine::AnimationCurve({{0.0F, 0.6F, 0.0F, 3.0F}, {1.0F, 2.4F, 0.0F, 0.0F}}));
+            wave.SetSizeOverLifetime(
+                Engine::AnimationCurve({{0.0F, 0.6F, 0.0F, 3.0F}, {1.0F, 2.4F, 0.0F, 0.0F}}));
             wave.SetColorOverLifetime(FadeOut(0.9F));
             Engine::ParticleSystem& halo = AddBurst(root, "Glow", glow, 1, 0.9F, 2.6F, 0.0F);
             halo.SetColorOverLifetime(FadeOut(0.7F));

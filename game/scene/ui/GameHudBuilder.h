@@ -2,7 +2,9 @@
 
 // Builds the game scene's screens: each function turns the given object into one screen (its
 // canvas, its controller and the object tree under it), laid out for any screen shape and tuned by
-// the kit. The caller keeps the controller it gets back, initialises it and wires its events.
+// the kit. The caller keeps the controller it gets back, initialises it and wires its events. The
+// buttons take touches through the scene's Engine::UiEventSystem, which the scene's controller
+// updates each frame before its game controls.
 
 #include "engine/scene/SceneTemplate.h"
 
@@ -42,7 +44,8 @@ public:
     static constexpr const char* SECTION_NUMBER_NAME = "SectionNumber";
     static constexpr const char* EFFECTS_CAMERA_NAME = "RewardEffectsCamera";
 
-    static GameUIController& BuildGameUI(Engine::SceneObject& root, const HudKit& kit, Engine::Camera& sceneCamera);
+    static GameUIController& BuildGameUI(Engine::SceneObject& root, const HudKit& kit,
+                                         Engine::Camera& sceneCamera);
     static GameMenuController& BuildGameMenu(Engine::SceneObject& root, const HudKit& kit);
     static GameResumeUIController& BuildResumeUI(Engine::SceneObject& root, const HudKit& kit);
     static ErrorMenuController& BuildErrorMenu(Engine::SceneObject& root, const HudKit& kit);

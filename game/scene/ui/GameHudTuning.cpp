@@ -57,8 +57,8 @@ public:
         const float value = ContentJson::ReadFloat(Get(name), Path(name));
         if (exclusive ? !(value > min) : !(value >= min))
         {
-            throw ContentJson::FormatError(Path(name), std::string(exclusive ? "has to be above " : "cannot be below ") +
-                                                           Bound(min));
+            throw ContentJson::FormatError(
+                Path(name), std::string(exclusive ? "has to be above " : "cannot be below ") + Bound(min));
         }
         return value;
     }
@@ -87,8 +87,8 @@ GameHudTuning GameHudTuning::Parse(std::string_view text)
     {
         throw ContentJson::FormatError("", "is not JSON");
     }
-    const Fields root(json, "",
-                      {"canvas", "font", "hud", "resumeCountdown", "finishMenu", "labels", "defaultAppearance"});
+    const Fields root(
+        json, "", {"canvas", "font", "hud", "resumeCountdown", "finishMenu", "labels", "defaultAppearance"});
     GameHudTuning tuning;
 
     const Fields canvas = root.Object("canvas", {"referenceResolution", "matchWidthOrHeight"});
@@ -96,7 +96,8 @@ GameHudTuning GameHudTuning::Parse(std::string_view text)
         ContentJson::ReadVector2(canvas.Get("referenceResolution"), canvas.Path("referenceResolution"));
     if (!(tuning.canvas.referenceResolution.x > 0.0F) || !(tuning.canvas.referenceResolution.y > 0.0F))
     {
-        throw ContentJson::FormatError(canvas.Path("referenceResolution"), "has to be above 0 in both directions");
+        throw ContentJson::FormatError(canvas.Path("referenceResolution"),
+                                       "has to be above 0 in both directions");
     }
     tuning.canvas.matchWidthOrHeight = canvas.Float("matchWidthOrHeight", 0.0F, false);
     if (tuning.canvas.matchWidthOrHeight > 1.0F)
@@ -116,9 +117,9 @@ GameHudTuning GameHudTuning::Parse(std::string_view text)
     const Fields countdown = root.Object("resumeCountdown", {"duration"});
     tuning.countdownDuration = countdown.Float("duration", Library::Utils::MathUtils::ZERO_THRESHOLD, true);
 
-    const Fields finish = root.Object("finishMenu", {"starsInitDelay", "betweenStarDelay", "staticStarShowDelay",
-                                                     "tickInitDelay", "staticTickShowDelay",
-                                                     "effectDistanceFromCamera"});
+    const Fields finish =
+        root.Object("finishMenu", {"starsInitDelay", "betweenStarDelay", "staticStarShowDelay",
+                                   "tickInitDelay", "staticTickShowDelay", "effectDistanceFromCamera"});
     tuning.finish.starsInitDelay = finish.Float("starsInitDelay", 0.0F, false);
     tuning.finish.betweenStarDelay = finish.Float("betweenStarDelay", 0.0F, false);
     tuning.finish.staticStarShowDelay = finish.Float("staticStarShowDelay", 0.0F, false);
@@ -132,11 +133,12 @@ GameHudTuning GameHudTuning::Parse(std::string_view text)
     }
 
     const Fields labels = root.Object("labels", {"paused", "loading", "win", "tutorialWin", "loss", "error"});
-    tuning.labels = {labels.Text("paused"), labels.Text("loading"), labels.Text("win"),
-                     labels.Text("tutorialWin"), labels.Text("loss"), labels.Text("error")};
+    tuning.labels = {labels.Text("paused"),      labels.Text("loading"), labels.Text("win"),
+                     labels.Text("tutorialWin"), labels.Text("loss"),    labels.Text("error")};
 
-    const Fields appearance = root.Object(
-        "defaultAppearance", {"panelColor", "foregroundUIColor", "strokeUIColor", "shadowUIColor", "textColor"});
+    const Fields appearance =
+        root.Object("defaultAppearance",
+                    {"panelColor", "foregroundUIColor", "strokeUIColor", "shadowUIColor", "textColor"});
     tuning.defaultAppearance.panelColor = appearance.Color("panelColor");
     tuning.defaultAppearance.foregroundUIColor = appearance.Color("foregroundUIColor");
     tuning.defaultAppearance.strokeUIColor = appearance.Color("strokeUIColor");

@@ -1,5 +1,6 @@
 #include "game/scene/ui/GameResumeUIController.h"
 
+#include "engine/core/FrameClock.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -75,10 +76,21 @@ bool GameResumeUIController::CheckFinished() const
 
 Engine::Task GameResumeUIController::Countdown()
 {
+    // Each step is due a whole number of steps after the start: waiting a step from wherever the
+    // last frame happened to fall would add up to a frame per step (2.9 s instead of 2.5 s at 60
+    // frames a second). A frame late by more than a step catches up the steps it passed.
+    const Engine::IFrameClock& clock = Owner().OwningScene().Context().clock;
+    const double start = clock.RealTime();
+    int steps = 0;
     while (countdownCounter > MathUtils::ZERO_THRESHOLD)
     {
-        co_await Engine::WaitForSecondsRealtime{UPDATE_TIME_STEP};
-        countdownCounter = std::clamp(countdownCounter - UPDATE_TIME_STEP, 0.0F, wiring.duration);
+        const double due = start + (steps + 1) * static_cast<double>(UPDATE_TIME_STEP);
+        co_await Engine::WaitForSecondsRealtime{static_cast<float>(std::max(0.0, due - clock.RealTime()))};
+        const auto passed =
+            static_cast<int>(std::floor((clock.RealTime() - start) / UPDATE_TIME_STEP + 1e-6));
+        steps = std::max(steps + 1, passed);
+        countdownCounter =
+            std::clamp(wiring.duration - static_cast<float>(steps) * UPDATE_TIME_STEP, 0.0F, wiring.duration);
         UpdateText();
     }
 }
@@ -98,7 +110,8 @@ void GameResumeUIController::UpdateText()
 
 void GameResumeUIController::UpdateAppearance()
 {
-    const Level::LevelProgressDescription* levelProgress = General::GameCharacteristic::LevelProgressDescription();
+    const Level::LevelProgressDescription* levelProgress =
+        General::GameCharacteristic::LevelProgressDescription();
     if (levelProgress == nullptr || levelProgress->Level().levelSections.empty())
     {
         return;

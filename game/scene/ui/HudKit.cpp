@@ -29,19 +29,20 @@ std::shared_ptr<Engine::Material> Additive(const std::string& name)
 
 } // namespace
 
-HudKit::HudKit(GameHudTuning hudTuning, std::shared_ptr<const Engine::Font> hudFont, const IHudTexts& hudTexts)
+HudKit::HudKit(GameHudTuning hudTuning, std::shared_ptr<const Engine::Font> hudFont,
+               const IHudTexts& hudTexts)
     : tuning(std::move(hudTuning))
     , font(std::move(hudFont))
     , texts(&hudTexts)
-    , referenceUiMaterial(std::make_shared<Engine::Material>("HudPanel", "Unlit", Engine::Material::QUEUE_TRANSPARENT))
+    , referenceUiMaterial(
+          std::make_shared<Engine::Material>("HudPanel", "Unlit", Engine::Material::QUEUE_TRANSPARENT))
     , glowMaterial(Additive("HudGlow"))
 {
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(font, "font");
     referenceUiMaterial->SetDepthTest(false);
     shapes.disc = HudShapes::Disc(ICON_SIZE);
     shapes.ring = HudShapes::Ring(SYMBOL_SIZE, 0.05F);
-    shapes.thinRing = HudShapes::Ring(ICON_SIZE, 0.06F);
-    shapes.panel = HudShapes::Panel(64, 64, 4);
+    shapes.panel = HudShapes::Panel(64, 64, 0);
     shapes.bar = HudShapes::Panel(128, 32, 14);
     shapes.barOutline = HudShapes::PanelOutline(128, 32, 14, 3);
     shapes.star = HudShapes::Star(SYMBOL_SIZE, true);
@@ -63,7 +64,8 @@ HudKit HudKit::Load(Engine::ResourceManager& resources, const IHudTexts& texts)
     const auto asset = resources.Load<Engine::TextAsset>(GameHudTuning::TUNING_PATH);
     if (!asset)
     {
-        throw std::runtime_error(std::string("The tuning values '") + GameHudTuning::TUNING_PATH + "' are missing.");
+        throw std::runtime_error(std::string("The tuning values '") + GameHudTuning::TUNING_PATH +
+                                 "' are missing.");
     }
     GameHudTuning tuning;
     try

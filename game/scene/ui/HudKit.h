@@ -27,7 +27,6 @@ public:
     {
         std::shared_ptr<Engine::Texture> disc;
         std::shared_ptr<Engine::Texture> ring;
-        std::shared_ptr<Engine::Texture> thinRing;
         std::shared_ptr<Engine::Texture> panel;
         std::shared_ptr<Engine::Texture> bar;
         std::shared_ptr<Engine::Texture> barOutline;
@@ -45,7 +44,8 @@ public:
         std::shared_ptr<Engine::Texture> spark;
     };
 
-    // `texts` must outlive the screens built from this kit.
+    // `texts` must outlive the screens built from this kit; the kit itself may go once they are
+    // built (they keep what they draw with).
     HudKit(GameHudTuning tuning, std::shared_ptr<const Engine::Font> font, const IHudTexts& texts);
     // Reads the tuning values and the font from the content; a std::runtime_error naming what is
     // missing or invalid.

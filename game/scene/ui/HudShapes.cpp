@@ -29,7 +29,8 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b)
     const Vector2 ab{b.x - a.x, b.y - a.y};
     const Vector2 ap{p.x - a.x, p.y - a.y};
     const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
-    const float t = lengthSquared > 0.0F ? std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSquared, 0.0F, 1.0F) : 0.0F;
+    const float t =
+        lengthSquared > 0.0F ? std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSquared, 0.0F, 1.0F) : 0.0F;
     return Length({ap.x - ab.x * t, ap.y - ab.y * t});
 }
 
@@ -72,7 +73,8 @@ std::shared_ptr<Engine::Texture> Paint(int width, int height, const std::functio
     auto texture = std::make_shared<Engine::Texture>(width, height, Engine::Color{1, 1, 1, 0});
     for (int y = 0; y < height; ++y)
     {
-        const float brightness = shade ? shade((static_cast<float>(y) + 0.5F) / static_cast<float>(height)) : 1.0F;
+        const float brightness =
+            shade ? shade((static_cast<float>(y) + 0.5F) / static_cast<float>(height)) : 1.0F;
         for (int x = 0; x < width; ++x)
         {
             const float d = distance({static_cast<float>(x) + 0.5F, static_cast<float>(y) + 0.5F});
@@ -114,7 +116,8 @@ float IconDistance(Vector2 p, float size, HudShapes::Icon icon)
         return std::min(RoundedBoxDistance({local.x + 10 * unit, local.y}, {5 * unit, 18 * unit}, 3 * unit),
                         RoundedBoxDistance({local.x - 10 * unit, local.y}, {5 * unit, 18 * unit}, 3 * unit));
     case HudShapes::Icon::Resume:
-        return PolygonDistance(local, {{-11 * unit, -19 * unit}, {-11 * unit, 19 * unit}, {21 * unit, 0}}) - 2 * unit;
+        return PolygonDistance(local, {{-11 * unit, -19 * unit}, {-11 * unit, 19 * unit}, {21 * unit, 0}}) -
+               2 * unit;
     case HudShapes::Icon::Restart:
     {
         // A ring open at the upper right, with an arrow head at its end.
@@ -135,8 +138,8 @@ float IconDistance(Vector2 p, float size, HudShapes::Icon icon)
         {
             for (const float y : {-10.5F, 10.5F})
             {
-                d = std::min(d, RoundedBoxDistance({local.x - x * unit, local.y - y * unit}, {7.5F * unit, 7.5F * unit},
-                                                   2.5F * unit));
+                d = std::min(d, RoundedBoxDistance({local.x - x * unit, local.y - y * unit},
+                                                   {7.5F * unit, 7.5F * unit}, 2.5F * unit));
             }
         }
         return d;
@@ -149,7 +152,8 @@ float IconDistance(Vector2 p, float size, HudShapes::Icon icon)
         {
             const float x = static_cast<float>(i - 1) * 13 * unit;
             const float h = heights[static_cast<std::size_t>(i)] * unit;
-            d = std::min(d, RoundedBoxDistance({local.x - x, local.y + 18 * unit - h}, {4.5F * unit, h}, 2 * unit));
+            d = std::min(
+                d, RoundedBoxDistance({local.x - x, local.y + 18 * unit - h}, {4.5F * unit, h}, 2 * unit));
         }
         return d;
     }
@@ -172,18 +176,23 @@ std::shared_ptr<Engine::Texture> HudShapes::Ring(int size, float thickness)
     const float band = thickness * static_cast<float>(size);
     const Vector2 centre{static_cast<float>(size) * 0.5F, static_cast<float>(size) * 0.5F};
     return Paint(size, size,
-                 [=](Vector2 p) { return Band(Length({p.x - centre.x, p.y - centre.y}) - radius, band); });
+                 [=](Vector2 p) {
+                     return Band(Length({p.x - centre.x, p.y - centre.y}) - radius, band);
+                 });
 }
 
 std::shared_ptr<Engine::Texture> HudShapes::Panel(int width, int height, int radius)
 {
-    const Vector2 half{static_cast<float>(width) * 0.5F - 1.0F, static_cast<float>(height) * 0.5F - 1.0F};
+    // Square panels run to their very edge, so that stretched over the screen they leave no seam.
+    const float inset = radius > 0 ? 1.0F : -1.0F;
+    const Vector2 half{static_cast<float>(width) * 0.5F - inset, static_cast<float>(height) * 0.5F - inset};
     return Paint(
         width, height,
         [=](Vector2 p)
         {
-            return RoundedBoxDistance({p.x - static_cast<float>(width) * 0.5F, p.y - static_cast<float>(height) * 0.5F},
-                                      half, static_cast<float>(radius));
+            return RoundedBoxDistance(
+                {p.x - static_cast<float>(width) * 0.5F, p.y - static_cast<float>(height) * 0.5F}, half,
+                static_cast<float>(radius));
         },
         [](float height01) { return 0.78F + 0.22F * height01; });
 }
@@ -229,8 +238,11 @@ std::shared_ptr<Engine::Texture> HudShapes::Tick(int size, bool filled)
 std::shared_ptr<Engine::Texture> HudShapes::Diamond(int size)
 {
     const float s = static_cast<float>(size);
-    const std::vector<Vector2> outline{{s * 0.5F, s * 0.06F}, {s * 0.94F, s * 0.6F}, {s * 0.76F, s * 0.86F},
-                                       {s * 0.24F, s * 0.86F}, {s * 0.06F, s * 0.6F}};
+    const std::vector<Vector2> outline{{s * 0.5F, s * 0.06F},
+                                       {s * 0.94F, s * 0.6F},
+                                       {s * 0.76F, s * 0.86F},
+                                       {s * 0.24F, s * 0.86F},
+                                       {s * 0.06F, s * 0.6F}};
     const float facet = s * 0.03F;
     return Paint(size, size,
                  [=](Vector2 p)
@@ -249,12 +261,13 @@ std::shared_ptr<Engine::Texture> HudShapes::ButtonIcon(int size, Icon icon)
 {
     const float s = static_cast<float>(size);
     const Vector2 centre{s * 0.5F, s * 0.5F};
-    return Paint(size, size,
-                 [=](Vector2 p)
-                 {
-                     const float rim = Band(Length({p.x - centre.x, p.y - centre.y}) - (s * 0.5F - 1.0F), s * 0.04F);
-                     return std::min(rim, IconDistance(p, s, icon));
-                 });
+    return Paint(
+        size, size,
+        [=](Vector2 p)
+        {
+            const float rim = Band(Length({p.x - centre.x, p.y - centre.y}) - (s * 0.5F - 1.0F), s * 0.04F);
+            return std::min(rim, IconDistance(p, s, icon));
+        });
 }
 
 std::shared_ptr<Engine::Texture> HudShapes::Glow(int size, float sharpness)
@@ -265,8 +278,8 @@ std::shared_ptr<Engine::Texture> HudShapes::Glow(int size, float sharpness)
     {
         for (int x = 0; x < size; ++x)
         {
-            const float r = Length({(static_cast<float>(x) + 0.5F - half) / half,
-                                    (static_cast<float>(y) + 0.5F - half) / half});
+            const float r = Length(
+                {(static_cast<float>(x) + 0.5F - half) / half, (static_cast<float>(y) + 0.5F - half) / half});
             const float falloff = std::clamp(1.0F - r, 0.0F, 1.0F);
             texture->SetPixel(x, y, {1, 1, 1, std::pow(falloff, 1.0F + sharpness)});
         }

@@ -14,7 +14,8 @@ namespace
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;
 
-void CollectImages(Engine::SceneObject& object, std::vector<Engine::Image*>& images, Engine::Image*& foreImage)
+void CollectImages(Engine::SceneObject& object, std::vector<Engine::Image*>& images,
+                   Engine::Image*& foreImage)
 {
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
     {

@@ -43,7 +43,8 @@ LevelFinishRewardController::LevelFinishRewardController(Wiring rewardWiring)
     }
     if (!(wiring.effectDistanceFromCamera > 0.0F))
     {
-        throw ArgumentOutOfRangeException("effectDistanceFromCamera", "The effect has to be in front of the camera.");
+        throw ArgumentOutOfRangeException("effectDistanceFromCamera",
+                                          "The effect has to be in front of the camera.");
     }
 }
 
@@ -56,7 +57,8 @@ void LevelFinishRewardController::Initialize(const Level::LevelSpecification::Ap
     appearanceConfig = appearance;
     sceneCamera = camera;
     gameAudioManager = audioManager;
-    rewardGainClip = LevelEffectClip::Load(Owner().OwningScene().Context().resources, LevelEffectClip::Kind::RewardGain);
+    rewardGainClip =
+        LevelEffectClip::Load(Owner().OwningScene().Context().resources, LevelEffectClip::Kind::RewardGain);
     wiring.image->SetColor(appearance->rewardsColor);
     wiring.fullImage->SetColor(appearance->rewardsColor);
     wiring.image->Owner().SetActive(true);
@@ -72,7 +74,8 @@ AppearEffectController& LevelFinishRewardController::CreateEffect()
 {
     if (sceneCamera == nullptr)
     {
-        throw InvalidOperationException("Unable to show the reward - " + Owner().Name() + " is not initialized.");
+        throw InvalidOperationException("Unable to show the reward - " + Owner().Name() +
+                                        " is not initialized.");
     }
     Engine::SceneObject& effectObject = wiring.effectTemplate.Instantiate(*wiring.effectsParent);
     auto* effect = effectObject.GetComponentInChildren<AppearEffectController>(true);

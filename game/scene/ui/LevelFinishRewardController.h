@@ -66,8 +66,6 @@ protected:
     // Waits, plays the reward sound and shows the full symbol.
     Engine::Task RevealFull();
 
-    const Wiring& Parts() const { return wiring; }
-
 private:
     Wiring wiring;
     const Level::LevelSpecification::AppearanceConfig* appearanceConfig = nullptr;

@@ -26,9 +26,9 @@ LevelFinishStarsController::LevelFinishStarsController(Wiring starsWiring)
     }
 }
 
-void LevelFinishStarsController::Initialize(const Level::LevelSpecification::AppearanceConfig* appearanceConfig,
-                                            Engine::Camera* sceneCamera,
-                                            Audio::GameAudioManager* gameAudioManager)
+void LevelFinishStarsController::Initialize(
+    const Level::LevelSpecification::AppearanceConfig* appearanceConfig, Engine::Camera* sceneCamera,
+    Audio::GameAudioManager* gameAudioManager)
 {
     for (LevelFinishStarController* star : {wiring.star1, wiring.star2, wiring.star3})
     {

@@ -29,7 +29,8 @@ void MenuAppearance::InitializeButton(ImageButtonController& button, Library::Ut
     button.Clicked().Subscribe([&clicked] { clicked.Raise(); });
 }
 
-void MenuAppearance::UpdateButton(ImageButtonController& button, const std::shared_ptr<Engine::Material>& uiMaterial,
+void MenuAppearance::UpdateButton(ImageButtonController& button,
+                                  const std::shared_ptr<Engine::Material>& uiMaterial,
                                   const Level::LevelSpecification::AppearanceConfig& appearanceConfig)
 {
     button.UpdateMaterial(uiMaterial);

@@ -28,7 +28,8 @@ public:
     // Initialises the button, once, and makes its clicks raise `clicked`.
     static void InitializeButton(ImageButtonController& button, Library::Utils::Event<>& clicked);
     // The plate takes the menu's material, the icon and outline the level's foreground colour.
-    static void UpdateButton(ImageButtonController& button, const std::shared_ptr<Engine::Material>& uiMaterial,
+    static void UpdateButton(ImageButtonController& button,
+                             const std::shared_ptr<Engine::Material>& uiMaterial,
                              const Level::LevelSpecification::AppearanceConfig& appearanceConfig);
 };
 

@@ -1,6 +1,7 @@
+#include "game/scene/ui/EnergyController.h"
+
 #include "HudTestKit.h"
 #include "engine/ui/Image.h"
-#include "game/scene/ui/EnergyController.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,8 @@ struct EnergyBar
         , background(object.AddComponent<Engine::Image>())
         , fill(object.CreateChild("Fill").AddComponent<Engine::Image>())
         , frame(object.CreateChild("Frame").AddComponent<Engine::Image>())
-        , controller(object.AddComponent<EnergyController>(EnergyController::Wiring{&fill, &frame, fillSpeed, fillMinSpeed}))
+        , controller(object.AddComponent<EnergyController>(
+              EnergyController::Wiring{&fill, &frame, fillSpeed, fillMinSpeed}))
     {
         controller.Initialize();
     }
@@ -28,8 +30,8 @@ struct EnergyBar
     std::vector<float> StepsToEnergy()
     {
         std::vector<float> steps;
-        for (int frame = 0; frame < 1000 && controller.FillAmount() != GameCharacteristic::PlayerStats().Energy();
-             ++frame)
+        for (int frame = 0;
+             frame < 1000 && controller.FillAmount() != GameCharacteristic::PlayerStats().Energy(); ++frame)
         {
             const float before = controller.FillAmount();
             scene.RunFrame();
@@ -126,8 +128,10 @@ TEST(EnergyControllerTest, RefusesMissingImagesAndSpeedsThatCannotMove)
 {
     Testing::HudScene scene;
     Engine::Image& image = scene.CreateObject("Image").AddComponent<Engine::Image>();
-    const auto build = [&image](Engine::Image* fill, Engine::Image* frame, float speed, float minSpeed)
-    { EnergyController controller(EnergyController::Wiring{fill, frame, speed, minSpeed}); };
+    const auto build = [](Engine::Image* fill, Engine::Image* frame, float speed, float minSpeed)
+    {
+        EnergyController controller(EnergyController::Wiring{fill, frame, speed, minSpeed});
+    };
     EXPECT_THROW(build(nullptr, &image, 1, 1), Library::Utils::ArgumentNullException);
     EXPECT_THROW(build(&image, nullptr, 1, 1), Library::Utils::ArgumentNullException);
     EXPECT_THROW(build(&image, &image, 0, 1), Library::Utils::ArgumentOutOfRangeException);

@@ -1,6 +1,7 @@
-#include "engine/resources/ContentJson.h"
 #include "game/scene/ui/GameHudTuning.h"
+
 #include "HudTestKit.h"
+#include "engine/resources/ContentJson.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -39,7 +40,8 @@ TEST_P(GameHudTuningBrokenTest, NamesTheFieldAndWhatIsWrong)
     const BrokenTuning& broken = GetParam();
     if (broken.value.is_discarded())
     {
-        json[Json::json_pointer(broken.pointer).parent_pointer()].erase(Json::json_pointer(broken.pointer).back());
+        json[Json::json_pointer(broken.pointer).parent_pointer()].erase(
+            Json::json_pointer(broken.pointer).back());
     }
     else
     {
@@ -61,11 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenTuning{"/hud/energyFillSpeed", Json(0.0), "hud.energyFillSpeed: has to be above 0"},
         BrokenTuning{"/hud/overlayDuration", Json(-1.0), "hud.overlayDuration: cannot be below 0"},
-        BrokenTuning{"/resumeCountdown/duration", Json(0.0005), "resumeCountdown.duration: has to be above 0.001"},
+        BrokenTuning{"/resumeCountdown/duration", Json(0.0005),
+                     "resumeCountdown.duration: has to be above 0.001"},
         BrokenTuning{"/finishMenu/betweenStarDelay", Json(Json::value_t::discarded),
                      "finishMenu.betweenStarDelay: is missing"},
         BrokenTuning{"/finishMenu/effectDistanceFromCamera", Json(5.0),
-                     "finishMenu.effectDistanceFromCamera: has to be nearer the camera than hud.uiPlaneCameraDistance"},
+                     "finishMenu.effectDistanceFromCamera: has to be nearer the camera than "
+                     "hud.uiPlaneCameraDistance"},
         BrokenTuning{"/canvas/matchWidthOrHeight", Json(1.5), "canvas.matchWidthOrHeight: cannot be above 1"},
         BrokenTuning{"/labels/win", Json(""), "labels.win: cannot be empty"},
         BrokenTuning{"/hud/overlaySpeed", Json(1.0), "hud.overlaySpeed: unknown field"}));

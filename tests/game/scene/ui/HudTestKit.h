@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Widget.h"
 #include "game/general/GameCharacteristic.h"
@@ -76,11 +77,14 @@ public:
     using Paths = std::vector<std::string>;
     MOCK_METHOD(bool, Initialized, (), (const, override));
     MOCK_METHOD(void, Initialize, (), (override));
-    MOCK_METHOD(std::shared_ptr<const Engine::AudioClip>, GetAudioClip, (std::string_view), (const, override));
-    MOCK_METHOD(float, GetAudioClipLogicalLength, (std::string_view, Audio::AudioTrackType), (const, override));
+    MOCK_METHOD(std::shared_ptr<const Engine::AudioClip>, GetAudioClip, (std::string_view),
+                (const, override));
+    MOCK_METHOD(float, GetAudioClipLogicalLength, (std::string_view, Audio::AudioTrackType),
+                (const, override));
     MOCK_METHOD(void, Tick, (), (override));
     MOCK_METHOD(void, LoadAudioClip, (std::string_view), (override));
-    MOCK_METHOD(std::shared_ptr<const Engine::IAsyncOperation>, LoadAudioClipAsync, (std::string_view), (override));
+    MOCK_METHOD(std::shared_ptr<const Engine::IAsyncOperation>, LoadAudioClipAsync, (std::string_view),
+                (override));
     MOCK_METHOD(bool, IsLoaded, (std::string_view), (const, override));
     MOCK_METHOD(bool, IsBeingLoaded, (std::string_view), (const, override));
     MOCK_METHOD(void, UnloadClip, (std::string_view), (override));
@@ -190,7 +194,10 @@ public:
     GameSetup(const GameSetup&) = delete;
     GameSetup& operator=(const GameSetup&) = delete;
 
-    Level::LevelProgressDescription& Progress() { return *General::GameCharacteristic::LevelProgressDescription(); }
+    Level::LevelProgressDescription& Progress()
+    {
+        return *General::GameCharacteristic::LevelProgressDescription();
+    }
     // The first part of the level becomes current: section 0 becomes active.
     void StartLevel(float preDuration = 2.0F)
     {
@@ -220,8 +227,10 @@ public:
             WriteClip(clip);
         }
         ON_CALL(audio, PlaySfx(::testing::_))
-            .WillByDefault([this](std::shared_ptr<const Engine::AudioClip> clip)
-                           { played.push_back({std::move(clip), Clock().GameTime()}); });
+            .WillByDefault(
+                [this](std::shared_ptr<const Engine::AudioClip> clip) {
+                    played.push_back({std::move(clip), Clock().GameTime()});
+                });
     }
 
     struct PlayedEffect
@@ -237,7 +246,8 @@ public:
     {
         return Resources().Load<Engine::AudioClip>(path);
     }
-    std::shared_ptr<Engine::Material> UiMaterial(const Level::LevelSpecification::AppearanceConfig& appearance)
+    std::shared_ptr<Engine::Material>
+    UiMaterial(const Level::LevelSpecification::AppearanceConfig& appearance)
     {
         return appearance.CreateUIMaterial(kit.ReferenceUiMaterial().get());
     }
@@ -260,7 +270,13 @@ public:
     void Tap(const Engine::Widget& widget)
     {
         const auto corners = widget.GetWorldCorners();
-        const Engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5F, (corners[0].y + corners[2].y) * 0.5F};
+        Engine::Vector3 middle = (corners[0] + corners[2]) * 0.5F;
+        // A canvas a camera draws lays out in the world.
+        if (const Engine::Camera* view = widget.GetCanvas()->RenderCamera())
+        {
+            middle = view->WorldToScreenPoint(middle);
+        }
+        const Engine::Vector2 centre{middle.x, middle.y};
         engine.Input().BeginTouch(1, centre);
         RunFrame();
         engine.Input().EndTouch(1, centre);
