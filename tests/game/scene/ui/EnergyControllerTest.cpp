@@ -12,7 +12,7 @@ namespace
 
 using General::GameCharacteristic;
 
-// An energy bar of its own, with the speeds of the design's example.
+// An energy bar of its own that covers twice the distance to the energy a second, and at least 0.1.
 struct EnergyBar
 {
     explicit EnergyBar(float fillSpeed = 2.0F, float fillMinSpeed = 0.1F)
