@@ -2,6 +2,7 @@
 
 #include "common/GameSceneScreens.h"
 #include "common/GameSceneServices.h"
+#include "common/stats/IStatsCollector.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineContext.h"
 #include "engine/render/Camera.h"
@@ -21,6 +22,9 @@
 #include "game/scene/audio/EngineGameAudioManager.h"
 #include "game/scene/audio/GameAudioLoadManager.h"
 #include "game/scene/camera/CameraController.h"
+#include "game/scene/game/GameAnalyticsReporter.h"
+#include "game/scene/game/GameResultEvaluator.h"
+#include "game/scene/game/GameResultHandler.h"
 #include "game/scene/game/IGameScreens.h"
 #include "game/scene/gizmo/GizmoController.h"
 #include "game/scene/gizmo/GizmoGlowController.h"
@@ -30,6 +34,7 @@
 #include "game/scene/planet/PlanetTemplates.h"
 #include "game/scene/pulse/MatchPulseProvider.h"
 #include "game/scene/pulse/StaffPulseProvider.h"
+#include "game/scene/stats/GameStatsHandler.h"
 #include "library/utils/MathUtils.h"
 
 #include <algorithm>
@@ -286,19 +291,22 @@ public:
     std::vector<std::shared_ptr<const Engine::Texture>> textures;
 };
 
-// The scene's frame: the interface's touches first, so that a press on a button is not also a touch
-// of the game, then the game controller's frame.
+// The scene's frame: the frame's time for the frame rate, the interface's touches, so that a press on
+// a button is not also a touch of the game, then the game controller's frame.
 class GameSceneFrame final : public Engine::Component, public Engine::IFrameUpdater
 {
 public:
-    GameSceneFrame(Engine::UiEventSystem& uiEvents, GameScene::Game::GameController& gameController)
+    GameSceneFrame(Engine::UiEventSystem& uiEvents, GameScene::Game::GameController& gameController,
+                   Stats::IStatsCollector& stats)
         : events(uiEvents)
         , controller(gameController)
+        , statsCollector(stats)
     {
     }
 
     void PerformFrameUpdate() override
     {
+        statsCollector.ReportFrame(Owner().OwningScene().Context().clock.UnscaledDeltaTime());
         events.PerformUpdate();
         controller.PerformFrameUpdate();
     }
@@ -306,6 +314,7 @@ public:
 private:
     Engine::UiEventSystem& events;
     GameScene::Game::GameController& controller;
+    Stats::IStatsCollector& statsCollector;
 };
 
 GameScene::Gizmo::GizmoController& BuildGizmo(Engine::Scene& scene, const char* name, float baseAngle,
@@ -468,12 +477,23 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
         return uiEvents.WidgetHoldsFocus();
     };
     wiring.additionalControls = options.additionalControls;
+    wiring.systemPauseChanged = [&services](bool paused)
+    {
+        services.HandleSystemPause(paused);
+    };
+    gameObject.AddComponent<GameScene::Game::GameAnalyticsReporter>(&services.AnalyticsTracker(),
+                                                                    &services.PersistencyManager());
+    gameObject.AddComponent<GameScene::Game::GameResultEvaluator>();
+    gameObject.AddComponent<GameScene::Game::GameResultHandler>(&services.PersistencyManager(),
+                                                                &services.LevelRegistry());
+    gameObject.AddComponent<GameScene::Stats::GameStatsHandler>(true, &services.StatsCollector());
     auto& controller = gameObject.AddComponent<GameScene::Game::GameController>(tuning.controller, wiring);
     if (hud != nullptr)
     {
         hud->ConnectButtons(controller);
     }
-    scene.SetFrameUpdater(&gameObject.AddComponent<GameSceneFrame>(uiEvents, controller));
+    scene.SetFrameUpdater(
+        &gameObject.AddComponent<GameSceneFrame>(uiEvents, controller, services.StatsCollector()));
 }
 
 } // namespace Korvale::Tavrine::Common

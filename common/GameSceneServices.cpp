@@ -22,10 +22,12 @@ namespace Korvale::Tavrine::Common
 using namespace Persistency::Model::Serializers::Json;
 
 GameSceneServices::GameSceneServices(Engine::EngineContext& engineContext,
-                                     std::optional<std::vector<Game::Level::LevelInfo>> levels)
+                                     std::optional<std::vector<Game::Level::LevelInfo>> levels,
+                                     std::unique_ptr<Library::Analytics::IAnalyticsTracker> tracker)
     : context(engineContext)
     , logger(std::make_unique<Library::Logging::DisabledLogger>())
-    , analyticsTracker(std::make_unique<Library::Analytics::DisabledAnalyticsTracker>())
+    , analyticsTracker(tracker != nullptr ? std::move(tracker)
+                                          : std::make_unique<Library::Analytics::DisabledAnalyticsTracker>())
     , statsCollector(std::make_unique<Stats::StatsCollector>())
 {
     Game::Level::LevelAssetLoader::RegisterAssetTypes(context.resources);
@@ -60,6 +62,23 @@ GameSceneServices::~GameSceneServices()
 Persistency::IPersistencyManager& GameSceneServices::PersistencyManager() const
 {
     return *persistencyManager;
+}
+
+void GameSceneServices::HandleSystemPause(bool paused)
+{
+    if (paused)
+    {
+        textWriter->Suspend();
+    }
+    else
+    {
+        textWriter->Resume();
+    }
+}
+
+bool GameSceneServices::WriterSuspended() const
+{
+    return textWriter->Suspended();
 }
 
 void GameSceneServices::StartInitialization()

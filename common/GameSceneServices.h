@@ -9,6 +9,7 @@
 
 #include "engine/core/Task.h"
 #include "game/level/LevelInfo.h"
+#include "library/analytics/IAnalyticsTracker.h"
 
 #include <memory>
 #include <optional>
@@ -17,11 +18,6 @@
 namespace Korvale::Engine
 {
 struct EngineContext;
-}
-
-namespace Korvale::Library::Analytics
-{
-class IAnalyticsTracker;
 }
 
 namespace Korvale::Library::Logging
@@ -64,9 +60,11 @@ namespace Korvale::Tavrine::Common
 class GameSceneServices
 {
 public:
-    // The shipped catalogue, or the given levels in play order.
+    // The shipped catalogue, or the given levels in play order; the disabled analytics tracker unless
+    // another is given.
     explicit GameSceneServices(Engine::EngineContext& context,
-                               std::optional<std::vector<Game::Level::LevelInfo>> levels = std::nullopt);
+                               std::optional<std::vector<Game::Level::LevelInfo>> levels = std::nullopt,
+                               std::unique_ptr<Library::Analytics::IAnalyticsTracker> tracker = nullptr);
     ~GameSceneServices();
     GameSceneServices(const GameSceneServices&) = delete;
     GameSceneServices& operator=(const GameSceneServices&) = delete;
@@ -80,6 +78,11 @@ public:
     Stats::IStatsCollector& StatsCollector() const { return *statsCollector; }
     Game::Level::LevelRegistry& LevelRegistry() const { return *levelRegistry; }
     Persistency::IPersistencyManager& PersistencyManager() const;
+
+    // The system pauses the game (true), or resumes it: the background writer performs what is
+    // queued and stops, or goes on. Quitting drains it too, when the services go.
+    void HandleSystemPause(bool paused);
+    bool WriterSuspended() const;
 
 private:
     Engine::Task Initialize();

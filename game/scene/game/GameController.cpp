@@ -582,23 +582,22 @@ void GameController::HandleResult(GameResult result)
 void GameController::OnApplicationPause(bool pauseStatus)
 {
     appPaused = pauseStatus;
+    if (wiring.systemPauseChanged)
+    {
+        wiring.systemPauseChanged(pauseStatus);
+    }
     if (pauseStatus)
     {
         if (!IsOneOf(state, {State::Paused, State::Ending, State::Error}))
         {
             SetState(State::Paused);
         }
-        return;
     }
-    if (state != State::Paused)
-    {
-        return;
-    }
-    if (prevState == State::Loss)
+    else if (state == State::Paused && prevState == State::Loss)
     {
         SetState(State::Loss);
     }
-    else if (prevState == State::Win)
+    else if (state == State::Paused && prevState == State::Win)
     {
         SetState(State::Win);
     }

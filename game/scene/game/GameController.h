@@ -139,6 +139,8 @@ public:
         // Whether a widget of the interface holds the input focus; touches then are not the game's.
         std::function<bool()> uiHoldsFocus;
         ControlsFactory additionalControls;
+        // Told first when the system pauses (true) or resumes (false) the game.
+        std::function<void(bool)> systemPauseChanged;
     };
 
     GameController(Settings settings, Wiring wiring);

@@ -4,8 +4,6 @@
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/audio/EngineGameAudioManager.h"
 #include "game/scene/game/GameSceneRig.h"
-#include "game/scene/game/IGameResultEvaluator.h"
-#include "game/scene/game/IGameStatsHandler.h"
 #include "library/utils/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -17,45 +15,6 @@ namespace
 
 using State = GameController::State;
 using General::GameMode;
-
-// Stars from the evaluator, and the state the game was in when it was asked.
-class RecordingEvaluator final : public IGameResultEvaluator
-{
-public:
-    explicit RecordingEvaluator(GameController& gameController)
-        : controller(gameController)
-    {
-    }
-    void Evaluate() override
-    {
-        stateAtEvaluation = controller.GetState();
-        General::GameCharacteristic::LevelProgressDescription()->SetStarsCount(2);
-    }
-
-    GameController& controller;
-    std::optional<State> stateAtEvaluation;
-};
-
-// Sampled by the game each running frame; it can be told to fail.
-class FailingStatsHandler final : public IGameStatsHandler
-{
-public:
-    void Initialize(IGameAnalyticsReporter*) override {}
-    bool IsEnabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
-    void PerformUpdate() override
-    {
-        ++updates;
-        if (failNow)
-        {
-            throw Library::Utils::InvalidOperationException("The statistics broke.");
-        }
-    }
-
-    bool enabled = false;
-    bool failNow = false;
-    int updates = 0;
-};
 
 bool AnySubPlaying(GameSceneRig& rig)
 {
@@ -112,18 +71,16 @@ TEST(GameControllerTest, WithoutInputPerfectLosesAtTheFirstNoteAndSustainedNever
     EXPECT_GT(General::GameCharacteristic::LevelProgressDescription()->ShortNotesFailedCount(), 0);
 }
 
-TEST(GameControllerTest, StarsAreEvaluatedWhileRunningAndSeenByTheFinishMenu)
+TEST(GameControllerTest, StarsAreEvaluatedBeforeTheFinishMenuShowsThem)
 {
     GameSceneRig rig;
-    auto& evaluator = rig.Controller().Owner().AddComponent<RecordingEvaluator>(rig.Controller());
     int starsShown = -1;
     rig.Screens().onShowWin = [&]
     {
         starsShown = General::GameCharacteristic::LevelProgressDescription()->StarsCount();
     };
     ASSERT_TRUE(rig.RunUntilState(State::Win, 90.0)) << rig.Controller().FailureMessage();
-    EXPECT_EQ(evaluator.stateAtEvaluation, State::Running);
-    EXPECT_EQ(starsShown, 2);
+    EXPECT_EQ(starsShown, 3);
 }
 
 TEST(GameControllerTest, PauseStopsTheAudioClockAndGameTimeAndResumesThroughTheCountdown)
@@ -206,22 +163,20 @@ TEST(GameControllerTest, OneBackRequestPausesOnceWhateverControlsSeeIt)
 TEST(GameControllerTest, AFailureDuringAFrameLeavesTheGameInErrorWithTheAudioStopped)
 {
     GameSceneRig rig;
-    auto& stats = rig.Controller().Owner().AddComponent<FailingStatsHandler>();
+    // The performance sample, sent while the level plays, is where the frame fails.
+    rig.Tracker().failingEvent = "game_stats";
     ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
-    rig.RunFrames(200);
-    ASSERT_TRUE(AnySubPlaying(rig));
-    stats.failNow = true;
-    rig.RunFrame();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Controller().GetState() != State::Running; }, 30.0));
     EXPECT_EQ(rig.Controller().GetState(), State::Error);
-    EXPECT_EQ(rig.Controller().FailureMessage(), "The statistics broke.");
+    EXPECT_EQ(rig.Controller().FailureMessage(), "The analytics broke.");
     EXPECT_TRUE(rig.Screens().errorMenuShown);
     EXPECT_TRUE(rig.Headless().Log().Contains(GameController::UPDATE_EXCEPTION_MESSAGE));
-    const int updates = stats.updates;
+    const std::size_t events = rig.Tracker().events.size();
     const float progress =
         General::GameCharacteristic::LevelProgressDescription()->CurrentPart()->timeProgress;
     rig.RunFrames(60);
     EXPECT_FALSE(AnySubPlaying(rig));
-    EXPECT_EQ(stats.updates, updates);
+    EXPECT_EQ(rig.Tracker().events.size(), events);
     EXPECT_EQ(General::GameCharacteristic::LevelProgressDescription()->CurrentPart()->timeProgress, progress);
     EXPECT_EQ(rig.Controller().GetState(), State::Error);
 }

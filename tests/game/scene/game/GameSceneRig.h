@@ -2,9 +2,10 @@
 
 // The whole game scene on the headless engine, built by its own builder over a content folder of the
 // rig's own: the fixture level "orbit" with its clips written as silent WAV files of the right
-// lengths, a specification for it, and the shipped scene tuning values. The screens above the play
-// field are a recorder, so the state machine's effect on them can be read; a scripted player can
-// play the level through the game's controls.
+// lengths, a specification for it, a second catalogue level "gated" that only the totals unlock (by
+// default three stars), and the shipped scene tuning values. The
+// screens above the play field and the analytics tracker are recorders, so the state machine's effect
+// on them can be read; a scripted player can play the level through the game's controls.
 
 #include "common/GameSceneBuilder.h"
 #include "common/GameSceneServices.h"
@@ -15,13 +16,16 @@
 #include "game/general/GameCharacteristic.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelRegistry.h"
+#include "game/level/LevelSpecification.h"
 #include "game/scene/game/GameController.h"
 #include "game/scene/game/IGameScreens.h"
 #include "game/scene/planet/PlanetController.h"
+#include "library/analytics/IAnalyticsTracker.h"
 #include "support/AutoplayPlayer.h"
 #include "support/HeadlessEngine.h"
 #include "support/TemporaryDirectory.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +34,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Korvale::Tavrine::Game::Scene::Game::Testing
@@ -120,6 +126,66 @@ public:
     std::function<void()> onShowWin;
 };
 
+// The analytics events the game reported, in order, with their string parameters.
+class RecordingTracker final : public Library::Analytics::IAnalyticsTracker
+{
+public:
+    struct Event
+    {
+        std::string name;
+        std::map<std::string, std::string> parameters;
+    };
+
+    bool EuOrUnknownLocation() const override { return true; }
+    void UpdateRoughLocation(bool) override {}
+    void Initialize() override {}
+    void ReportCustomEvent(std::string_view eventName, const std::vector<std::string>& paramNames,
+                           const std::vector<std::string>& paramValues) override
+    {
+        if (eventName == failingEvent)
+        {
+            throw std::runtime_error("The analytics broke.");
+        }
+        Event event{std::string(eventName), {}};
+        for (std::size_t index = 0; index < paramNames.size() && index < paramValues.size(); ++index)
+        {
+            event.parameters[paramNames[index]] = paramValues[index];
+        }
+        events.push_back(std::move(event));
+    }
+    void ReportCustomEvent(std::string_view eventName) override
+    {
+        events.push_back({std::string(eventName), {}});
+    }
+    void ReportCustomEvent(std::string_view eventName, std::int64_t value) override
+    {
+        events.push_back({std::string(eventName), {{"value", std::to_string(value)}}});
+    }
+    void ReportCustomEvent(std::string_view eventName, std::string_view data) override
+    {
+        events.push_back({std::string(eventName), {{"data", std::string(data)}}});
+    }
+    void ReportArbitraryError(std::string_view) override {}
+    void ReportException(const std::exception&) override {}
+
+    std::vector<const Event*> Named(std::string_view name) const
+    {
+        std::vector<const Event*> found;
+        for (const Event& event : events)
+        {
+            if (event.name == name)
+            {
+                found.push_back(&event);
+            }
+        }
+        return found;
+    }
+
+    std::vector<Event> events;
+    // An event with parameters of that name fails to be reported.
+    std::string failingEvent;
+};
+
 // The scripted player as one more kind of controls: it acts in the controls' slot of running frames.
 class AutoplayControls final : public Controls::IGameControls
 {
@@ -150,6 +216,8 @@ struct GameSceneRigOptions
     bool setUpGame = true;
     bool autoplay = true;
     Korvale::Testing::AutoplayPlayer::MissRule missRule;
+    // The stars, badges and diamonds over all levels that unlock the level "gated".
+    Level::LevelSpecification::Requirements gatedRequirements{3, 0, 0};
 };
 
 class GameSceneRig
@@ -157,9 +225,10 @@ class GameSceneRig
 public:
     explicit GameSceneRig(GameSceneRigOptions rigOptions = {})
         : options(std::move(rigOptions))
-        , engine(PrepareContent(content.Path()))
-        , levels{Level::LevelInfo(1, "orbit", "orbit", "planet")}
-        , services(engine.Context(), levels)
+        , engine(PrepareContent(content.Path(), options.gatedRequirements))
+        , levels{Level::LevelInfo(1, "orbit", "orbit", "planet"),
+                 Level::LevelInfo(2, "gated", "gated", "planet")}
+        , services(engine.Context(), levels, MakeTracker())
     {
         if (options.setUpGame)
         {
@@ -195,6 +264,13 @@ public:
     Engine::Scene& GetScene() { return *scene; }
     RecordingScreens& Screens() { return screens; }
     AutoplayControls* Autoplay() { return autoplay; }
+    RecordingTracker& Tracker() { return *tracker; }
+    Common::GameSceneServices& Services() { return services; }
+    // The controller of the scene open now (a restart builds a new one).
+    GameController& ActiveController()
+    {
+        return *engine.Scenes().ActiveScene()->FindComponent<GameController>(true);
+    }
     template <class T> T& Find() { return *scene->FindComponent<T>(true); }
 
     void RunFrame() { engine.RunFrame(); }
@@ -218,7 +294,15 @@ public:
     }
 
 private:
-    static std::filesystem::path PrepareContent(const std::filesystem::path& root)
+    std::unique_ptr<Library::Analytics::IAnalyticsTracker> MakeTracker()
+    {
+        auto made = std::make_unique<RecordingTracker>();
+        tracker = made.get();
+        return made;
+    }
+
+    static std::filesystem::path PrepareContent(const std::filesystem::path& root,
+                                                const Level::LevelSpecification::Requirements& gated)
     {
         std::filesystem::copy(std::filesystem::path(TAVRINE_TEST_FIXTURES_DIR) / "planet", root,
                               std::filesystem::copy_options::recursive);
@@ -227,6 +311,13 @@ private:
                                    root / "scenes" / "GameScene.json");
         std::ofstream(root / "Levels/planet/orbit/orbit_spec.spec.json")
             << R"({"requirements": {"starsCount": 0, "badgesCount": 0, "diamondsCount": 0},
+                  "appearanceConfig": {"textColor": [0.9, 0.8, 0.1, 1]},
+                  "audioConfig": {"demoTrackLoopRes": "Levels/planet/orbit/audio/post", "pulsePeriod": 0.5,
+                                  "scalePulseCurve": {"keys": [{"time": 0, "value": 1}]}}})";
+        std::filesystem::create_directories(root / "Levels/planet/gated");
+        std::ofstream(root / "Levels/planet/gated/gated_spec.spec.json")
+            << R"({"requirements": {"starsCount": )" << gated.starsCount << R"(, "badgesCount": )"
+            << gated.badgesCount << R"(, "diamondsCount": )" << gated.diamondsCount << R"(},
                   "appearanceConfig": {"textColor": [0.9, 0.8, 0.1, 1]},
                   "audioConfig": {"demoTrackLoopRes": "Levels/planet/orbit/audio/post", "pulsePeriod": 0.5,
                                   "scalePulseCurve": {"keys": [{"time": 0, "value": 1}]}}})";
@@ -257,6 +348,7 @@ private:
     GameSceneRigOptions options;
     Korvale::Testing::TemporaryDirectory content;
     Korvale::Testing::HeadlessEngine engine;
+    RecordingTracker* tracker = nullptr;
     std::vector<Level::LevelInfo> levels;
     Common::GameSceneServices services;
     RecordingScreens screens;

@@ -1,0 +1,69 @@
+#pragma once
+
+// Builds the analytics events of one game from the game that is set up and its timeline: the level's
+// start, its end with the result, and the performance sample. The parameter lists are made once and
+// reused for every event.
+
+#include "game/scene/game/IGameAnalyticsReporter.h"
+
+#include <string>
+#include <vector>
+
+namespace Korvale::Library::Analytics
+{
+class IAnalyticsTracker;
+}
+
+namespace Korvale::Tavrine::Common::Persistency
+{
+class IPersistencyManager;
+}
+
+namespace Korvale::Tavrine::Game::Scene::Game
+{
+
+class GameAnalyticsReporter final : public IGameAnalyticsReporter
+{
+public:
+    static constexpr const char* STATS_EVENT_NAME = "game_stats";
+    static constexpr const char* LEVEL_START_EVENT_NAME = "level_start";
+    static constexpr const char* LEVEL_START_EVENT_NAME_FORMAT = "level_start_{0}";
+    static constexpr const char* LEVEL_WIN_EVENT_NAME = "level_win";
+    static constexpr const char* LEVEL_WIN_EVENT_NAME_FORMAT = "level_win_{0}";
+    static constexpr const char* LEVEL_LOSS_EVENT_NAME = "level_loss";
+    static constexpr const char* LEVEL_LOSS_EVENT_NAME_FORMAT = "level_loss_{0}";
+    static constexpr const char* LEVEL_CANCEL_EVENT_NAME = "level_cancel";
+    static constexpr const char* LEVEL_CANCEL_EVENT_NAME_FORMAT = "level_cancel_{0}";
+    static constexpr const char* FPS_PARAM_NAME = "fps";
+    static constexpr const char* APS_PARAM_NAME = "aps";
+    static constexpr const char* AOS_PARAM_NAME = "aos";
+    static constexpr const char* LEVEL_NAME_PARAM_NAME = "level_name";
+    static constexpr const char* DIFFICULTY_PARAM_NAME = "difficulty";
+    static constexpr const char* MODE_PARAM_NAME = "mode";
+    static constexpr const char* ATTEMPT_NO_PARAM_NAME = "attempt";
+    static constexpr const char* STARS_COUNT_PARAM_NAME = "stars";
+    static constexpr const char* FAILED_NOTES_COUNT_PARAM_NAME = "failed_notes";
+    static constexpr const char* LAST_LEVEL_PART_PARAM_NAME = "last_part";
+
+    // The attempt is read from the level's stored record; without records it is 0.
+    GameAnalyticsReporter(Library::Analytics::IAnalyticsTracker* analyticsTracker,
+                          Common::Persistency::IPersistencyManager* persistencyManager);
+
+    void ReportLevelStart() override;
+    void ReportLevelEnd(GameResult result) override;
+    void ReportStats(float fps, float aps, float aos) override;
+
+private:
+    void FillCommonValues(std::vector<std::string>& values) const;
+
+    Library::Analytics::IAnalyticsTracker& analyticsTracker;
+    Common::Persistency::IPersistencyManager* persistencyManager;
+    std::vector<std::string> statsParamNames;
+    std::vector<std::string> statsParamValues;
+    std::vector<std::string> startParamNames;
+    std::vector<std::string> startParamValues;
+    std::vector<std::string> endParamNames;
+    std::vector<std::string> endParamValues;
+};
+
+} // namespace Korvale::Tavrine::Game::Scene::Game

@@ -1,0 +1,139 @@
+#include "game/scene/game/GameResultHandler.h"
+
+#include "common/persistency/IPersistencyManager.h"
+#include "common/persistency/model/AggregateModel.h"
+#include "common/persistency/model/LevelPersistentInfo.h"
+#include "game/general/GameCharacteristic.h"
+#include "game/level/ILevelRegistry.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelProgressDescription.h"
+#include "game/level/LevelSpecification.h"
+#include "game/scene/game/IGameAnalyticsReporter.h"
+#include "library/utils/ExceptionUtils.h"
+
+#include <algorithm>
+
+namespace Korvale::Tavrine::Game::Scene::Game
+{
+
+using Common::Persistency::Model::AggregateModel;
+using Common::Persistency::Model::LevelPersistentInfo;
+using General::GameCharacteristic;
+using General::GameMode;
+
+GameResultHandler::GameResultHandler(Common::Persistency::IPersistencyManager* persistency,
+                                     const Level::ILevelRegistry* registry)
+    : persistencyManager(persistency)
+    , levelRegistry(registry)
+{
+}
+
+void GameResultHandler::Handle(GameResult result, IGameAnalyticsReporter* gameAnalyticsReporter)
+{
+    Library::Utils::ExceptionUtils::AssertArgumentNotNull(gameAnalyticsReporter, "gameAnalyticsReporter");
+    if (lastResult.has_value())
+    {
+        return;
+    }
+    lastResult = result;
+    if (persistencyManager == nullptr || !persistencyManager->Initialized())
+    {
+        gameAnalyticsReporter->ReportLevelEnd(result);
+        return;
+    }
+    const Level::LevelInfo& levelInfo = *GameCharacteristic::LevelInfo();
+    const Level::LevelProgressDescription* timeline = GameCharacteristic::LevelProgressDescription();
+    LevelPersistentInfo& info = persistencyManager->GetLevelInfo(levelInfo.Id());
+    bool changed = false;
+    const int diamonds = timeline != nullptr ? timeline->CollectedDiamondsCount() : 0;
+    if (diamonds > 0 && levelInfo.Type() != Level::LevelInfo::LevelType::Tutorial)
+    {
+        // The record takes at most 9999 at once; it caps its total anyway.
+        info.AddDiamondsSafe(std::min(diamonds, LevelPersistentInfo::MAX_DIAMONDS - 1));
+        changed = true;
+    }
+    if (result == GameResult::Win)
+    {
+        info.IncrementFinishedSafe();
+        if (GameCharacteristic::Mode() == GameMode::Sustained)
+        {
+            const int stars = timeline != nullptr ? timeline->StarsCount() : 0;
+            if (info.StarsCount() < stars)
+            {
+                info.SetStarsCount(stars);
+                changed = true;
+            }
+        }
+        else
+        {
+            changed = UpdateBadges(info) || changed;
+        }
+        persistencyManager->UpdateLevelInfoAsync(levelInfo.Id());
+    }
+    else if (changed)
+    {
+        persistencyManager->UpdateLevelInfoAsync(levelInfo.Id());
+    }
+    if (changed)
+    {
+        AggregateModel& aggregate = persistencyManager->AggregateModel();
+        aggregate.Update(persistencyManager);
+        UnlockLevels(info, aggregate);
+    }
+    gameAnalyticsReporter->ReportLevelEnd(result);
+}
+
+bool GameResultHandler::UpdateBadges(LevelPersistentInfo& levelPersistentInfo)
+{
+    switch (GameCharacteristic::Mode())
+    {
+    case GameMode::Perfect:
+        if (levelPersistentInfo.PerfectFinished())
+        {
+            return false;
+        }
+        levelPersistentInfo.SetPerfectFinished(true);
+        return true;
+    case GameMode::BlindNotSustained:
+        if (levelPersistentInfo.BlindNotSustainedFinished())
+        {
+            return false;
+        }
+        levelPersistentInfo.SetBlindNotSustainedFinished(true);
+        return true;
+    case GameMode::NotSustained:
+        if (levelPersistentInfo.NotSustainedFinished())
+        {
+            return false;
+        }
+        levelPersistentInfo.SetNotSustainedFinished(true);
+        return true;
+    default:
+        throw Library::Utils::InvalidOperationException(INVALID_GAME_MODE_MESSAGE);
+    }
+}
+
+void GameResultHandler::UnlockLevels(const LevelPersistentInfo& currentPersistentLevelInfo,
+                                     const AggregateModel& aggregateModel)
+{
+    Library::Utils::ExceptionUtils::AssertArgumentNotNull(levelRegistry, "levelRegistry");
+    for (int index = 0; index < levelRegistry->LevelsCount(); ++index)
+    {
+        const std::string& id = levelRegistry->GetLevelInfo(index).Id();
+        LevelPersistentInfo& info = persistencyManager->GetLevelInfo(id);
+        if (&info == &currentPersistentLevelInfo || !info.Locked())
+        {
+            continue;
+        }
+        const auto& requirements = levelRegistry->GetLevelSpecification(index).requirements;
+        if (!requirements.has_value() ||
+            requirements->AreMet(aggregateModel.TotalStarsCount(), aggregateModel.TotalBadgesCount(),
+                                 aggregateModel.TotalDiamondsCount()))
+        {
+            info.SetLocked(false);
+            persistencyManager->UpdateLevelInfoAsync(id);
+        }
+    }
+}
+
+} // namespace Korvale::Tavrine::Game::Scene::Game
