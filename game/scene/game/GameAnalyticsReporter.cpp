@@ -7,6 +7,7 @@
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelProgressDescription.h"
 #include "library/analytics/IAnalyticsTracker.h"
+#include "library/analytics/ISocialSdkManager.h"
 #include "library/logging/MessageFormat.h"
 #include "library/utils/ExceptionUtils.h"
 
@@ -56,10 +57,12 @@ std::string Truncated(float value)
 } // namespace
 
 GameAnalyticsReporter::GameAnalyticsReporter(Library::Analytics::IAnalyticsTracker* tracker,
-                                             Common::Persistency::IPersistencyManager* persistency)
+                                             Common::Persistency::IPersistencyManager* persistency,
+                                             Library::Analytics::ISocialSdkManager* social)
     : analyticsTracker(
           (Library::Utils::ExceptionUtils::AssertArgumentNotNull(tracker, "analyticsTracker"), *tracker))
     , persistencyManager(persistency)
+    , socialSdkManager(social)
     , statsParamNames{FPS_PARAM_NAME, APS_PARAM_NAME, AOS_PARAM_NAME, LEVEL_NAME_PARAM_NAME}
     , statsParamValues(statsParamNames.size())
     , startParamNames{LEVEL_NAME_PARAM_NAME, DIFFICULTY_PARAM_NAME, MODE_PARAM_NAME, ATTEMPT_NO_PARAM_NAME}
@@ -119,6 +122,18 @@ void GameAnalyticsReporter::ReportLevelEnd(GameResult result)
     analyticsTracker.ReportCustomEvent(eventName, endParamNames, endParamValues);
     const int number = GameCharacteristic::LevelInfo()->Number();
     analyticsTracker.ReportCustomEvent(MessageFormat::Fill(eventNameFormat, {std::to_string(number)}));
+    if (result == GameResult::Win && socialSdkManager != nullptr)
+    {
+        // The tutorial is level 0.
+        if (number == 0)
+        {
+            socialSdkManager->ReportTutorialComplete();
+        }
+        else
+        {
+            socialSdkManager->ReportLevelWin(number);
+        }
+    }
 }
 
 void GameAnalyticsReporter::ReportStats(float fps, float aps, float aos)

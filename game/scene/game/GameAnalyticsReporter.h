@@ -2,7 +2,7 @@
 
 // Builds the analytics events of one game from the game that is set up and its timeline: the level's
 // start, its end with the result, and the performance sample. The parameter lists are made once and
-// reused for every event.
+// reused for every event. A won level is also told to the social service, when there is one.
 
 #include "game/scene/game/IGameAnalyticsReporter.h"
 
@@ -12,7 +12,8 @@
 namespace Korvale::Library::Analytics
 {
 class IAnalyticsTracker;
-}
+class ISocialSdkManager;
+} // namespace Korvale::Library::Analytics
 
 namespace Korvale::Tavrine::Common::Persistency
 {
@@ -45,9 +46,11 @@ public:
     static constexpr const char* FAILED_NOTES_COUNT_PARAM_NAME = "failed_notes";
     static constexpr const char* LAST_LEVEL_PART_PARAM_NAME = "last_part";
 
-    // The attempt is read from the level's stored record; without records it is 0.
+    // The attempt is read from the level's stored record; without records it is 0. The tracker is
+    // required, the social service optional.
     GameAnalyticsReporter(Library::Analytics::IAnalyticsTracker* analyticsTracker,
-                          Common::Persistency::IPersistencyManager* persistencyManager);
+                          Common::Persistency::IPersistencyManager* persistencyManager,
+                          Library::Analytics::ISocialSdkManager* socialSdkManager = nullptr);
 
     void ReportLevelStart() override;
     void ReportLevelEnd(GameResult result) override;
@@ -58,6 +61,7 @@ private:
 
     Library::Analytics::IAnalyticsTracker& analyticsTracker;
     Common::Persistency::IPersistencyManager* persistencyManager;
+    Library::Analytics::ISocialSdkManager* socialSdkManager;
     std::vector<std::string> statsParamNames;
     std::vector<std::string> statsParamValues;
     std::vector<std::string> startParamNames;
