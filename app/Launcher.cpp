@@ -95,7 +95,7 @@ Launcher::Launcher(LaunchOptions launchOptions)
 
 int Launcher::Run()
 {
-    StderrLogSink log;
+    StderrLogSink log(options.verbose ? LogLevel::Info : LogLevel::Warning);
 
     std::filesystem::path dataDirectory;
     if (options.dataDirectory)
@@ -202,7 +202,7 @@ int Launcher::Run()
         };
     }
     std::unique_ptr<Common::GameSceneServices> services =
-        Common::RegisterGameScenes(host.Scenes(), host.Context(), gameOptions);
+        Common::RegisterGameScenes(host.Scenes(), host.Context(), gameOptions, options.verbose);
     // The catalogue's entries must stay where they are while the game refers to them.
     const std::vector<Tavrine::Game::Level::LevelInfo> levels =
         Tavrine::Game::Level::LevelCatalogue::CreateLevels();

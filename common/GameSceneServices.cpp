@@ -23,9 +23,11 @@ using namespace Persistency::Model::Serializers::Json;
 
 GameSceneServices::GameSceneServices(Engine::EngineContext& engineContext,
                                      std::optional<std::vector<Game::Level::LevelInfo>> levels,
-                                     std::unique_ptr<Library::Analytics::IAnalyticsTracker> tracker)
+                                     std::unique_ptr<Library::Analytics::IAnalyticsTracker> tracker,
+                                     std::unique_ptr<Library::Logging::ILogger> gameLogger)
     : context(engineContext)
-    , logger(std::make_unique<Library::Logging::DisabledLogger>())
+    , logger(gameLogger != nullptr ? std::move(gameLogger)
+                                   : std::make_unique<Library::Logging::DisabledLogger>())
     , analyticsTracker(tracker != nullptr ? std::move(tracker)
                                           : std::make_unique<Library::Analytics::DisabledAnalyticsTracker>())
     , statsCollector(std::make_unique<Stats::StatsCollector>())

@@ -10,6 +10,7 @@
 #include "engine/core/Task.h"
 #include "game/level/LevelInfo.h"
 #include "library/analytics/IAnalyticsTracker.h"
+#include "library/logging/ILogger.h"
 
 #include <memory>
 #include <optional>
@@ -64,7 +65,8 @@ public:
     // another is given.
     explicit GameSceneServices(Engine::EngineContext& context,
                                std::optional<std::vector<Game::Level::LevelInfo>> levels = std::nullopt,
-                               std::unique_ptr<Library::Analytics::IAnalyticsTracker> tracker = nullptr);
+                               std::unique_ptr<Library::Analytics::IAnalyticsTracker> tracker = nullptr,
+                               std::unique_ptr<Library::Logging::ILogger> gameLogger = nullptr);
     ~GameSceneServices();
     GameSceneServices(const GameSceneServices&) = delete;
     GameSceneServices& operator=(const GameSceneServices&) = delete;

@@ -5,6 +5,7 @@
 #include "common/GameSceneServices.h"
 #include "common/RenderCheckSceneBuilder.h"
 #include "engine/scene/SceneManager.h"
+#include "library/logging/EnabledLogger.h"
 
 namespace Korvale::Tavrine::Common
 {
@@ -17,10 +18,12 @@ void RegisterGameScenes(Engine::SceneManager& scenes)
 
 std::unique_ptr<GameSceneServices> RegisterGameScenes(Engine::SceneManager& scenes,
                                                       Engine::EngineContext& context,
-                                                      GameSceneBuilder::Options options)
+                                                      GameSceneBuilder::Options options, bool verboseLogging)
 {
     RegisterGameScenes(scenes);
-    auto services = std::make_unique<GameSceneServices>(context);
+    auto services = std::make_unique<GameSceneServices>(
+        context, std::nullopt, nullptr,
+        verboseLogging ? std::make_unique<Library::Logging::EnabledLogger>() : nullptr);
     options.services = services.get();
     scenes.RegisterScene(GameSceneBuilder::SCENE_NAME,
                          [options](Engine::Scene& scene) { GameSceneBuilder::Build(scene, options); });
