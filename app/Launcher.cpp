@@ -206,6 +206,19 @@ int Launcher::Run()
     // The catalogue's entries must stay where they are while the game refers to them.
     const std::vector<Tavrine::Game::Level::LevelInfo> levels =
         Tavrine::Game::Level::LevelCatalogue::CreateLevels();
+    // Until the game has its menu, a plain start in a window plays the first level of the catalogue.
+    if (!options.level && !options.scene && !options.headless && !options.screenshotFile)
+    {
+        std::string names;
+        for (const auto& level : levels)
+        {
+            names += (names.empty() ? "" : ", ") + level.ResourceName();
+        }
+        options.level = levels.front().ResourceName();
+        std::printf("The menu is not built yet, so the game starts with the level '%s'; choose another with "
+                    "--level NAME (%s).\n",
+                    options.level->c_str(), names.c_str());
+    }
     if (options.level)
     {
         const Tavrine::Game::Level::LevelInfo* level = FindLevel(levels, *options.level);
