@@ -6,7 +6,7 @@
 // and a finished part returned to the pools in every cycle.
 
 #include "../../tests/game/scene/planet/PlanetRig.h"
-#include "bench/planet/AllocationCounter.h"
+#include "bench/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -3,7 +3,7 @@
 // allocations of a warm frame, counted by replacing the global operator new in this binary. The
 // OpenGL run needs a display or SDL's off-screen driver; the headless run measures the draw list.
 
-#include "bench/render/AllocationCounter.h"
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/HeadlessEngineSettings.h"
 #include "engine/core/LogSink.h"
 #include "engine/host/EngineHost.h"
