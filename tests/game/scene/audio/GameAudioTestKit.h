@@ -19,6 +19,7 @@
 #include "library/persistency/RecordingLogger.h"
 #include "library/utils/Exceptions.h"
 #include "support/HeadlessEngine.h"
+#include "support/RecordingAnalytics.h"
 #include "support/TemporaryDirectory.h"
 
 #include <chrono>
@@ -42,28 +43,7 @@ constexpr int RATE = Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE;
 constexpr std::int64_t FRAMES_PER_TICK = RATE / 60;
 constexpr std::int64_t OVERLAP_FRAMES = RATE * 15 / 100;
 
-class RecordingAnalytics final : public Library::Analytics::IAnalyticsTracker
-{
-public:
-    bool EuOrUnknownLocation() const override { return true; }
-    void UpdateRoughLocation(bool) override {}
-    void Initialize() override {}
-    void ReportCustomEvent(std::string_view, const std::vector<std::string>&,
-                           const std::vector<std::string>&) override
-    {
-    }
-    void ReportCustomEvent(std::string_view) override {}
-    void ReportCustomEvent(std::string_view, std::int64_t) override {}
-    void ReportCustomEvent(std::string_view, std::string_view) override {}
-    void ReportArbitraryError(std::string_view errorText) override { errors.emplace_back(errorText); }
-    void ReportException(const std::exception& exception) override
-    {
-        exceptions.emplace_back(exception.what());
-    }
-
-    std::vector<std::string> errors;
-    std::vector<std::string> exceptions;
-};
+using RecordingAnalytics = Korvale::Testing::RecordingAnalytics;
 
 // Keeps every report, so a test can check what the audio manager told the statistics.
 struct RecordingStats final : Common::Stats::IStatsCollector

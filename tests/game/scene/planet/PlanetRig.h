@@ -35,6 +35,7 @@
 #include "library/logging/DisabledLogger.h"
 #include "support/AutoplayPlayer.h"
 #include "support/HeadlessEngine.h"
+#include "support/RecordingAnalytics.h"
 #include "support/TemporaryDirectory.h"
 
 #include <algorithm>
@@ -141,28 +142,7 @@ public:
     int updates = 0;
 };
 
-class RecordingAnalytics final : public Library::Analytics::IAnalyticsTracker
-{
-public:
-    bool EuOrUnknownLocation() const override { return true; }
-    void UpdateRoughLocation(bool) override {}
-    void Initialize() override {}
-    void ReportCustomEvent(std::string_view, const std::vector<std::string>&,
-                           const std::vector<std::string>&) override
-    {
-    }
-    void ReportCustomEvent(std::string_view) override {}
-    void ReportCustomEvent(std::string_view, std::int64_t) override {}
-    void ReportCustomEvent(std::string_view, std::string_view) override {}
-    void ReportArbitraryError(std::string_view errorText) override { errors.emplace_back(errorText); }
-    void ReportException(const std::exception& exception) override
-    {
-        exceptions.emplace_back(exception.what());
-    }
-
-    std::vector<std::string> errors;
-    std::vector<std::string> exceptions;
-};
+using RecordingAnalytics = Korvale::Testing::RecordingAnalytics;
 
 // One note event of the timeline, as the planet raised it.
 struct NoteRecord
