@@ -26,7 +26,7 @@ public:
     static constexpr const char* DEFINITION_EXTENSION = ".level.json";
     static constexpr const char* SECTION_EXTENSION = ".section.json";
     static constexpr const char* VERSE_EXTENSION = ".verse.json";
-    static constexpr const char* SPECIFICATION_EXTENSION = ".spec.json";
+    static constexpr const char* SPECIFICATION_EXTENSION = ".specification.json";
 
     // Registers the four asset types once per resource manager, before the first load.
     static void RegisterAssetTypes(Engine::ResourceManager& resources);

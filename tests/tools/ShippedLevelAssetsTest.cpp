@@ -57,7 +57,7 @@ TEST_P(ShippedLevelAssets, LoadAndPassTheStructuralChecks)
     EXPECT_EQ(notes, plan.NotesCount());
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TAVRINE_CONTENT_DIR) / "Levels" /
                                                  entry.pack / entry.resource /
-                                                 (entry.resource + "_spec.spec.json")));
+                                                 (entry.resource + "_spec.specification.json")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

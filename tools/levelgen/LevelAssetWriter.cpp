@@ -170,7 +170,7 @@ public:
             Save(base + "/verses/" + name + ".verse.json", VerseJson(verse));
         }
         Save(base + "/easy/" + entry.resource + ".level.json", DefinitionJson(sections));
-        Save(base + "/" + entry.resource + "_spec.spec.json", SpecificationJson());
+        Save(base + "/" + entry.resource + "_spec.specification.json", SpecificationJson());
         return written;
     }
 

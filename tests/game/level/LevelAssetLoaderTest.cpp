@@ -214,7 +214,7 @@ TEST_F(LevelAssetLoaderTest, ReadsALevelSpecification)
     catch (const LevelValidationException& failure)
     {
         EXPECT_STREQ(failure.what(),
-                     "Unable to read the level asset 'Malformed/bad-curve.spec.json': "
+                     "Unable to read the level asset 'Malformed/bad-curve.specification.json': "
                      "audioConfig.scalePulseCurve.keys: expected at least one key, found none.");
     }
 }
