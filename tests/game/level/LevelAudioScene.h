@@ -5,7 +5,6 @@
 // Clips can be generated into a content folder of the scene's own, exactly as long as asked.
 
 #include "common/stats/StatsCollector.h"
-#include "engine/audio/AudioFileWriter.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -17,6 +16,7 @@
 #include "library/logging/DisabledLogger.h"
 #include "support/HeadlessEngine.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClips.h"
 
 #include <cmath>
 #include <filesystem>
@@ -74,14 +74,7 @@ public:
             (type == Scene::Audio::AudioTrackType::Back ? Scene::Audio::AudioHandler::OVERLAP : 0.0);
         const std::vector<float> samples(static_cast<std::size_t>(std::llround(rawSeconds * SAMPLE_RATE)),
                                          0.0F);
-        const std::filesystem::path file = content.Path() / (path + ".wav");
-        std::filesystem::create_directories(file.parent_path());
-        std::string reason;
-        if (!Engine::AudioFileWriter::Write(file, samples, 1, SAMPLE_RATE, Engine::AudioFileFormat::Wav,
-                                            &reason))
-        {
-            throw std::runtime_error("Cannot write the test clip: " + reason);
-        }
+        Korvale::Testing::WriteMonoWav(content.Path() / (path + ".wav"), samples, SAMPLE_RATE);
         LoadClip(path);
     }
 

@@ -7,7 +7,6 @@
 
 #include "common/stats/IStatsCollector.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioFileWriter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OfflineAudioDevice.h"
@@ -21,6 +20,7 @@
 #include "support/HeadlessEngine.h"
 #include "support/RecordingAnalytics.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClips.h"
 
 #include <chrono>
 #include <cmath>
@@ -124,13 +124,7 @@ public:
         {
             samples[static_cast<std::size_t>(i)] = sample(i);
         }
-        const std::filesystem::path file = content.Path() / (path + ".wav");
-        std::filesystem::create_directories(file.parent_path());
-        std::string reason;
-        if (!Engine::AudioFileWriter::Write(file, samples, 1, RATE, Engine::AudioFileFormat::Wav, &reason))
-        {
-            throw std::runtime_error("Cannot write the test clip: " + reason);
-        }
+        Korvale::Testing::WriteMonoWav(content.Path() / (path + ".wav"), samples, RATE);
     }
     void WriteConstantClip(const std::string& path, std::int64_t frames, float value)
     {

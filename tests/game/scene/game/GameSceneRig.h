@@ -9,7 +9,6 @@
 
 #include "common/GameSceneBuilder.h"
 #include "common/GameSceneServices.h"
-#include "engine/audio/AudioFileWriter.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControls.h"
@@ -24,6 +23,7 @@
 #include "support/AutoplayPlayer.h"
 #include "support/HeadlessEngine.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClips.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -309,13 +309,13 @@ private:
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::copy_file(std::filesystem::path(TAVRINE_CONTENT_DIR) / "scenes" / "GameScene.json",
                                    root / "scenes" / "GameScene.json");
-        std::ofstream(root / "Levels/planet/orbit/orbit_spec.spec.json")
+        std::ofstream(root / "Levels/planet/orbit/orbit_spec.specification.json")
             << R"({"requirements": {"starsCount": 0, "badgesCount": 0, "diamondsCount": 0},
                   "appearanceConfig": {"textColor": [0.9, 0.8, 0.1, 1]},
                   "audioConfig": {"demoTrackLoopRes": "Levels/planet/orbit/audio/post", "pulsePeriod": 0.5,
                                   "scalePulseCurve": {"keys": [{"time": 0, "value": 1}]}}})";
         std::filesystem::create_directories(root / "Levels/planet/gated");
-        std::ofstream(root / "Levels/planet/gated/gated_spec.spec.json")
+        std::ofstream(root / "Levels/planet/gated/gated_spec.specification.json")
             << R"({"requirements": {"starsCount": )" << gated.starsCount << R"(, "badgesCount": )"
             << gated.badgesCount << R"(, "diamondsCount": )" << gated.diamondsCount << R"(},
                   "appearanceConfig": {"textColor": [0.9, 0.8, 0.1, 1]},
@@ -333,14 +333,7 @@ private:
         for (const auto& [name, length] : lengths)
         {
             const std::vector<float> silence(static_cast<std::size_t>(length * RATE), 0.0F);
-            const std::filesystem::path file = root / (std::string(ORBIT_AUDIO) + name + ".wav");
-            std::filesystem::create_directories(file.parent_path());
-            std::string reason;
-            if (!Engine::AudioFileWriter::Write(file, silence, 1, RATE, Engine::AudioFileFormat::Wav,
-                                                &reason))
-            {
-                throw std::runtime_error("Cannot write the fixture clip: " + reason);
-            }
+            Korvale::Testing::WriteMonoWav(root / (std::string(ORBIT_AUDIO) + name + ".wav"), silence, RATE);
         }
         return root;
     }

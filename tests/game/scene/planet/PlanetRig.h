@@ -9,7 +9,6 @@
 // escaped failure into the error state. Also used by the planet's benchmark.
 
 #include "common/stats/StatsCollector.h"
-#include "engine/audio/AudioFileWriter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/core/FrameClock.h"
@@ -37,6 +36,7 @@
 #include "support/HeadlessEngine.h"
 #include "support/RecordingAnalytics.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClips.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -329,14 +329,7 @@ private:
         for (const auto& [name, length] : lengths)
         {
             const std::vector<float> silence(static_cast<std::size_t>(length * RATE), 0.0F);
-            const std::filesystem::path file = root / (std::string(ORBIT_AUDIO) + name + ".wav");
-            std::filesystem::create_directories(file.parent_path());
-            std::string reason;
-            if (!Engine::AudioFileWriter::Write(file, silence, 1, RATE, Engine::AudioFileFormat::Wav,
-                                                &reason))
-            {
-                throw std::runtime_error("Cannot write the fixture clip: " + reason);
-            }
+            Korvale::Testing::WriteMonoWav(root / (std::string(ORBIT_AUDIO) + name + ".wav"), silence, RATE);
         }
         return root;
     }

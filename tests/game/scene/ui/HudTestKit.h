@@ -6,7 +6,6 @@
 // section and sound effects written as WAV files into the test's content folder.
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioFileWriter.h"
 #include "engine/core/FrameClock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -31,6 +30,7 @@
 #include "library/utils/Exceptions.h"
 #include "support/HeadlessEngine.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestClips.h"
 
 #include <filesystem>
 #include <fstream>
@@ -299,13 +299,7 @@ private:
     void WriteClip(const std::string& path)
     {
         const std::vector<float> samples(4800, 0.25F);
-        const std::filesystem::path file = content.Path() / (path + ".wav");
-        std::filesystem::create_directories(file.parent_path());
-        std::string reason;
-        if (!Engine::AudioFileWriter::Write(file, samples, 1, 48000, Engine::AudioFileFormat::Wav, &reason))
-        {
-            throw std::runtime_error("Cannot write the test clip: " + reason);
-        }
+        Korvale::Testing::WriteMonoWav(content.Path() / (path + ".wav"), samples, 48000);
     }
 };
 
