@@ -27,6 +27,8 @@ const char* LaunchUsage()
            "  --width W, --height H window size in pixels (default 1280 x 720)\n"
            "  --fullscreen          use the whole screen\n"
            "  --scene NAME          open this scene first\n"
+           "  --until-scene NAME    exit (status 0) after the first frame of this scene has run, or with\n"
+           "                        status 3 when --frames or --seconds ran out first\n"
            "  --data-dir DIR        keep progress and logs in DIR instead of the per-user data directory\n"
            "  --content DIR         load the game's content from DIR\n"
            "  --screenshot FILE     draw the frames (60 unless --frames says) in a hidden window at 60\n"
@@ -125,6 +127,14 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
                 return false;
             }
             options.scene = text;
+        }
+        else if (argument == "--until-scene")
+        {
+            if (!value(text))
+            {
+                return false;
+            }
+            options.untilScene = text;
         }
         else if (argument == "--data-dir")
         {

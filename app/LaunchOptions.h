@@ -23,6 +23,9 @@ struct LaunchOptions
     std::optional<long long> frames;
     std::optional<double> seconds;
     std::optional<std::string> scene;
+    // Ends the run (status 0) once the first frame of this scene has run; status 3 when the frames
+    // ran out first. Measures and checks the way to a scene, such as the start-up to the menu.
+    std::optional<std::string> untilScene;
     std::optional<std::filesystem::path> dataDirectory;
     std::optional<std::filesystem::path> contentDirectory;
     // Draw in a hidden window with a fixed frame time and write the last frame here as a PNG.

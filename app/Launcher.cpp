@@ -1,8 +1,8 @@
 #include "app/Launcher.h"
 
 #include "app/AutoplayControls.h"
-#include "common/GameSceneServices.h"
 #include "common/GameScenes.h"
+#include "common/Services.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/HeadlessEngineSettings.h"
@@ -21,6 +21,7 @@
 #include "game/level/LevelCatalogue.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/game/GameController.h"
+#include "library/logging/EnabledLogger.h"
 
 #include <chrono>
 #include <cmath>
@@ -201,24 +202,19 @@ int Launcher::Run()
             return std::make_unique<AutoplayControls>(planet, handler, offset);
         };
     }
-    std::unique_ptr<Common::GameSceneServices> services =
-        Common::RegisterGameScenes(host.Scenes(), host.Context(), gameOptions, options.verbose);
+    Common::Services::Options serviceOptions;
+    if (options.verbose)
+    {
+        serviceOptions.logger = std::make_unique<Library::Logging::EnabledLogger>();
+    }
+    // From the build tree a scene may be started directly (--level, --scene); an installed game always
+    // goes through the loading scene.
+    serviceOptions.developmentMode = Common::Services::RunsFromBuildTree();
+    auto services = std::make_unique<Common::Services>(host.Context(), std::move(serviceOptions));
+    Common::RegisterGameScenes(host.Scenes(), *services, gameOptions);
     // The catalogue's entries must stay where they are while the game refers to them.
     const std::vector<Tavrine::Game::Level::LevelInfo> levels =
         Tavrine::Game::Level::LevelCatalogue::CreateLevels();
-    // Until the game has its menu, a plain start in a window plays the first level of the catalogue.
-    if (!options.level && !options.scene && !options.headless && !options.screenshotFile)
-    {
-        std::string names;
-        for (const auto& level : levels)
-        {
-            names += (names.empty() ? "" : ", ") + level.ResourceName();
-        }
-        options.level = levels.front().ResourceName();
-        std::printf("The menu is not built yet, so the game starts with the level '%s'; choose another with "
-                    "--level NAME (%s).\n",
-                    options.level->c_str(), names.c_str());
-    }
     if (options.level)
     {
         const Tavrine::Game::Level::LevelInfo* level = FindLevel(levels, *options.level);
@@ -254,6 +250,7 @@ int Launcher::Run()
     const bool reportResult = options.headless && options.level.has_value();
     int exitCode = EXIT_OK;
     bool resultReported = false;
+    bool untilSceneReached = false;
     const auto startedAt = std::chrono::steady_clock::now();
     for (long long frame = 0; !host.ShouldQuit(); ++frame)
     {
@@ -277,6 +274,12 @@ int Launcher::Run()
             host.Renderer().RequestScreenshot(*options.screenshotFile);
         }
         host.RunFrame();
+        if (options.untilScene && host.Scenes().ActiveScene() != nullptr &&
+            host.Scenes().ActiveScene()->Name() == *options.untilScene)
+        {
+            untilSceneReached = true;
+            break;
+        }
         if (reportResult)
         {
             if (const auto result = ReportResult(FindGameController(host)))
@@ -293,6 +296,11 @@ int Launcher::Run()
             std::this_thread::sleep_until(frameStart +
                                           std::chrono::duration_cast<std::chrono::nanoseconds>(frameTime));
         }
+    }
+    if (options.untilScene && !untilSceneReached)
+    {
+        Fail("The scene '" + *options.untilScene + "' was not reached.");
+        exitCode = EXIT_TIMEOUT;
     }
     if (reportResult && !resultReported)
     {

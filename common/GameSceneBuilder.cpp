@@ -1,7 +1,7 @@
 #include "common/GameSceneBuilder.h"
 
 #include "common/GameSceneScreens.h"
-#include "common/GameSceneServices.h"
+#include "common/Services.h"
 #include "common/stats/IStatsCollector.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineContext.h"
@@ -368,8 +368,8 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     {
         throw std::invalid_argument("The game scene needs the application's services.");
     }
-    GameSceneServices& services = *options.services;
-    services.StartInitialization();
+    Services& services = *options.services;
+    services.VerifyInitialization();
     Engine::EngineContext& context = scene.Context();
     const GameSceneTuning tuning = ReadTuning(context.resources);
     auto& assets = scene.CreateObject("Scene Assets").AddComponent<SceneAssets>();
@@ -468,19 +468,13 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     wiring.persistencyManager = &services.PersistencyManager();
     wiring.logger = &services.Logger();
     wiring.analyticsTracker = &services.AnalyticsTracker();
-    wiring.servicesInitialized = [&services]
-    {
-        return services.Initialized();
-    };
+    wiring.appStateManager = &services.AppStateManager();
+    wiring.wakeLockManager = &services.WakeLockManager();
     wiring.uiHoldsFocus = [&uiEvents]
     {
         return uiEvents.WidgetHoldsFocus();
     };
     wiring.additionalControls = options.additionalControls;
-    wiring.systemPauseChanged = [&services](bool paused)
-    {
-        services.HandleSystemPause(paused);
-    };
     gameObject.AddComponent<GameScene::Game::GameAnalyticsReporter>(&services.AnalyticsTracker(),
                                                                     &services.PersistencyManager());
     gameObject.AddComponent<GameScene::Game::GameResultEvaluator>();

@@ -23,7 +23,7 @@ class IGameScreens;
 namespace Korvale::Tavrine::Common
 {
 
-class GameSceneServices;
+class Services;
 
 class GameSceneBuilder
 {
@@ -38,7 +38,7 @@ public:
     struct Options
     {
         // Required; outlives the scene.
-        GameSceneServices* services = nullptr;
+        Services* services = nullptr;
         // None: the game's HUD and menus.
         ScreensFactory screens;
         Game::Scene::Game::GameController::ControlsFactory additionalControls;

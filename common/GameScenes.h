@@ -4,30 +4,24 @@
 
 #include "common/GameSceneBuilder.h"
 
-#include <memory>
-
 namespace Korvale::Engine
 {
-struct EngineContext;
 class SceneManager;
-} // namespace Korvale::Engine
+}
 
 namespace Korvale::Tavrine::Common
 {
 
-class GameSceneServices;
+class Services;
 
-// The scene a plain start opens.
-inline constexpr const char* FIRST_SCENE_NAME = "BlankScene";
+// The scene a plain start opens: the loading screen, which brings up the services and then the menu.
+inline constexpr const char* FIRST_SCENE_NAME = "LoadingScene";
 
 // The scenes that need none of the application's services.
 void RegisterGameScenes(Engine::SceneManager& scenes);
-// Every scene, "GameScene" among them, with the services they work with; the services must outlive
-// the scenes (close the open scene before letting them go). The game's messages are discarded, as a
-// shipped game does, unless `verboseLogging` sends them to standard error.
-std::unique_ptr<GameSceneServices> RegisterGameScenes(Engine::SceneManager& scenes,
-                                                      Engine::EngineContext& context,
-                                                      GameSceneBuilder::Options options = {},
-                                                      bool verboseLogging = false);
+// Every scene, with the services they work with; the services must outlive the scenes (close the open
+// scene before letting them go).
+void RegisterGameScenes(Engine::SceneManager& scenes, Services& services,
+                        GameSceneBuilder::Options options = {});
 
 } // namespace Korvale::Tavrine::Common

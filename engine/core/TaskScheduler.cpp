@@ -5,6 +5,7 @@
 #include "engine/core/LogSink.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace Korvale::Engine
@@ -46,6 +47,36 @@ void TaskScheduler::CancelOwnedBy(const void* owner)
         }
     }
     Sweep();
+}
+
+void TaskScheduler::RunToEnd(Task task)
+{
+    if (!task.IsValid() || task.IsDone())
+    {
+        return;
+    }
+    // Kept apart from the scheduled tasks, so no frame ever resumes it.
+    TaskRecord record;
+    record.scheduler = this;
+    record.leaf = task.GetHandle();
+    task.GetHandle().promise().record = &record;
+    record.root = std::move(task);
+    ++resumeDepth;
+    while (!record.root.IsDone())
+    {
+        if (record.wait == TaskWait::Operation)
+        {
+            --resumeDepth;
+            throw std::logic_error("A task run to its end at once cannot wait for an operation.");
+        }
+        record.wait = TaskWait::None;
+        record.leaf.resume();
+    }
+    --resumeDepth;
+    if (const auto& failure = record.root.GetHandle().promise().exception)
+    {
+        std::rethrow_exception(failure);
+    }
 }
 
 void TaskScheduler::ResumeTasks()

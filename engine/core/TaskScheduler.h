@@ -55,6 +55,10 @@ public:
     // Ends every task of the owner; their frames are destroyed at the next safe moment and they never
     // resume again.
     void CancelOwnedBy(const void* owner);
+    // Runs the task to its end within this call, every frame or time wait of it counting as passed at
+    // once: for work that normally spreads over frames and is needed now. Its failure is thrown from
+    // here; a wait for an operation is an invalid use (std::logic_error), as nothing would complete it.
+    void RunToEnd(Task task);
     void ResumeTasks();
     void ResumeEndOfFrameTasks();
     std::size_t RunningCount() const;

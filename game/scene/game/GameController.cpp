@@ -33,6 +33,8 @@
 #include "library/analytics/IAnalyticsTracker.h"
 #include "library/logging/ILogger.h"
 #include "library/logging/MessageFormat.h"
+#include "library/scene/AppStateManager.h"
+#include "library/scene/WakeLockManager.h"
 #include "library/utils/ExceptionUtils.h"
 
 namespace Korvale::Tavrine::Game::Scene::Game
@@ -129,28 +131,22 @@ void GameController::PerformFrameUpdate()
 {
     if (!started)
     {
-        if (wiring.servicesInitialized && !wiring.servicesInitialized())
-        {
-            return;
-        }
         started = true;
-        lastWindowState = Owner().OwningScene().Context().input.CurrentWindowState();
+        lastSystemPaused = wiring.appStateManager->IsAppPaused();
         StartGuarded();
     }
-    TrackWindowState();
+    TrackSystemPause();
     UpdateGuarded();
 }
 
-void GameController::TrackWindowState()
+void GameController::TrackSystemPause()
 {
-    // On desktop, losing the focus or being minimised is what the system's pause is on a phone.
-    const Engine::WindowState windowState = Owner().OwningScene().Context().input.CurrentWindowState();
-    const bool wasFocused = lastWindowState == Engine::WindowState::Focused;
-    const bool focused = windowState == Engine::WindowState::Focused;
-    lastWindowState = windowState;
-    if (wasFocused != focused)
+    // The application state has taken in this frame's window state before the scene's update.
+    const bool systemPaused = wiring.appStateManager->IsAppPaused();
+    if (systemPaused != lastSystemPaused)
     {
-        OnApplicationPause(!focused);
+        lastSystemPaused = systemPaused;
+        OnApplicationPause(systemPaused);
     }
 }
 
@@ -182,6 +178,8 @@ void GameController::Start()
     ExceptionUtils::AssertArgumentNotNull(wiring.cameraController, "cameraController");
     ExceptionUtils::AssertArgumentNotNull(wiring.uiMaterial, "uiMaterial");
     ExceptionUtils::AssertArgumentNotNull(wiring.levelRegistry, "levelRegistry");
+    ExceptionUtils::AssertArgumentNotNull(wiring.appStateManager, "appStateManager");
+    ExceptionUtils::AssertArgumentNotNull(wiring.wakeLockManager, "wakeLockManager");
 
     if (!IsAppPaused())
     {
@@ -310,7 +308,6 @@ void GameController::UpdateGuarded()
 
 void GameController::PerformUpdate()
 {
-    UpdateWakeLock();
     switch (state)
     {
     case State::Running:
@@ -582,10 +579,6 @@ void GameController::HandleResult(GameResult result)
 void GameController::OnApplicationPause(bool pauseStatus)
 {
     appPaused = pauseStatus;
-    if (wiring.systemPauseChanged)
-    {
-        wiring.systemPauseChanged(pauseStatus);
-    }
     if (pauseStatus)
     {
         if (!IsOneOf(state, {State::Paused, State::Ending, State::Error}))
@@ -857,37 +850,22 @@ void GameController::SetStatisticsEnabled(bool enabled)
 
 void GameController::FrameworkPause()
 {
-    Engine::EngineContext& context = Owner().OwningScene().Context();
-    context.audio.SetPaused(true);
-    context.clock.SetTimeScale(0.0F);
+    wiring.appStateManager->PerformFrameworkPause();
 }
 
 void GameController::FrameworkResume()
 {
-    Engine::EngineContext& context = Owner().OwningScene().Context();
-    context.audio.SetPaused(false);
-    context.clock.SetTimeScale(1.0F);
+    wiring.appStateManager->PerformFrameworkResume();
 }
 
 void GameController::AddWakeLock()
 {
-    Engine::EngineContext& context = Owner().OwningScene().Context();
-    wakeLockUntil = context.clock.RealTime() + settings.wakeLockTimeout;
-    context.settings.SetKeepScreenAwake(true);
+    wiring.wakeLockManager->AddWakeLock(settings.wakeLockTimeout);
 }
 
 void GameController::RemoveWakeLock()
 {
-    wakeLockUntil = -1.0;
-    Owner().OwningScene().Context().settings.SetKeepScreenAwake(false);
-}
-
-void GameController::UpdateWakeLock()
-{
-    if (wakeLockUntil >= 0.0 && Owner().OwningScene().Context().clock.RealTime() >= wakeLockUntil)
-    {
-        RemoveWakeLock();
-    }
+    wiring.wakeLockManager->RemoveWakeLock();
 }
 
 } // namespace Korvale::Tavrine::Game::Scene::Game

@@ -30,6 +30,12 @@ namespace Korvale::Library::Analytics
 class IAnalyticsTracker;
 }
 
+namespace Korvale::Library::Scene
+{
+class AppStateManager;
+class WakeLockManager;
+} // namespace Korvale::Library::Scene
+
 namespace Korvale::Library::Logging
 {
 class ILogger;
@@ -134,13 +140,12 @@ public:
         Library::Logging::ILogger* logger = nullptr;
         Library::Analytics::IAnalyticsTracker* analyticsTracker = nullptr;
         ITutorialController* tutorialController = nullptr;
-        // Whether the application's services have finished initialising; start-up waits for it.
-        std::function<bool()> servicesInitialized;
+        // The application's pause switch and the screen's wake lock, both of the services object.
+        Library::Scene::AppStateManager* appStateManager = nullptr;
+        Library::Scene::WakeLockManager* wakeLockManager = nullptr;
         // Whether a widget of the interface holds the input focus; touches then are not the game's.
         std::function<bool()> uiHoldsFocus;
         ControlsFactory additionalControls;
-        // Told first when the system pauses (true) or resumes (false) the game.
-        std::function<void(bool)> systemPauseChanged;
     };
 
     GameController(Settings settings, Wiring wiring);
@@ -194,7 +199,7 @@ private:
     void StartStatistics();
     void InitializeScreens();
     void HandleFailure(const char* message, const std::exception& failure);
-    void TrackWindowState();
+    void TrackSystemPause();
 
     void CommitNewState(State newState);
     void EnterError();
@@ -211,7 +216,6 @@ private:
     void FrameworkResume();
     void AddWakeLock();
     void RemoveWakeLock();
-    void UpdateWakeLock();
 
     Settings settings;
     Wiring wiring;
@@ -223,9 +227,8 @@ private:
     bool planetInitialized = false;
     bool cameraInitialized = false;
     bool audioInitialized = false;
-    Engine::WindowState lastWindowState = Engine::WindowState::Focused;
+    bool lastSystemPaused = false;
     long long lastBackFrame = -1;
-    double wakeLockUntil = -1.0;
     std::string failureMessage;
     std::vector<std::unique_ptr<Controls::IGameControls>> gameControls;
     std::shared_ptr<Engine::Material> levelUiMaterial;

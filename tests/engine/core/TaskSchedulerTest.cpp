@@ -237,6 +237,27 @@ Task FailAfterAFrame()
     throw std::runtime_error("broken task");
 }
 
+Task WaitsOfEveryKind(Trace& trace)
+{
+    co_await NextFrame{};
+    co_await EndOfFrame{};
+    co_await WaitForSeconds{30.0F};
+    co_await WaitForSecondsRealtime{30.0F};
+    co_await Child(trace, false);
+    trace.push_back("all waits passed");
+}
+
+TEST_F(TaskSchedulerTest, ATaskRunToItsEndAtOncePassesEveryWaitWithinTheCall)
+{
+    // Game time stands still: only running at once gets past the game-time wait.
+    engine.Context().clock.SetTimeScale(0.0F);
+    engine.Context().tasks.RunToEnd(WaitsOfEveryKind(trace));
+    EXPECT_EQ(trace, (Trace{"child started", "child finished", "all waits passed"}));
+    EXPECT_EQ(engine.Context().tasks.RunningCount(), 0U);
+
+    EXPECT_THROW(engine.Context().tasks.RunToEnd(FailAfterAFrame()), std::runtime_error);
+}
+
 TEST_F(TaskSchedulerTest, AFailureThatEscapesATaskIsLoggedAndEndsOnlyThatTask)
 {
     owner->StartTask(FailAfterAFrame());

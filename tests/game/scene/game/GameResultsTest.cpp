@@ -8,6 +8,7 @@
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/game/GameResultHandler.h"
 #include "game/scene/game/GameSceneRig.h"
+#include "library/persistency/FileSystemAsyncTextWriter.h"
 #include "library/utils/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,12 @@ namespace
 using Common::Persistency::Model::LevelPersistentInfo;
 using General::GameMode;
 using State = GameController::State;
+
+const Library::Persistency::FileSystemAsyncTextWriter& Writer(GameSceneRig& rig)
+{
+    return dynamic_cast<const Library::Persistency::FileSystemAsyncTextWriter&>(
+        rig.Services().AsyncTextWriter());
+}
 
 LevelPersistentInfo& Record(GameSceneRig& rig, const char* id)
 {
@@ -245,7 +252,7 @@ TEST(GameResultsTest, TheSystemPauseWritesWhatIsQueuedAndHoldsTheWriterUntilTheR
     ASSERT_TRUE(rig.RunUntilState(State::Win, 90.0)) << rig.Controller().FailureMessage();
     rig.Headless().Input().SetWindowState(Engine::WindowState::Minimized);
     rig.RunFrame();
-    EXPECT_TRUE(rig.Services().WriterSuspended());
+    EXPECT_TRUE(Writer(rig).Suspended());
     const auto stored = rig.Headless().DataDirectory() / "persist" / "levels" / "gated.dat";
     const auto text = Engine::TextFile::ReadAll(stored);
     ASSERT_TRUE(text.has_value()) << stored;
@@ -253,7 +260,7 @@ TEST(GameResultsTest, TheSystemPauseWritesWhatIsQueuedAndHoldsTheWriterUntilTheR
 
     rig.Headless().Input().SetWindowState(Engine::WindowState::Focused);
     rig.RunFrame();
-    EXPECT_FALSE(rig.Services().WriterSuspended());
+    EXPECT_FALSE(Writer(rig).Suspended());
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 // on them can be read; a scripted player can play the level through the game's controls.
 
 #include "common/GameSceneBuilder.h"
-#include "common/GameSceneServices.h"
+#include "common/Services.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControls.h"
@@ -228,7 +228,7 @@ public:
         , engine(PrepareContent(content.Path(), options.gatedRequirements))
         , levels{Level::LevelInfo(1, "orbit", "orbit", "planet"),
                  Level::LevelInfo(2, "gated", "gated", "planet")}
-        , services(engine.Context(), levels, MakeTracker())
+        , services(engine.Context(), ServiceOptions(levels, MakeTracker()))
     {
         if (options.setUpGame)
         {
@@ -265,7 +265,7 @@ public:
     RecordingScreens& Screens() { return screens; }
     AutoplayControls* Autoplay() { return autoplay; }
     RecordingTracker& Tracker() { return *tracker; }
-    Common::GameSceneServices& Services() { return services; }
+    Common::Services& Services() { return services; }
     // The controller of the scene open now (a restart builds a new one).
     GameController& ActiveController()
     {
@@ -294,6 +294,18 @@ public:
     }
 
 private:
+    // The game scene starts directly, as from the build tree.
+    static Common::Services::Options
+    ServiceOptions(std::vector<Level::LevelInfo> levels,
+                   std::unique_ptr<Library::Analytics::IAnalyticsTracker> tracker)
+    {
+        Common::Services::Options serviceOptions;
+        serviceOptions.levels = std::move(levels);
+        serviceOptions.analyticsTracker = std::move(tracker);
+        serviceOptions.developmentMode = true;
+        return serviceOptions;
+    }
+
     std::unique_ptr<Library::Analytics::IAnalyticsTracker> MakeTracker()
     {
         auto made = std::make_unique<RecordingTracker>();
@@ -306,6 +318,8 @@ private:
     {
         std::filesystem::copy(std::filesystem::path(TAVRINE_TEST_FIXTURES_DIR) / "planet", root,
                               std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::filesystem::path(TAVRINE_CONTENT_DIR) / "Localization",
+                              root / "Localization", std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::copy_file(std::filesystem::path(TAVRINE_CONTENT_DIR) / "scenes" / "GameScene.json",
                                    root / "scenes" / "GameScene.json");
@@ -343,7 +357,7 @@ private:
     Korvale::Testing::HeadlessEngine engine;
     RecordingTracker* tracker = nullptr;
     std::vector<Level::LevelInfo> levels;
-    Common::GameSceneServices services;
+    Common::Services services;
     RecordingScreens screens;
     Engine::Scene* scene = nullptr;
     GameController* controller = nullptr;

@@ -1,0 +1,22 @@
+#include "common/ServicesObject.h"
+
+#include "library/scene/AppStateManager.h"
+#include "library/scene/WakeLockManager.h"
+
+namespace Korvale::Tavrine::Common
+{
+
+ServicesObject::ServicesObject(Library::Scene::AppStateManager& appState,
+                               Library::Scene::WakeLockManager& wakeLock)
+    : appStateManager(appState)
+    , wakeLockManager(wakeLock)
+{
+}
+
+void ServicesObject::PerformFrameUpdate()
+{
+    appStateManager.PerformUpdate();
+    wakeLockManager.PerformUpdate();
+}
+
+} // namespace Korvale::Tavrine::Common

@@ -1,0 +1,32 @@
+#pragma once
+
+// The services' own scene object, in the scenes' persistent scene so it survives every scene change:
+// it carries the application state, the wake lock and the main-thread dispatcher, and brings the
+// first two up to date once per frame, before the open scene's update.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+
+namespace Korvale::Library::Scene
+{
+class AppStateManager;
+class WakeLockManager;
+} // namespace Korvale::Library::Scene
+
+namespace Korvale::Tavrine::Common
+{
+
+class ServicesObject final : public Engine::Component, public Engine::IFrameUpdater
+{
+public:
+    ServicesObject(Library::Scene::AppStateManager& appStateManager,
+                   Library::Scene::WakeLockManager& wakeLockManager);
+
+    void PerformFrameUpdate() override;
+
+private:
+    Library::Scene::AppStateManager& appStateManager;
+    Library::Scene::WakeLockManager& wakeLockManager;
+};
+
+} // namespace Korvale::Tavrine::Common
