@@ -60,6 +60,11 @@ public:
         return std::move(plan);
     }
 
+    ClipSpec ArrangeTheme(const std::string& name) const
+    {
+        return LoopClip(score.GetBlock(score.theme), name);
+    }
+
 private:
     [[noreturn]] void Fail(const std::string& message, int line) const
     {
@@ -495,13 +500,11 @@ private:
         const Block& block = score.GetBlock(score.demo);
         plan.demoTrack = Track("demo");
         plan.demoSeconds = block.bars * score.meter * spb;
-        ClipSpec clip = BackClip(block, "demo", plan.demoSeconds);
+        ClipSpec clip = LoopClip(block, "demo");
         AddChannel(clip, LEFT_CHANNEL, PartRole::Left);
         AddChannel(clip, RIGHT_CHANNEL, PartRole::Right);
         AddMelody(clip, block.left, PartRole::Left, LEFT_CHANNEL);
         AddMelody(clip, block.right, PartRole::Right, RIGHT_CHANNEL);
-        clip.loop = true;
-        clip.fadeOutSeconds = 0;
         plan.clips.push_back(std::move(clip));
     }
 
@@ -515,6 +518,17 @@ private:
                         Track(SoundEffects::WIN_BACK),       Track(SoundEffects::LOSS_BACK),
                         Track(SoundEffects::REWARD_GAIN),    Track(SoundEffects::DIAMOND_APPEARANCE),
                         Track(SoundEffects::DIAMOND_COLLECT)};
+    }
+
+    // A block's back track as the menu loops it: it starts again OVERLAP_SECONDS before its end, like
+    // any back track, so the clip is one pass of the block and the overlap.
+    ClipSpec LoopClip(const Block& block, const std::string& name) const
+    {
+        ClipSpec clip = BackClip(block, name, block.bars * score.meter * spb + Arranger::OVERLAP_SECONDS);
+        clip.loop = true;
+        clip.loopOverlapSeconds = Arranger::OVERLAP_SECONDS;
+        clip.fadeOutSeconds = 0;
+        return clip;
     }
 
     // The parts must be long enough for the staves of the next part to come in and the previous
@@ -569,6 +583,11 @@ private:
 LevelPlan Arranger::Arrange(const Score& score, const std::string& resourceBase)
 {
     return LevelArranger(score, resourceBase).Arrange();
+}
+
+ClipSpec Arranger::ArrangeTheme(const Score& score, const std::string& name)
+{
+    return LevelArranger(score, "").ArrangeTheme(name);
 }
 
 double LevelPlan::LengthSeconds() const

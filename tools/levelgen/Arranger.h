@@ -35,6 +35,9 @@ public:
 
     // resourceBase is the folder of the level's clips as a resource path ("Levels/basic/x/audio").
     static LevelPlan Arrange(const Score& score, const std::string& resourceBase);
+    // The loop of a theme (ScoreParser::ParseTheme): its block with every line sounding, one pass and
+    // OVERLAP_SECONDS long, named `name`.
+    static ClipSpec ArrangeTheme(const Score& score, const std::string& name);
 };
 
 } // namespace Korvale::Tavrine::Tools::LevelGen

@@ -21,7 +21,8 @@ std::string Exact(double value)
 std::string ClipSpec::Describe() const
 {
     std::ostringstream text;
-    text << "clip " << Exact(seconds) << " loop " << loop << " fade " << Exact(fadeOutSeconds) << '\n';
+    text << "clip " << Exact(seconds) << " loop " << loop << " overlap " << Exact(loopOverlapSeconds)
+         << " fade " << Exact(fadeOutSeconds) << '\n';
     for (const ClipChannel& c : channels)
     {
         const PartSound& s = c.sound;

@@ -37,8 +37,14 @@ struct ClipSpec
     // When not empty, the clip is silent outside these intervals (seconds): a hand's track sounds only
     // around its notes.
     std::vector<std::pair<double, double>> gate;
-    // A loop: what sounds past the end is folded back onto the start, so the clip repeats seamlessly.
+    // A loop: what sounds past the end of a pass is folded back onto the start, so the clip repeats
+    // seamlessly.
     bool loop = false;
+    // A loop whose next pass is started this long before the clip ends, as the game starts the next
+    // pass of a back track: a pass lasts `seconds` less this. The overlap is one piece of music shared
+    // out between the end of the clip and its start, fading from one into the other, so that the two
+    // passes add up to it and each end of the clip is silent.
+    double loopOverlapSeconds = 0;
     double fadeOutSeconds = 0.02;
 
     // A canonical text of every field, exact to the bit, for the cache key.

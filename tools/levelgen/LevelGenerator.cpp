@@ -1,14 +1,12 @@
 #include "tools/levelgen/LevelGenerator.h"
 
 #include "tools/levelgen/Arranger.h"
-#include "tools/levelgen/ClipCache.h"
+#include "tools/levelgen/ClipProducer.h"
 #include "tools/levelgen/GeneralMidi.h"
 #include "tools/levelgen/LevelAssetWriter.h"
 #include "tools/levelgen/LevelRules.h"
-#include "tools/levelgen/OggVorbisFile.h"
 #include "tools/levelgen/ScoreError.h"
 #include "tools/levelgen/ScoreParser.h"
-#include "tools/levelgen/SynthRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,42 +66,12 @@ GeneratorResult LevelGenerator::Generate(const GeneratorOptions& options)
     const std::filesystem::path audioFolder = folder / AUDIO_FOLDER;
     std::filesystem::create_directories(audioFolder);
 
-    // The font is only loaded when a clip has to be rendered, so a build with nothing to render stays
-    // fast.
-    std::optional<SynthRenderer> renderer;
-    std::ostringstream identity;
-    identity << options.toolIdentity << " | " << SynthRenderer::Identity(options.soundFont.string())
-             << " | vorbis " << OggVorbisFile::QUALITY;
-    const ClipCache cache(options.cache, identity.str());
-
-    std::set<std::string> used;
+    ClipProducer producer(options.cache, options.soundFont, options.toolIdentity);
     std::set<std::filesystem::path> written;
     for (const ClipSpec& clip : result.plan.clips)
     {
-        const std::string key = cache.KeyOf(clip);
-        used.insert(key);
-        if (cache.Has(key))
-        {
-            ++result.clipsReused;
-        }
-        else
-        {
-            if (!renderer)
-            {
-                renderer.emplace(options.soundFont.string());
-            }
-            const std::vector<float> samples = renderer->Render(clip);
-            OggVorbisFile::Write(cache.PathOf(key).string(), samples, SynthRenderer::SAMPLE_RATE,
-                                 SynthRenderer::CHANNELS);
-            for (float s : samples)
-            {
-                result.loudestPeak = std::max(result.loudestPeak, std::abs(s));
-            }
-            ++result.clipsRendered;
-        }
         const std::filesystem::path target = audioFolder / (clip.name + ".ogg");
-        std::filesystem::copy_file(cache.PathOf(key), target,
-                                   std::filesystem::copy_options::overwrite_existing);
+        producer.Produce(clip, target);
         written.insert(target);
     }
     for (const auto& path : LevelAssetWriter::Write(options.contentRoot, *entry, result.score, result.plan))
@@ -111,7 +79,10 @@ GeneratorResult LevelGenerator::Generate(const GeneratorOptions& options)
         written.insert(path);
     }
     RemoveStale(folder, written);
-    cache.Prune(used);
+    producer.PruneCache();
+    result.clipsRendered = producer.Rendered();
+    result.clipsReused = producer.Reused();
+    result.loudestPeak = producer.LoudestPeak();
     return result;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // A level's music as its author wrote it: tempo, instruments, grooves, patterns, the blocks of music
-// (verses, pre tracks, the post track) and the sections that string them together. Times inside a
-// block are in beats from the block's first beat.
+// (verses, pre tracks, the post track) and the sections that string them together. A theme, music of
+// the game outside the levels, has the same instruments, grooves and patterns and one block of music
+// that loops. Times inside a block are in beats from the block's first beat.
 
 #include <map>
 #include <optional>
@@ -97,7 +98,8 @@ struct Pattern
 };
 
 // A stretch of music rendered into clips: a verse (back track and two hand tracks), a section's pre
-// track or the level's post track (one back track each).
+// track or the level's post track (one back track each), or a theme's music (one clip, every line of
+// it sounding, the hands' too).
 struct Block
 {
     enum class Kind
@@ -105,6 +107,7 @@ struct Block
         Verse,
         Pre,
         Post,
+        Music,
     };
 
     std::string name;
@@ -172,6 +175,8 @@ struct Score
     std::string post;
     std::string demo;
     std::vector<Section> sections;
+    // A theme's looping block; empty in a level.
+    std::string theme;
 
     const Block& GetBlock(const std::string& name) const;
     const PartSound& GetPart(PartRole role) const;

@@ -58,11 +58,31 @@ std::size_t CommentStart(const std::string& line)
     return line.size();
 }
 
+// What a score describes: a level, or a theme played outside the levels.
+enum class ScoreKind
+{
+    Level,
+    Theme,
+};
+
+// The top-level words that only one kind of score has.
+bool IsLevelWord(const std::string& keyword)
+{
+    return keyword == "turn" || keyword == "verse" || keyword == "pre" || keyword == "post" ||
+           keyword == "section" || keyword == "palette" || keyword == "demo";
+}
+
+bool IsThemeWord(const std::string& keyword)
+{
+    return keyword == "music" || keyword == "theme";
+}
+
 class Reader
 {
 public:
-    Reader(const std::string& text, std::string fileName)
+    Reader(const std::string& text, std::string fileName, ScoreKind kind)
         : file(std::move(fileName))
+        , kind(kind)
     {
         std::istringstream stream(text);
         std::string line;
@@ -149,6 +169,14 @@ private:
     {
         const auto& words = Words();
         const std::string& keyword = words[0];
+        if (kind == ScoreKind::Theme && IsLevelWord(keyword))
+        {
+            Fail("'" + keyword + "' belongs in a level; a theme is music blocks and the one it loops");
+        }
+        if (kind == ScoreKind::Level && IsThemeWord(keyword))
+        {
+            Fail("'" + keyword + "' belongs in a theme, not in a level");
+        }
         if (keyword == "tempo")
         {
             ExpectWords(2);
@@ -192,9 +220,15 @@ private:
         {
             ReadPattern();
         }
-        else if (keyword == "verse" || keyword == "pre" || keyword == "post")
+        else if (keyword == "verse" || keyword == "pre" || keyword == "post" || keyword == "music")
         {
             ReadBlock();
+        }
+        else if (keyword == "theme")
+        {
+            ExpectWords(2);
+            score.theme = words[1];
+            themeLine = current + 1;
         }
         else if (keyword == "section")
         {
@@ -618,7 +652,9 @@ private:
         else
         {
             ExpectWords(3);
-            block.kind = header[0] == "verse" ? Block::Kind::Verse : Block::Kind::Pre;
+            block.kind = header[0] == "verse" ? Block::Kind::Verse
+                         : header[0] == "pre" ? Block::Kind::Pre
+                                              : Block::Kind::Music;
             block.name = header[1];
             block.bars = Integer(header[2], 1, 64);
         }
@@ -881,7 +917,12 @@ private:
     {
         if (score.tempo <= 0)
         {
-            Fail("the level has no tempo", 0);
+            Fail(std::string("the ") + (kind == ScoreKind::Level ? "level" : "theme") + " has no tempo", 0);
+        }
+        if (kind == ScoreKind::Theme)
+        {
+            FinishTheme();
+            return;
         }
         for (PartRole role : {PartRole::Left, PartRole::Right})
         {
@@ -933,21 +974,42 @@ private:
         RequireBlock(score.demo, Block::Kind::Verse, demoLine, "verse");
     }
 
+    void FinishTheme()
+    {
+        if (score.theme.empty())
+        {
+            Fail("the theme names no music block to loop ('theme NAME')", 0);
+        }
+        RequireBlock(score.theme, Block::Kind::Music, themeLine, "music block");
+        for (const auto& [name, block] : score.blocks)
+        {
+            if (!block.lead.empty() && !score.parts.contains(PartRole::Lead))
+            {
+                Fail("'" + name + "' has a lead line but the theme has no lead part", block.line);
+            }
+            if ((!block.left.empty() && !score.parts.contains(PartRole::Left)) ||
+                (!block.right.empty() && !score.parts.contains(PartRole::Right)))
+            {
+                Fail("'" + name + "' has a hand's line but the theme has no part for that hand", block.line);
+            }
+        }
+    }
+
     std::string file;
+    ScoreKind kind;
     std::vector<std::vector<std::string>> lines;
     int current = -1;
     int demoLine = 0;
+    int themeLine = 0;
     Score score;
 };
 
 } // namespace
 
-Score ScoreParser::Parse(const std::string& text, const std::string& fileName)
+namespace
 {
-    return Reader(text, fileName).Read();
-}
 
-Score ScoreParser::ParseFile(const std::string& path)
+std::string ReadText(const std::string& path)
 {
     std::ifstream stream(path, std::ios::binary);
     if (!stream)
@@ -956,7 +1018,29 @@ Score ScoreParser::ParseFile(const std::string& path)
     }
     std::ostringstream text;
     text << stream.rdbuf();
-    return Parse(text.str(), path);
+    return text.str();
+}
+
+} // namespace
+
+Score ScoreParser::Parse(const std::string& text, const std::string& fileName)
+{
+    return Reader(text, fileName, ScoreKind::Level).Read();
+}
+
+Score ScoreParser::ParseFile(const std::string& path)
+{
+    return Parse(ReadText(path), path);
+}
+
+Score ScoreParser::ParseTheme(const std::string& text, const std::string& fileName)
+{
+    return Reader(text, fileName, ScoreKind::Theme).Read();
+}
+
+Score ScoreParser::ParseThemeFile(const std::string& path)
+{
+    return ParseTheme(ReadText(path), path);
 }
 
 const Block& Score::GetBlock(const std::string& name) const

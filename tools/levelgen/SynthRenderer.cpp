@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fluidsynth.h>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 
 namespace Korvale::Tavrine::Tools::LevelGen
@@ -69,6 +70,26 @@ std::vector<float> GateEnvelope(const ClipSpec& clip, long frames)
         }
     }
     return envelope;
+}
+
+// Folds everything past the first `pass` frames back onto them, then shares the first `overlap`
+// frames out between the start and the end of a clip of pass + overlap frames, along a raised cosine:
+// where the next pass starts under the end, the two add up to the folded music again.
+void FoldLoop(std::vector<float>& channel, long pass, long overlap)
+{
+    for (std::size_t f = static_cast<std::size_t>(pass); f < channel.size(); ++f)
+    {
+        channel[f % static_cast<std::size_t>(pass)] += channel[f];
+    }
+    channel.resize(static_cast<std::size_t>(pass + overlap));
+    for (long f = 0; f < overlap; ++f)
+    {
+        const double phase = (static_cast<double>(f) + 0.5) / static_cast<double>(overlap);
+        const auto rise = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * phase));
+        const float folded = channel[static_cast<std::size_t>(f)];
+        channel[static_cast<std::size_t>(f)] = folded * rise;
+        channel[static_cast<std::size_t>(pass + f)] = folded - folded * rise;
+    }
 }
 
 } // namespace
@@ -147,15 +168,23 @@ std::vector<float> SynthRenderer::Render(const ClipSpec& clip) const
     }
 
     const long frames = Frame(clip.seconds);
-    // A loop renders on past its end, and what it renders there is folded back onto its start.
+    const long overlap = clip.loop ? Frame(clip.loopOverlapSeconds) : 0;
+    // One pass of a loop; it must leave room for the overlap at both of its ends.
+    const long pass = frames - overlap;
+    if (clip.loop && (overlap < 0 || pass <= 2 * overlap))
+    {
+        throw std::runtime_error("the loop " + clip.name + " is too short for its overlap");
+    }
+    // A loop renders on past the end of its pass, and what it renders there is folded back onto its
+    // start.
     const long tail = clip.loop ? Frame(4.0) : 0;
-    const long total = frames + tail;
+    const long total = pass + tail;
     std::vector<Event> events;
     for (const ClipNote& note : clip.notes)
     {
         const long on = Frame(note.start);
         const long off = std::min(Frame(note.end), clip.loop ? total : frames);
-        if (on >= frames || off <= on)
+        if (on >= pass || off <= on)
         {
             continue;
         }
@@ -194,11 +223,8 @@ std::vector<float> SynthRenderer::Render(const ClipSpec& clip) const
 
     if (clip.loop)
     {
-        for (long f = frames; f < total; ++f)
-        {
-            left[static_cast<std::size_t>(f % frames)] += left[static_cast<std::size_t>(f)];
-            right[static_cast<std::size_t>(f % frames)] += right[static_cast<std::size_t>(f)];
-        }
+        FoldLoop(left, pass, overlap);
+        FoldLoop(right, pass, overlap);
     }
     std::vector<float> envelope;
     if (!clip.gate.empty())

@@ -1,14 +1,17 @@
-// levelgen: makes one level's content from its score. The build runs it for every level of the
-// catalogue; docs/levels.md tells how to write a level.
+// levelgen: makes one level's content from its score, or a theme's loop from its score. The build runs
+// it for every level of the catalogue and for the menu's theme; docs/levels.md tells how to write
+// either.
 
 #include "tools/levelgen/ContentHash.h"
 #include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/ThemeGenerator.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <vector>
 
 using namespace Korvale::Tavrine::Tools::LevelGen;
 
@@ -17,7 +20,22 @@ namespace
 
 constexpr const char* USAGE =
     "usage: levelgen --catalogue FILE --sources DIR --level RESOURCE --out CONTENT_DIR --cache DIR\n"
+    "                [--soundfont FILE] [--stamp FILE]\n"
+    "       levelgen --theme SCORE --resource RESOURCE_PATH --out CONTENT_DIR --cache DIR\n"
     "                [--soundfont FILE] [--stamp FILE]\n";
+
+bool HasAll(std::map<std::string, std::string>& options, const std::vector<const char*>& required)
+{
+    for (const char* name : required)
+    {
+        if (!options.contains(name))
+        {
+            std::cerr << "levelgen: " << name << " is missing\n" << USAGE;
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -38,30 +56,44 @@ int main(int argc, char** argv)
         }
         options[argv[i]] = argv[i + 1];
     }
-    for (const char* required : {"--catalogue", "--sources", "--level", "--out", "--cache"})
+    const bool theme = options.contains("--theme");
+    if (!HasAll(options,
+                theme ? std::vector<const char*>{"--resource", "--out", "--cache"}
+                      : std::vector<const char*>{"--catalogue", "--sources", "--level", "--out", "--cache"}))
     {
-        if (!options.contains(required))
-        {
-            std::cerr << "levelgen: " << required << " is missing\n" << USAGE;
-            return 2;
-        }
+        return 2;
     }
     try
     {
-        GeneratorOptions generator;
-        generator.catalogue = options["--catalogue"];
-        generator.sources = options["--sources"];
-        generator.resource = options["--level"];
-        generator.contentRoot = options["--out"];
-        generator.cache = options["--cache"];
-        generator.soundFont = options["--soundfont"];
         // The tool's own build is part of every clip's key: a changed levelgen renders everything again.
         ContentHash self;
         self.AddFile("/proc/self/exe");
-        generator.toolIdentity = "levelgen " + self.Hex();
+        const std::string toolIdentity = "levelgen " + self.Hex();
 
-        const GeneratorResult result = LevelGenerator::Generate(generator);
-        const std::string description = LevelGenerator::Describe(result);
+        std::string description;
+        if (theme)
+        {
+            ThemeOptions generator;
+            generator.score = options["--theme"];
+            generator.resource = options["--resource"];
+            generator.contentRoot = options["--out"];
+            generator.cache = options["--cache"];
+            generator.soundFont = options["--soundfont"];
+            generator.toolIdentity = toolIdentity;
+            description = ThemeGenerator::Describe(ThemeGenerator::Generate(generator));
+        }
+        else
+        {
+            GeneratorOptions generator;
+            generator.catalogue = options["--catalogue"];
+            generator.sources = options["--sources"];
+            generator.resource = options["--level"];
+            generator.contentRoot = options["--out"];
+            generator.cache = options["--cache"];
+            generator.soundFont = options["--soundfont"];
+            generator.toolIdentity = toolIdentity;
+            description = LevelGenerator::Describe(LevelGenerator::Generate(generator));
+        }
         std::cout << "levelgen: " << description << '\n';
         if (options.contains("--stamp"))
         {
