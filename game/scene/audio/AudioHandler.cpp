@@ -16,6 +16,13 @@ float AudioHandler::GetLogicalAudioClipLength(const Engine::AudioClip* clip, Aud
     return overlaps ? length - OVERLAP : length;
 }
 
+double AudioHandler::GetPreciseLogicalAudioClipLength(const Engine::AudioClip* clip, AudioTrackType type)
+{
+    ExceptionUtils::AssertArgumentNotNull(clip, "clip");
+    const bool overlaps = type == AudioTrackType::Back || BEAT_TRACKS_OVERLAP;
+    return overlaps ? clip->Length() - OVERLAP : clip->Length();
+}
+
 float AudioHandler::GetRawAudioClipLength(const Engine::AudioClip* clip, AudioTrackType)
 {
     ExceptionUtils::AssertArgumentNotNull(clip, "clip");

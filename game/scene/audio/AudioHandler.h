@@ -26,6 +26,9 @@ public:
 
     // Seconds the part lasts on the timeline: a back clip's length less OVERLAP, a beat clip's length.
     static float GetLogicalAudioClipLength(const Engine::AudioClip* clip, AudioTrackType type);
+    // The same in double precision from the clip's exact length, for starts scheduled from it to land
+    // on their sample.
+    static double GetPreciseLogicalAudioClipLength(const Engine::AudioClip* clip, AudioTrackType type);
     static float GetRawAudioClipLength(const Engine::AudioClip* clip, AudioTrackType type);
     static void ResetGlobalVolume(Engine::AudioSystem& audio);
 };

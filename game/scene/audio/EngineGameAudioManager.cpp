@@ -497,9 +497,9 @@ void EngineGameAudioManager::PlaySchelduledAfter(AudioTrackType type, int audioS
     {
         // From the positions as the mixer published them, in double precision: the next part's first
         // sample lands on the other back track's logical end exactly.
-        const auto& otherClip = Source(other, AudioTrackType::Back).Clip();
-        const double remaining =
-            (otherClip->Length() - AudioHandler::OVERLAP) - Info(other, AudioTrackType::Back).preciseTime;
+        const double remaining = AudioHandler::GetPreciseLogicalAudioClipLength(
+                                     Source(other, AudioTrackType::Back).Clip().get(), AudioTrackType::Back) -
+                                 Info(other, AudioTrackType::Back).preciseTime;
         if (remaining > 0.0)
         {
             Schedule(type, audioSubIndex, clipResourcePath, remaining);
