@@ -308,7 +308,8 @@ TEST(MenuAudioManager, KeepsOnlyTheAllowedNumberOfDemoClipsLoadedBesidesThoseInU
     EXPECT_TRUE(resources.IsLoaded(c.DemoPath()));
 
     // B, loaded before C, plays again at once and C fades out; then A is selected, so B, faded in
-    // by now, fades out while A loads. When A arrives, B is the earliest clip but still sounds: C goes instead.
+    // by now, fades out while A loads. When A arrives, B is the earliest clip but still sounds: C goes
+    // instead.
     scene.RunFramesUntil([&] { return scene.StateOf(0) == State::Idle; });
     manager.PlayLevelDemoLoop(&b.item);
     ASSERT_EQ(scene.ClipSeconds(0), b.seconds);
