@@ -3,6 +3,7 @@
 #include "common/GameSceneScreens.h"
 #include "common/SceneTuningGroup.h"
 #include "common/Services.h"
+#include "common/localization/LocalizationManager.h"
 #include "common/stats/IStatsCollector.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineContext.h"
@@ -362,7 +363,9 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
 
     Engine::SceneObject& gameObject = scene.CreateObject("Game");
     auto& uiEvents = gameObject.AddComponent<Engine::UiEventSystem>();
-    GameSceneScreens* hud = options.screens ? nullptr : &GameSceneScreens::Build(scene, camera, audioManager);
+    GameSceneScreens* hud = options.screens ? nullptr
+                                            : &GameSceneScreens::Build(scene, camera, audioManager,
+                                                                       services.LocalizationManager());
     GameScene::Game::IGameScreens& screens = hud != nullptr ? *hud : options.screens(scene);
 
     GameScene::Game::GameController::Wiring wiring;
