@@ -390,8 +390,8 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
         return uiEvents.WidgetHoldsFocus();
     };
     wiring.additionalControls = options.additionalControls;
-    gameObject.AddComponent<GameScene::Game::GameAnalyticsReporter>(&services.AnalyticsTracker(),
-                                                                    &services.PersistencyManager());
+    gameObject.AddComponent<GameScene::Game::GameAnalyticsReporter>(
+        &services.AnalyticsTracker(), &services.PersistencyManager(), &services.SocialSdkManager());
     gameObject.AddComponent<GameScene::Game::GameResultEvaluator>();
     gameObject.AddComponent<GameScene::Game::GameResultHandler>(&services.PersistencyManager(),
                                                                 &services.LevelRegistry());
