@@ -215,6 +215,12 @@ int Launcher::Run()
     // The catalogue's entries must stay where they are while the game refers to them.
     const std::vector<Tavrine::Game::Level::LevelInfo> levels =
         Tavrine::Game::Level::LevelCatalogue::CreateLevels();
+    if (options.level && !services->DevelopmentMode())
+    {
+        Fail("--level starts a level directly, which only a game run from its build tree can do; an "
+             "installed game starts with its loading screen and menu.");
+        return EXIT_BAD_USAGE;
+    }
     if (options.level)
     {
         const Tavrine::Game::Level::LevelInfo* level = FindLevel(levels, *options.level);

@@ -1,7 +1,9 @@
 #include "common/GameSceneBuilder.h"
 
 #include "common/GameSceneScreens.h"
+#include "common/SceneTuningGroup.h"
 #include "common/Services.h"
+#include "common/localization/LocalizationManager.h"
 #include "common/stats/IStatsCollector.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineContext.h"
@@ -50,95 +52,6 @@ namespace
 using Engine::ContentJson;
 using nlohmann::json;
 namespace GameScene = Game::Scene;
-
-// Reads one group of tuning values, each checked against its range with the field's path.
-class TuningGroup
-{
-public:
-    TuningGroup(const json& document, const std::string& name)
-        : path(name)
-        , values(ContentJson::RequireObject(Field(document, "", name), name))
-    {
-    }
-
-    float Float(const char* name, float min, float max) const
-    {
-        const float value =
-            ContentJson::ReadFloat(Field(values, path, name), ContentJson::Member(path, name));
-        if (!(value >= min && value <= max))
-        {
-            throw ContentJson::FormatError(ContentJson::Member(path, name),
-                                           "must be from " + Number(min) + " to " + Number(max));
-        }
-        return value;
-    }
-    int Int(const char* name, int min, int max) const
-    {
-        const int value = ContentJson::ReadInt(Field(values, path, name), ContentJson::Member(path, name));
-        if (value < min || value > max)
-        {
-            throw ContentJson::FormatError(ContentJson::Member(path, name), "must be from " +
-                                                                                std::to_string(min) + " to " +
-                                                                                std::to_string(max));
-        }
-        return value;
-    }
-    bool Bool(const char* name) const
-    {
-        return ContentJson::ReadBool(Field(values, path, name), ContentJson::Member(path, name));
-    }
-    Engine::Color Color(const char* name) const
-    {
-        return ContentJson::ReadColor(Field(values, path, name), ContentJson::Member(path, name));
-    }
-    Engine::Vector3 Vector3(const char* name, float min, float max) const
-    {
-        const Engine::Vector3 value =
-            ContentJson::ReadVector3(Field(values, path, name), ContentJson::Member(path, name));
-        for (const float component : {value.x, value.y, value.z})
-        {
-            if (!(component >= min && component <= max))
-            {
-                throw ContentJson::FormatError(ContentJson::Member(path, name), "components must be from " +
-                                                                                    Number(min) + " to " +
-                                                                                    Number(max));
-            }
-        }
-        return value;
-    }
-    Engine::AnimationCurve Curve(const char* name) const
-    {
-        return ContentJson::ReadAnimationCurve(Field(values, path, name), ContentJson::Member(path, name));
-    }
-    void Known(std::initializer_list<std::string_view> names) const
-    {
-        ContentJson::RefuseUnknownFields(values, path, names);
-    }
-
-private:
-    static const json& Field(const json& object, const std::string& objectPath, const std::string& name)
-    {
-        const auto found = object.find(name);
-        if (found == object.end())
-        {
-            throw ContentJson::FormatError(ContentJson::Member(objectPath, name), "is missing");
-        }
-        return *found;
-    }
-    static std::string Number(float value)
-    {
-        std::string text = std::to_string(value);
-        text.erase(text.find_last_not_of('0') + 1);
-        if (!text.empty() && text.back() == '.')
-        {
-            text.pop_back();
-        }
-        return text;
-    }
-
-    std::string path;
-    const json& values;
-};
 
 struct GameSceneTuning
 {
@@ -194,7 +107,7 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
     ContentJson::RefuseUnknownFields(document, "", {"camera", "light", "planet", "gizmos", "audio", "game"});
     GameSceneTuning tuning;
 
-    const TuningGroup camera(document, "camera");
+    const SceneTuningGroup camera(document, "camera");
     camera.Known({"fieldOfView", "nearClip", "farClip", "backgroundColor", "isCameraPulsing",
                   "initialTransitionDistanceCoef", "initialTransitionAngle", "initialTransitionCurve"});
     tuning.fieldOfView = camera.Float("fieldOfView", 10, 120);
@@ -206,14 +119,14 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
     tuning.camera.initialTransitionAngle = camera.Float("initialTransitionAngle", -180, 180);
     tuning.camera.initialTransitionCurve = camera.Curve("initialTransitionCurve");
 
-    const TuningGroup light(document, "light");
+    const SceneTuningGroup light(document, "light");
     light.Known({"color", "intensity", "rotation", "ambientColor"});
     tuning.lightColor = light.Color("color");
     tuning.lightIntensity = light.Float("intensity", 0, 8);
     tuning.lightRotation = light.Vector3("rotation", -360, 360);
     tuning.ambientColor = light.Color("ambientColor");
 
-    const TuningGroup planet(document, "planet");
+    const SceneTuningGroup planet(document, "planet");
     planet.Known({"diameter", "startDelay", "appearanceRatio", "disappearanceRatio", "noteFocusTimeSpan",
                   "gizmoTransitionDuration", "outlineWidthUnit", "staffPulseChangeDuration",
                   "toMatchDuration", "fromMatchDuration"});
@@ -233,7 +146,7 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
     tuning.toMatchDuration = planet.Float("toMatchDuration", 0.01F, 5);
     tuning.fromMatchDuration = planet.Float("fromMatchDuration", 0.01F, 5);
 
-    const TuningGroup gizmos(document, "gizmos");
+    const SceneTuningGroup gizmos(document, "gizmos");
     gizmos.Known({"leftAngle", "rightAngle", "scale", "depth", "enablingDuration", "outlineWidthUnit",
                   "glowSize", "sparksLifetime", "sparksSpeed", "sparksSize"});
     tuning.gizmoLeftAngle = gizmos.Float("leftAngle", 0, 360);
@@ -253,14 +166,14 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
         throw ContentJson::FormatError("gizmos.rightAngle", "must stand opposite gizmos.leftAngle");
     }
 
-    const TuningGroup audio(document, "audio");
+    const SceneTuningGroup audio(document, "audio");
     audio.Known({"mutedVolumeRatio", "briefNoteDuration", "trackVolume", "effectsVolume"});
     tuning.audio.mutedVolumeRatio = audio.Float("mutedVolumeRatio", 0, 1);
     tuning.audio.briefNoteDuration = audio.Float("briefNoteDuration", 0.01F, 5);
     tuning.trackVolume = audio.Float("trackVolume", 0, 1);
     tuning.effectsVolume = audio.Float("effectsVolume", 0, 1);
 
-    const TuningGroup game(document, "game");
+    const SceneTuningGroup game(document, "game");
     game.Known({"wakeLockTimeout"});
     tuning.controller.wakeLockTimeout = game.Float("wakeLockTimeout", 1, 3600);
     return tuning;
@@ -450,7 +363,9 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
 
     Engine::SceneObject& gameObject = scene.CreateObject("Game");
     auto& uiEvents = gameObject.AddComponent<Engine::UiEventSystem>();
-    GameSceneScreens* hud = options.screens ? nullptr : &GameSceneScreens::Build(scene, camera, audioManager);
+    GameSceneScreens* hud = options.screens ? nullptr
+                                            : &GameSceneScreens::Build(scene, camera, audioManager,
+                                                                       services.LocalizationManager());
     GameScene::Game::IGameScreens& screens = hud != nullptr ? *hud : options.screens(scene);
 
     GameScene::Game::GameController::Wiring wiring;
@@ -475,8 +390,8 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
         return uiEvents.WidgetHoldsFocus();
     };
     wiring.additionalControls = options.additionalControls;
-    gameObject.AddComponent<GameScene::Game::GameAnalyticsReporter>(&services.AnalyticsTracker(),
-                                                                    &services.PersistencyManager());
+    gameObject.AddComponent<GameScene::Game::GameAnalyticsReporter>(
+        &services.AnalyticsTracker(), &services.PersistencyManager(), &services.SocialSdkManager());
     gameObject.AddComponent<GameScene::Game::GameResultEvaluator>();
     gameObject.AddComponent<GameScene::Game::GameResultHandler>(&services.PersistencyManager(),
                                                                 &services.LevelRegistry());

@@ -9,36 +9,19 @@
 #include "game/scene/ui/GameMenuController.h"
 #include "game/scene/ui/GameResumeUIController.h"
 #include "game/scene/ui/GameUIController.h"
-
-#include <map>
+#include "game/scene/ui/LocalizedHudTexts.h"
 
 namespace Korvale::Tavrine::Common
 {
 
 using namespace Game::Scene::UI;
 
-std::string GameSceneScreens::EnglishTexts::GetLocalizedText(std::string_view key) const
-{
-    static const std::map<std::string, std::string, std::less<>> texts{
-        {"game_paused_text", "Paused"},        {"loading_text", "Loading..."},
-        {"level_won_text", "Level complete!"}, {"tutorial_won_text", "Tutorial complete!"},
-        {"level_lost_text", "Level lost"},     {"game_error_text", "Something went wrong."},
-    };
-    const auto found = texts.find(key);
-    return found != texts.end() ? found->second : std::string(key);
-}
-
-void GameSceneScreens::EnglishTexts::FormatCount(int count, std::string& target) const
-{
-    target.clear();
-    target += std::to_string(count);
-}
-
 GameSceneScreens& GameSceneScreens::Build(Engine::Scene& scene, Engine::Camera& sceneCamera,
-                                          Game::Scene::Audio::GameAudioManager& audioManager)
+                                          Game::Scene::Audio::GameAudioManager& audioManager,
+                                          const Library::Localization::ILocalizationManager& localization)
 {
     Engine::SceneObject& root = scene.CreateObject("Screens");
-    auto& screens = root.AddComponent<GameSceneScreens>(std::make_unique<EnglishTexts>());
+    auto& screens = root.AddComponent<GameSceneScreens>(std::make_unique<LocalizedHudTexts>(localization));
     screens.kit.emplace(HudKit::Load(scene.Context().resources, *screens.texts));
     const HudKit& kit = *screens.kit;
     screens.gameUI = &GameHudBuilder::BuildGameUI(root.CreateChild("GameUI"), kit, sceneCamera);
@@ -50,7 +33,7 @@ GameSceneScreens& GameSceneScreens::Build(Engine::Scene& scene, Engine::Camera& 
     return screens;
 }
 
-GameSceneScreens::GameSceneScreens(std::unique_ptr<EnglishTexts> hudTexts)
+GameSceneScreens::GameSceneScreens(std::unique_ptr<IHudTexts> hudTexts)
     : texts(std::move(hudTexts))
 {
 }

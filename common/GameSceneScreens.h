@@ -37,25 +37,25 @@ class GameResumeUIController;
 class GameUIController;
 } // namespace Korvale::Tavrine::Game::Scene::UI
 
+namespace Korvale::Library::Localization
+{
+class ILocalizationManager;
+}
+
 namespace Korvale::Tavrine::Common
 {
 
 class GameSceneScreens final : public Engine::Component, public Game::Scene::Game::IGameScreens
 {
 public:
-    // The screens' labels in English until the game is localised.
-    class EnglishTexts final : public Game::Scene::UI::IHudTexts
-    {
-    public:
-        std::string GetLocalizedText(std::string_view key) const override;
-        void FormatCount(int count, std::string& target) const override;
-    };
-
     // Builds every screen under the scene's new "Screens" object.
+    // Their labels and counts come in the player's language from `localization`, which must be
+    // initialised and outlive the screens.
     static GameSceneScreens& Build(Engine::Scene& scene, Engine::Camera& sceneCamera,
-                                   Game::Scene::Audio::GameAudioManager& audioManager);
+                                   Game::Scene::Audio::GameAudioManager& audioManager,
+                                   const Library::Localization::ILocalizationManager& localization);
 
-    explicit GameSceneScreens(std::unique_ptr<EnglishTexts> texts);
+    explicit GameSceneScreens(std::unique_ptr<Game::Scene::UI::IHudTexts> texts);
 
     // The buttons act on this controller.
     void ConnectButtons(Game::Scene::Game::GameController& controller);
@@ -92,7 +92,7 @@ public:
     Game::Scene::UI::ErrorMenuController& ErrorMenu() const { return *errorMenu; }
 
 private:
-    std::unique_ptr<EnglishTexts> texts;
+    std::unique_ptr<Game::Scene::UI::IHudTexts> texts;
     std::optional<Game::Scene::UI::HudKit> kit;
     Game::Scene::UI::GameUIController* gameUI = nullptr;
     Game::Scene::UI::GameMenuController* gameMenu = nullptr;

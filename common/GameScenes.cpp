@@ -4,6 +4,7 @@
 #include "common/GameSceneBuilder.h"
 #include "common/RenderCheckSceneBuilder.h"
 #include "engine/scene/SceneManager.h"
+#include "loading/LoadingSceneBuilder.h"
 
 namespace Korvale::Tavrine::Common
 {
@@ -18,6 +19,8 @@ void RegisterGameScenes(Engine::SceneManager& scenes, Services& services, GameSc
 {
     RegisterGameScenes(scenes);
     options.services = &services;
+    scenes.RegisterScene(Loading::LoadingSceneBuilder::SCENE_NAME, [&services](Engine::Scene& scene)
+                         { Loading::LoadingSceneBuilder::Build(scene, services); });
     scenes.RegisterScene(GameSceneBuilder::SCENE_NAME,
                          [options](Engine::Scene& scene) { GameSceneBuilder::Build(scene, options); });
 }

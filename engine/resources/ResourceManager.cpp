@@ -4,6 +4,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/TextFile.h"
 #include "engine/platform/ThreadName.h"
+#include "engine/platform/ThreadPriority.h"
 #include "engine/resources/TextAsset.h"
 
 #include <stdexcept>
@@ -162,6 +163,7 @@ void ResourceManager::LoadAsyncErased(std::type_index type, std::shared_ptr<Reso
 void ResourceManager::RunWorker()
 {
     SetCurrentThreadName("AssetLoader");
+    bool lowPriority = false;
     while (true)
     {
         std::unique_lock guard(jobsLock);
@@ -173,6 +175,12 @@ void ResourceManager::RunWorker()
         Job job = std::move(jobs.front());
         jobs.pop_front();
         guard.unlock();
+        if (!lowPriority && lowPriorityRequested)
+        {
+            lowPriority = true;
+            // A refusal only means the loads compete with the frame as before.
+            static_cast<void>(LowerCurrentThreadPriority());
+        }
 
         std::string reason;
         auto asset = ReadAndDecode(*job.assetType, job.request->Path(), reason);
@@ -191,6 +199,11 @@ void ResourceManager::RunWorker()
                 job.request->Complete(cache.emplace(key, asset).first->second);
             });
     }
+}
+
+void ResourceManager::SetBackgroundLoadingLowPriority()
+{
+    lowPriorityRequested = true;
 }
 
 void ResourceManager::Release(std::string_view path)

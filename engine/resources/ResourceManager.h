@@ -10,6 +10,7 @@
 
 #include "engine/resources/ResourceRequest.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -41,6 +42,11 @@ public:
     ResourceManager& operator=(const ResourceManager&) = delete;
 
     const std::filesystem::path& ContentRoot() const { return contentRoot; }
+
+    // Asynchronous loads decode at the lowest priority from the next one on, so they never take time
+    // from the frame or the mixer. For the rest of the run.
+    void SetBackgroundLoadingLowPriority();
+    bool BackgroundLoadingLowPriority() const { return lowPriorityRequested; }
 
     template <class T>
     void RegisterType(std::string typeName, std::vector<std::string> extensions,
@@ -113,6 +119,7 @@ private:
     std::condition_variable jobsChanged;
     std::deque<Job> jobs;
     bool stopping = false;
+    std::atomic<bool> lowPriorityRequested = false;
     std::thread worker;
 };
 
