@@ -4,6 +4,7 @@
 #include "common/GameSceneBuilder.h"
 #include "common/RenderCheckSceneBuilder.h"
 #include "engine/scene/SceneManager.h"
+#include "menu/MenuSceneBuilder.h"
 
 namespace Korvale::Tavrine::Common
 {
@@ -20,6 +21,10 @@ void RegisterGameScenes(Engine::SceneManager& scenes, Services& services, GameSc
     options.services = &services;
     scenes.RegisterScene(GameSceneBuilder::SCENE_NAME,
                          [options](Engine::Scene& scene) { GameSceneBuilder::Build(scene, options); });
+    scenes.RegisterScene(Menu::MenuSceneBuilder::SCENE_NAME,
+                         [&services](Engine::Scene& scene) {
+                             Menu::MenuSceneBuilder::Build(scene, {&services, {}, nullptr});
+                         });
 }
 
 } // namespace Korvale::Tavrine::Common
