@@ -59,8 +59,6 @@ constexpr Vector2 SIDE_PANEL_SIZE{80, 250};
 constexpr Vector2 DIALOG_SIZE{440, 300};
 constexpr float DIALOG_TEXT_WIDTH = 380.0F;
 constexpr Color CLEAR{1, 1, 1, 0};
-// The card's body a little darker than the level's panel colour, so the buttons' plates stand out.
-constexpr Color CARD_SHADE{0.72F, 0.72F, 0.72F, 1};
 constexpr int ICON_SIZE = 128;
 
 Engine::Canvas& MakeCanvas(SceneObject& root, const MenuScreensBuilder::Kit& kit, int sortingOrder)
@@ -225,7 +223,7 @@ StartButtonController& AddStartButton(SceneObject& parent, const char* name,
 {
     ImageButtonController& button = AddIconButton(parent, name, kit, icon, position, diameter);
     SceneObject& object = button.Owner();
-    AddStretched(object, StartButtonController::LOCK_IMAGE_TAG, kit.Menu().lock, diameter * 0.22F);
+    AddStretched(object, StartButtonController::LOCK_IMAGE_TAG, kit.Menu().lockRing);
     AddImage(object, StartButtonController::BADGE_IMAGE_TAG, kit.Menu().badge,
              {-diameter * 0.12F, -diameter * 0.12F}, {diameter * 0.36F, diameter * 0.36F}, {1, 1});
     return object.AddComponent<StartButtonController>();
@@ -257,7 +255,6 @@ void BuildLevelCard(SceneObject& root, const MenuScreensBuilder::Kit& kit)
     auto& bodyImage = body.AddComponent<Image>();
     bodyImage.SetStretched();
     bodyImage.SetTexture(pictures.card);
-    bodyImage.SetColor(CARD_SHADE);
     wiring.menuPanel = &body;
     wiring.levelCaptionText = &AddText(body, "LevelCaption", kit, "", 38.0F, {0, 110}, {340, 52});
     wiring.tutorialCaptionText = &AddText(body, "TutorialCaption", kit, "", 44.0F, {0, 88}, {340, 60});
@@ -292,7 +289,6 @@ void BuildLevelCard(SceneObject& root, const MenuScreensBuilder::Kit& kit)
     auto& loadingImage = loading.AddComponent<Image>();
     loadingImage.SetStretched();
     loadingImage.SetTexture(pictures.card);
-    loadingImage.SetColor(CARD_SHADE);
     AddImage(loading, "Ring", kit.HudPictures().ring, {0, 30}, {90, 90});
     wiring.loadingText =
         &AddLabel(loading, "LoadingText", kit, MenuScreensBuilder::LOADING_KEY, 30.0F, {0, -50}, {320, 48});
@@ -320,6 +316,7 @@ MenuScreensBuilder::Kit::Kit(const Game::Scene::UI::HudKit& hudKit,
     pictures.eyeRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Eye);
     pictures.targetRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Target);
     pictures.lock = MenuShapes::Icon(ICON_SIZE, Symbol::Lock);
+    pictures.lockRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Lock);
     pictures.badge = MenuShapes::Icon(64, Symbol::Badge);
     pictures.settings = MenuShapes::Icon(ICON_SIZE, Symbol::Settings);
     pictures.leftRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Left);

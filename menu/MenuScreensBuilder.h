@@ -77,6 +77,7 @@ public:
             std::shared_ptr<Engine::Texture> eyeRing;
             std::shared_ptr<Engine::Texture> targetRing;
             std::shared_ptr<Engine::Texture> lock;
+            std::shared_ptr<Engine::Texture> lockRing;
             std::shared_ptr<Engine::Texture> badge;
             std::shared_ptr<Engine::Texture> settings;
             std::shared_ptr<Engine::Texture> leftRing;
