@@ -32,10 +32,15 @@
 #include "support/AutoplayPlayer.h"
 #include "support/HeadlessEngine.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Korvale::Tavrine::Menu::Testing
@@ -65,14 +70,18 @@ private:
     Korvale::Testing::AutoplayPlayer player;
 };
 
+class MenuSceneRig;
+
 struct MenuSceneRigOptions
 {
     // None: the shipped catalogue.
     std::optional<std::vector<Game::Level::LevelInfo>> levels;
     // Changes the stored records before the menu opens; the totals are recomputed afterwards.
-    std::function<void(Common::Services&)> seed;
-    // The menu is entered as after a game of this level in this mode.
-    std::optional<std::string> playedLevelId;
+    std::function<void(MenuSceneRig&)> seed;
+    // The level last looked at, by resource name.
+    std::optional<std::string> lastLevel;
+    // The menu is entered as after a game of this level (by resource name) in this mode.
+    std::optional<std::string> playedLevel;
     Game::General::GameMode playedMode = Game::General::GameMode::Sustained;
     // Games started from the menu are played by the built-in player.
     bool autoplay = false;
@@ -94,8 +103,13 @@ public:
         services.VerifyInitialization();
         if (options.seed)
         {
-            options.seed(services);
+            options.seed(*this);
             services.PersistencyManager().AggregateModel().Update(&services.PersistencyManager());
+        }
+        if (options.lastLevel)
+        {
+            services.PersistencyManager().GeneralInfo().SetLastLevelId(
+                Level(options.lastLevel->c_str()).Id());
         }
         Common::GameSceneBuilder::Options gameOptions;
         if (options.autoplay)
@@ -139,15 +153,43 @@ public:
     // Opens the menu and runs its first frame, in which it sets itself up.
     void Open()
     {
-        if (options.playedLevelId)
+        if (options.playedLevel)
         {
-            Game::General::GameCharacteristic::SetupGame(
-                services.LevelRegistry().GetLevelInfoById(*options.playedLevelId),
-                Game::General::GameDifficulty::Easy, options.playedMode);
+            Game::General::GameCharacteristic::SetupGame(&Level(options.playedLevel->c_str()),
+                                                         Game::General::GameDifficulty::Easy,
+                                                         options.playedMode);
         }
         engine.Scenes().LoadSceneAsync(MenuSceneBuilder::SCENE_NAME);
         engine.Scenes().ApplyPendingChanges();
         engine.RunFrame();
+    }
+
+    // Lets game time pass before the menu opens, as a game played before it would.
+    void AdvanceGameTime(double seconds)
+    {
+        for (double passed = 0.0; passed < seconds; passed += 0.25)
+        {
+            engine.RunFrame(0.25);
+        }
+    }
+
+    // The last level id of the general record the background writer has put on disk, waiting up to
+    // `wait` of real time for the file to appear; none when it did not.
+    std::optional<std::string> StoredLastLevelId(std::chrono::milliseconds wait)
+    {
+        const std::filesystem::path file = engine.DataDirectory() / "persist" / "general.dat";
+        const auto until = std::chrono::steady_clock::now() + wait;
+        do
+        {
+            std::ifstream stream(file);
+            const auto document = nlohmann::json::parse(stream, nullptr, false);
+            if (!document.is_discarded() && document.contains("lastLevelId"))
+            {
+                return document["lastLevelId"].get<std::string>();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (std::chrono::steady_clock::now() < until);
+        return std::nullopt;
     }
 
     Korvale::Testing::HeadlessEngine& Headless() { return engine; }
@@ -223,22 +265,29 @@ public:
     }
     void Tap(const Engine::Widget& widget) { Tap(ScreenCentre(widget)); }
     void Tap(const Game::Scene::UI::ImageButtonController& button) { Tap(*button.BackImage()); }
-    // Presses at `from`, moves to `to` over `steps` frames and, unless told to hold on, lifts there.
-    void Drag(Engine::Vector2 from, Engine::Vector2 to, int steps, bool release = true)
+    // A finger put down, moved in even steps, one a frame, and lifted.
+    void Press(Engine::Vector2 point)
     {
-        engine.Input().BeginTouch(TOUCH_ID, from);
+        engine.Input().BeginTouch(TOUCH_ID, point);
         engine.RunFrame();
+        fingerAt = point;
+    }
+    void MoveTo(Engine::Vector2 point, int steps)
+    {
+        const Engine::Vector2 from = fingerAt;
         for (int step = 1; step <= steps; ++step)
         {
             const float t = static_cast<float>(step) / static_cast<float>(steps);
-            engine.Input().MoveTouch(TOUCH_ID, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            engine.Input().MoveTouch(TOUCH_ID,
+                                     {from.x + (point.x - from.x) * t, from.y + (point.y - from.y) * t});
             engine.RunFrame();
         }
-        if (release)
-        {
-            engine.Input().EndTouch(TOUCH_ID, to);
-            engine.RunFrame();
-        }
+        fingerAt = point;
+    }
+    void Release()
+    {
+        engine.Input().EndTouch(TOUCH_ID, fingerAt);
+        engine.RunFrame();
     }
     void PressBack()
     {
@@ -270,6 +319,7 @@ private:
     Common::Services services;
     ScriptedAdsManager ads;
     RecordingMenuAudio* audio = nullptr;
+    Engine::Vector2 fingerAt;
 };
 
 } // namespace Korvale::Tavrine::Menu::Testing
