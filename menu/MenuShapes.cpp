@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <vector>
 
 namespace Korvale::Tavrine::Menu
@@ -16,7 +15,6 @@ namespace
 
 using Engine::Vector2;
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr float FAR_AWAY = 1e9F;
 
 float Length(Vector2 v)
