@@ -78,7 +78,13 @@ MenuController::~MenuController()
         wiring.services->AppStateManager().AppPauseChanged().Unsubscribe(appPauseToken);
     }
     alive.reset();
-    HandleSceneExit();
+    // The scene's other parts may be gone already; only the banner, which the ads service owns, is
+    // put away here.
+    sceneDestroyed = true;
+    if (banner != nullptr)
+    {
+        banner->Destroy();
+    }
 }
 
 void MenuController::PerformFrameUpdate()

@@ -99,7 +99,7 @@ public:
     // Every part but the ads manager must be given (argument-null failures naming the first
     // missing one). Creates the touch drag controls.
     MenuController(Settings settings, Wiring wiring);
-    // Leaves the scene (the banner goes) if that has not happened yet.
+    // The banner goes with the menu if it has not gone yet.
     ~MenuController() override;
 
     // The menu's frame: on the first one the menu is set up, then, in this order, the frame's

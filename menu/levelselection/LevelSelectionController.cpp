@@ -62,6 +62,11 @@ LevelSelectionController::LevelSelectionController(Settings selectionSettings, W
     ExceptionUtils::AssertArgumentNotNull(wiring.clock, "clock");
 }
 
+LevelSelectionController::~LevelSelectionController()
+{
+    HandleSceneExit();
+}
+
 void LevelSelectionController::Initialize(MenuController* menu, Audio::IMenuAudioManager* audio,
                                           MenuAppearanceManager* appearance)
 {

@@ -139,6 +139,8 @@ public:
 
     // Every part must be given (argument-null failures naming the first missing one).
     LevelSelectionController(Settings settings, Wiring wiring);
+    // A pending write of the level last looked at is made now (the game may be quitting).
+    ~LevelSelectionController() override;
 
     // Argument-null failures naming `menuController`, `menuAppearanceManager` or
     // `menuAudioManager`. Builds the list of levels (an invalid-operation failure when the pack has
