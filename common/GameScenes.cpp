@@ -5,6 +5,7 @@
 #include "common/RenderCheckSceneBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "loading/LoadingSceneBuilder.h"
+#include "menu/MenuSceneBuilder.h"
 
 namespace Korvale::Tavrine::Common
 {
@@ -23,6 +24,10 @@ void RegisterGameScenes(Engine::SceneManager& scenes, Services& services, GameSc
                          { Loading::LoadingSceneBuilder::Build(scene, services); });
     scenes.RegisterScene(GameSceneBuilder::SCENE_NAME,
                          [options](Engine::Scene& scene) { GameSceneBuilder::Build(scene, options); });
+    scenes.RegisterScene(Menu::MenuSceneBuilder::SCENE_NAME,
+                         [&services](Engine::Scene& scene) {
+                             Menu::MenuSceneBuilder::Build(scene, {&services, {}, nullptr});
+                         });
 }
 
 } // namespace Korvale::Tavrine::Common

@@ -1,0 +1,258 @@
+#include "menu/levelselection/LevelDetailMenuController.h"
+
+#include "common/localization/ITavrineLocalizationManager.h"
+#include "common/persistency/model/LevelPersistentInfo.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/general/GameCharacteristic.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelSpecification.h"
+#include "game/scene/ui/ImageButtonController.h"
+#include "game/scene/ui/MenuAppearance.h"
+#include "library/utils/ExceptionUtils.h"
+#include "menu/MenuAppearanceManager.h"
+#include "menu/StartButtonController.h"
+#include "menu/levelselection/LevelDetailStarsController.h"
+#include "menu/levelselection/LevelSelectionController.h"
+#include "menu/levelselection/model/LevelSelectionItem.h"
+
+namespace Korvale::Tavrine::Menu::LevelSelection
+{
+namespace
+{
+
+using State = StartButtonController::State;
+
+// Each mode opens when the one before it has been won; the first mode is open once the level has
+// any stars.
+State ModeState(bool finished, bool previousWon)
+{
+    if (finished)
+    {
+        return State::Completed;
+    }
+    return previousWon ? State::Available : State::Locked;
+}
+
+} // namespace
+
+using Game::General::GameMode;
+using Game::Scene::UI::ImageButtonController;
+using Game::Scene::UI::MenuAppearance;
+using Library::Utils::ExceptionUtils;
+
+LevelDetailMenuController::LevelDetailMenuController(Wiring cardWiring)
+    : wiring(std::move(cardWiring))
+{
+    ExceptionUtils::AssertArgumentNotNull(wiring.menuPanel, "menuPanel");
+    ExceptionUtils::AssertArgumentNotNull(wiring.loadingPanel, "loadingPanel");
+    ExceptionUtils::AssertArgumentNotNull(wiring.levelCaptionText, "levelCaptionText");
+    ExceptionUtils::AssertArgumentNotNull(wiring.tutorialCaptionText, "tutorialCaptionText");
+    ExceptionUtils::AssertArgumentNotNull(wiring.loadingText, "loadingText");
+    ExceptionUtils::AssertArgumentNotNull(wiring.starsController, "starsController");
+    ExceptionUtils::AssertArgumentNotNull(wiring.startSustainedButton, "startSustainedButton");
+    ExceptionUtils::AssertArgumentNotNull(wiring.startNotSustainedButton, "startNotSustainedButton");
+    ExceptionUtils::AssertArgumentNotNull(wiring.startBlindNotSustainedButton,
+                                          "startBlindNotSustainedButton");
+    ExceptionUtils::AssertArgumentNotNull(wiring.startPerfectButton, "startPerfectButton");
+    ExceptionUtils::AssertArgumentNotNull(wiring.startTutorial, "startTutorial");
+}
+
+void LevelDetailMenuController::Initialize(LevelSelectionController* selection)
+{
+    ExceptionUtils::AssertArgumentNotNull(selection, "levelSelectionController");
+    levelSelectionController = selection;
+    rect = Owner().GetComponent<Engine::Widget>();
+    if (rect == nullptr)
+    {
+        throw Library::Utils::InvalidOperationException("The level card " + Owner().Name() +
+                                                        " has no rectangle.");
+    }
+    MenuAppearance::PanelImage(*wiring.menuPanel);
+    MenuAppearance::PanelImage(*wiring.loadingPanel);
+    wiring.loadingPanel->SetActive(false);
+    wiring.menuPanel->SetActive(true);
+    wiring.starsController->SetStarsCount(0);
+    wiring.startSustainedButton->Initialize();
+    wiring.startTutorial->Initialize();
+    wiring.startNotSustainedButton->Initialize();
+    wiring.startBlindNotSustainedButton->Initialize();
+    wiring.startPerfectButton->Initialize();
+    wiring.startSustainedButton->Clicked().Subscribe([this] { HandleSustainedStartClick(); });
+    wiring.startNotSustainedButton->Clicked().Subscribe([this] { HandleNotSustainedStartClick(); });
+    wiring.startBlindNotSustainedButton->Clicked().Subscribe([this] { HandleBlindNotSustainedStartClick(); });
+    wiring.startPerfectButton->Clicked().Subscribe([this] { HandlePerfectStartClick(); });
+    wiring.startTutorial->Clicked().Subscribe([this] { HandleTutorialStartClick(); });
+    Owner().SetActive(false);
+}
+
+void LevelDetailMenuController::Bind(const Model::LevelSelectionItem* item)
+{
+    levelSelectionItem = item;
+    if (item == nullptr)
+    {
+        Owner().SetActive(false);
+        return;
+    }
+    Owner().SetActive(true);
+    const bool tutorial = BoundToTutorial();
+    wiring.starsController->Owner().SetActive(!tutorial);
+    wiring.levelCaptionText->SetEnabled(!tutorial);
+    wiring.tutorialCaptionText->SetEnabled(tutorial);
+    wiring.startSustainedButton->SetDisabled(tutorial);
+    wiring.startNotSustainedButton->SetDisabled(tutorial);
+    wiring.startBlindNotSustainedButton->SetDisabled(tutorial);
+    wiring.startPerfectButton->SetDisabled(tutorial);
+    wiring.startTutorial->SetDisabled(!tutorial);
+    for (Engine::Text* label : wiring.modeLabels)
+    {
+        label->SetEnabled(!tutorial);
+    }
+    if (!tutorial)
+    {
+        const auto& record = item->LevelPersistentInfo();
+        wiring.startNotSustainedButton->SetCurrentState(
+            ModeState(record.NotSustainedFinished(), record.StarsCount() > 0));
+        wiring.startBlindNotSustainedButton->SetCurrentState(
+            ModeState(record.BlindNotSustainedFinished(), record.NotSustainedFinished()));
+        wiring.startPerfectButton->SetCurrentState(
+            ModeState(record.PerfectFinished(), record.BlindNotSustainedFinished()));
+        wiring.starsController->SetStarsCount(record.StarsCount());
+    }
+    UpdateAppearance();
+}
+
+void LevelDetailMenuController::SetBasePosition(Engine::Vector2 position)
+{
+    basePosition = position;
+    SetPosition(position);
+}
+
+Engine::Vector2 LevelDetailMenuController::Position() const
+{
+    return rect->AnchoredPosition();
+}
+
+void LevelDetailMenuController::SetPosition(Engine::Vector2 position)
+{
+    rect->SetAnchoredPosition(position);
+}
+
+void LevelDetailMenuController::ProceedTransition(Engine::Vector2 targetPosition, float relativeProgress)
+{
+    SetPosition({basePosition.x + (targetPosition.x - basePosition.x) * relativeProgress,
+                 basePosition.y + (targetPosition.y - basePosition.y) * relativeProgress});
+}
+
+float LevelDetailMenuController::Width() const
+{
+    return rect->SizeDelta().x;
+}
+
+bool LevelDetailMenuController::IsLoading() const
+{
+    return wiring.loadingPanel->IsActiveSelf();
+}
+
+bool LevelDetailMenuController::CanStartLevel() const
+{
+    // Locked levels never reach a card; a card that still held one must not start it either.
+    return Owner().IsActiveSelf() && levelSelectionItem != nullptr &&
+           !levelSelectionItem->LevelPersistentInfo().Locked() && !IsLoading() &&
+           levelSelectionController->IsShown() && levelSelectionController->CanStartLevel();
+}
+
+void LevelDetailMenuController::HandleSustainedStartClick()
+{
+    if (levelSelectionItem != nullptr && !BoundToTutorial())
+    {
+        StartLevel(GameMode::Sustained);
+    }
+}
+
+void LevelDetailMenuController::HandleNotSustainedStartClick()
+{
+    if (levelSelectionItem != nullptr && !BoundToTutorial() &&
+        wiring.startNotSustainedButton->CurrentState() != State::Locked)
+    {
+        StartLevel(GameMode::NotSustained);
+    }
+}
+
+void LevelDetailMenuController::HandleBlindNotSustainedStartClick()
+{
+    if (levelSelectionItem != nullptr && !BoundToTutorial() &&
+        wiring.startBlindNotSustainedButton->CurrentState() != State::Locked)
+    {
+        StartLevel(GameMode::BlindNotSustained);
+    }
+}
+
+void LevelDetailMenuController::HandlePerfectStartClick()
+{
+    if (levelSelectionItem != nullptr && !BoundToTutorial() &&
+        wiring.startPerfectButton->CurrentState() != State::Locked)
+    {
+        StartLevel(GameMode::Perfect);
+    }
+}
+
+void LevelDetailMenuController::HandleTutorialStartClick()
+{
+    if (levelSelectionItem != nullptr && BoundToTutorial())
+    {
+        StartLevel(GameMode::Sustained);
+    }
+}
+
+bool LevelDetailMenuController::BoundToTutorial() const
+{
+    return levelSelectionItem->LevelInfo().Type() == Game::Level::LevelInfo::LevelType::Tutorial;
+}
+
+void LevelDetailMenuController::StartLevel(GameMode mode)
+{
+    if (!CanStartLevel())
+    {
+        return;
+    }
+    wiring.menuPanel->SetActive(false);
+    wiring.loadingPanel->SetActive(true);
+    // The menu always starts the easy difficulty.
+    Game::General::GameCharacteristic::SetupGame(&levelSelectionItem->LevelInfo(),
+                                                 Game::General::GameDifficulty::Easy, mode);
+    levelSelectionController->StartLevel();
+}
+
+void LevelDetailMenuController::UpdateAppearance()
+{
+    const auto& specification = levelSelectionItem->LevelSpecification();
+    const auto& appearance = specification.appearanceConfig;
+    const auto material = levelSelectionController->AppearanceManager().GetUIMaterial(&specification);
+    MenuAppearance::PanelImage(*wiring.menuPanel)->SetMaterial(material);
+    MenuAppearance::PanelImage(*wiring.loadingPanel)->SetMaterial(material);
+    const std::string name =
+        levelSelectionController->LevelNames().GetLevelName(&levelSelectionItem->LevelInfo());
+    wiring.levelCaptionText->SetText(name);
+    wiring.tutorialCaptionText->SetText(name);
+    for (Engine::Text* text : {wiring.levelCaptionText, wiring.tutorialCaptionText, wiring.loadingText})
+    {
+        text->SetColor(appearance.textColor);
+    }
+    for (Engine::Text* label : wiring.modeLabels)
+    {
+        label->SetColor(appearance.textColor);
+    }
+    wiring.starsController->UpdateColor(appearance.prizesColor);
+    MenuAppearance::UpdateButton(*wiring.startSustainedButton, material, appearance);
+    MenuAppearance::UpdateButton(*wiring.startTutorial, material, appearance);
+    for (StartButtonController* button :
+         {wiring.startNotSustainedButton, wiring.startBlindNotSustainedButton, wiring.startPerfectButton})
+    {
+        MenuAppearance::UpdateButton(button->ImageButton(), material, appearance);
+        button->UpdateMaterial(material, appearance.prizesColor, appearance.disabledColor);
+    }
+}
+
+} // namespace Korvale::Tavrine::Menu::LevelSelection
