@@ -1,6 +1,7 @@
 #pragma once
 
-// Counts the heap allocations of this benchmark binary: it replaces the global operator new.
+// Counts the heap allocations of this benchmark binary: it replaces the global operator new. When a
+// count is not the one expected, Trace prints where the next allocations come from.
 
 namespace Korvale::Bench
 {
@@ -10,6 +11,12 @@ class AllocationCounter
 public:
     // Allocations through operator new since the program started, on any thread.
     static long long Count();
+    // The next `count` allocations, on any thread, write their call stacks to standard error (the
+    // binaries export their symbols, so the frames are named). The environment variable
+    // "TAVRINE_TRACE_ALLOCATIONS" gives the count for a benchmark's measured frames.
+    static void Trace(int count);
+    // The count the environment variable gives, 0 when it is absent or not a number.
+    static int TraceCountFromEnvironment();
 };
 
 } // namespace Korvale::Bench

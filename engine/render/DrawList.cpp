@@ -43,6 +43,9 @@ DrawList::DrawList()
     , uiMaterial(std::make_unique<Material>("Default-UI", "Unlit", Material::QUEUE_TRANSPARENT))
 {
     uiMaterial->SetDepthTest(false);
+    world.reserve(INITIAL_CAPACITY);
+    items.reserve(INITIAL_CAPACITY);
+    overlayItems.reserve(INITIAL_CAPACITY);
 }
 
 DrawList::~DrawList() = default;

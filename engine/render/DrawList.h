@@ -66,6 +66,10 @@ public:
     Color LightColor() const { return lightColor; }
 
 private:
+    // Drawables a frame holds before the arrays first grow: more than the game's scenes show at once,
+    // so even their first frames of play allocate nothing.
+    static constexpr std::size_t INITIAL_CAPACITY = 256;
+
     struct WorldEntry
     {
         Drawable* drawable;

@@ -40,6 +40,9 @@ public:
     // transform; it goes after the new parent's other children. A root object, the object itself or one
     // of its descendants as the new parent, or an object of another scene is std::invalid_argument.
     void SetParent(SceneObject& newParent);
+    // Room for this many children, so that moving pooled objects under this one during play
+    // allocates nothing.
+    void ReserveChildren(std::size_t count) { children.reserve(count); }
 
     template <class T, class... Args> T& AddComponent(Args&&... args)
     {

@@ -25,6 +25,8 @@ void LongNoteController::Initialize(Reservoir::LongNoteBarsReservoir* reservoir)
 {
     ExceptionUtils::AssertArgumentNotNull(reservoir, "noteBarsReservoir");
     noteBarsReservoir = reservoir;
+    // The bars move under the note while it runs.
+    Owner().ReserveChildren(Owner().ChildCount() + INITIAL_BARS_CAPACITY);
     CircularNoteController::Initialize();
 }
 

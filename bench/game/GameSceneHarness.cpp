@@ -1,0 +1,129 @@
+#include "bench/game/GameSceneHarness.h"
+
+#include "common/GameScenes.h"
+#include "common/Services.h"
+#include "engine/scene/Scene.h"
+#include "game/controls/IGameControls.h"
+#include "game/general/GameCharacteristic.h"
+#include "game/level/LevelCatalogue.h"
+#include "game/level/LevelProgressDescription.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Korvale::Bench
+{
+namespace
+{
+
+using namespace Korvale::Tavrine;
+
+// The scripted player as one more kind of the game's controls, acting in the controls' slot of the
+// running frames.
+class AutoplayControls final : public Game::Controls::IGameControls
+{
+public:
+    AutoplayControls(const Game::Scene::Planet::PlanetController& planet,
+                     Game::Controls::IGameControlHandler& handler, Testing::AutoplayPlayer::MissRule missRule)
+        : player(planet, handler, std::move(missRule))
+    {
+    }
+    bool IsLeftActionActive(Engine::Vector2&) const override { return false; }
+    bool IsRightActionActive(Engine::Vector2&) const override { return false; }
+    bool IsMiddleActionActive(Engine::Vector2&) const override { return false; }
+    void Update(bool isRunning) override
+    {
+        if (isRunning)
+        {
+            player.PerformUpdate();
+        }
+    }
+
+private:
+    Testing::AutoplayPlayer player;
+};
+
+} // namespace
+
+GameSceneHarness::GameSceneHarness(std::string_view levelResource, Testing::AutoplayPlayer::MissRule missRule)
+    : levels(Game::Level::LevelCatalogue::CreateLevels())
+    , engine(TAVRINE_CONTENT_DIR)
+{
+    const Game::Level::LevelInfo* level = nullptr;
+    for (const auto& candidate : levels)
+    {
+        if (candidate.ResourceName() == levelResource)
+        {
+            level = &candidate;
+        }
+    }
+    if (level == nullptr)
+    {
+        throw std::invalid_argument("There is no catalogue level named '" + std::string(levelResource) +
+                                    "'.");
+    }
+    Common::Services::Options serviceOptions;
+    serviceOptions.developmentMode = true;
+    services = std::make_unique<Common::Services>(engine.Context(), std::move(serviceOptions));
+    Common::GameSceneBuilder::Options gameOptions;
+    gameOptions.additionalControls =
+        [missRule = std::move(missRule)](Game::Controls::IGameControlHandler& handler,
+                                         const Game::Scene::Planet::PlanetController& planet)
+    {
+        return std::make_unique<AutoplayControls>(planet, handler, missRule);
+    };
+    Common::RegisterGameScenes(engine.Scenes(), *services, gameOptions);
+    Game::General::GameCharacteristic::SetupGame(level, Game::General::GameDifficulty::Easy,
+                                                 Game::General::GameMode::Sustained);
+    engine.Scenes().LoadSceneAsync(Common::GameSceneBuilder::SCENE_NAME);
+    engine.Scenes().ApplyPendingChanges();
+    controller = engine.Scenes().ActiveScene()->FindComponent<Game::Scene::Game::GameController>(true);
+    if (controller == nullptr)
+    {
+        throw std::logic_error("The game scene has no game controller.");
+    }
+}
+
+GameSceneHarness::~GameSceneHarness()
+{
+    // The scene goes before the services it works with.
+    engine.Scenes().CloseActiveScene();
+    services.reset();
+    Tavrine::Game::General::GameCharacteristic::Clear();
+}
+
+void GameSceneHarness::RunFrame()
+{
+    engine.RunFrame();
+    ++frames;
+}
+
+double GameSceneHarness::PlayedSeconds() const
+{
+    return static_cast<double>(frames) * Testing::HeadlessEngine::FRAME_TIME;
+}
+
+Tavrine::Game::Scene::Game::GameController::State GameSceneHarness::State() const
+{
+    return controller->GetState();
+}
+
+bool GameSceneHarness::Ended() const
+{
+    using GameState = Tavrine::Game::Scene::Game::GameController::State;
+    const GameState state = State();
+    return state == GameState::Win || state == GameState::Loss || state == GameState::Error;
+}
+
+const std::string& GameSceneHarness::FailureMessage() const
+{
+    return controller->FailureMessage();
+}
+
+const Tavrine::Game::Level::ActivePartDescription* GameSceneHarness::CurrentPart() const
+{
+    const auto* timeline = Tavrine::Game::General::GameCharacteristic::LevelProgressDescription();
+    return timeline != nullptr ? timeline->CurrentPart() : nullptr;
+}
+
+} // namespace Korvale::Bench
