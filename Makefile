@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` builds and starts the game, `make test` builds and runs
 # every test. Both install the Debian packages first when any is missing. `make bench` builds and runs
-# the benchmarks, writing each one's JSON report next to it in $(BUILD)/bench.
+# the benchmarks, printing their tables and writing each binary's JSON report next to it, as
+# $(BUILD)/bench/<area>_bench.json.
 PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)

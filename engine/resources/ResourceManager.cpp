@@ -8,6 +8,7 @@
 #include "engine/resources/TextAsset.h"
 
 #include <stdexcept>
+#include <system_error>
 
 namespace Korvale::Engine
 {
@@ -86,9 +87,17 @@ std::optional<std::filesystem::path> ResourceManager::Resolve(std::string_view p
     {
         std::filesystem::path file = contentRoot / path;
         file += extension;
-        if (std::filesystem::is_regular_file(file))
+        // Without the error code a name the file system refuses (one too long, say) would throw, and
+        // on the asset worker nothing would catch it.
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error))
         {
             return file;
+        }
+        if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        {
+            reason = "the file '" + file.string() + "' cannot be looked up: " + error.message();
+            return std::nullopt;
         }
     }
     reason = "there is no such file under '" + contentRoot.string() + "'";

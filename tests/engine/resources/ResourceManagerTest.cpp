@@ -55,24 +55,28 @@ TEST_F(ResourceManagerTest, LoadsByPathWithTheTypesExtensionsAndSharesOneInstanc
     EXPECT_EQ(first->text, reloaded->text);
 }
 
+// A file name longer than the file system allows.
+const std::string TOO_LONG_NAME(300, 'n');
+
 TEST_F(ResourceManagerTest, AnAssetThatCannotBeLoadedGivesNoneAndALoggedReason)
 {
     const struct
     {
-        const char* path;
-        const char* reason;
+        std::string path;
+        std::string reason;
     } cases[] = {
         {"missing", "there is no such file"},
         {"broken", "the text is not a number"},
         {"../resources/greeting", "it is not a resource path inside the content root"},
         {"/etc/passwd", "it is not a resource path inside the content root"},
         {"", "it is not a resource path inside the content root"},
+        {TOO_LONG_NAME, "the file '" + (resources().ContentRoot() / (TOO_LONG_NAME + ".txt")).string() +
+                            "' cannot be looked up: File name too long"},
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ(resources().Load<Number>(c.path), nullptr) << c.path;
-        EXPECT_TRUE(
-            engine.Log().Contains("Unable to load '" + std::string(c.path) + "' as number: " + c.reason))
+        EXPECT_TRUE(engine.Log().Contains("Unable to load '" + c.path + "' as number: " + c.reason))
             << c.path;
     }
 }
@@ -107,24 +111,38 @@ TEST_F(ResourceManagerTest, AnAsynchronousLoadCompletesOnTheMainThreadDuringAFra
     EXPECT_EQ(resources().Load<TextAsset>("greeting"), delivered);
 }
 
+// The failure happens on the asset worker, where nothing but the resource manager can catch it.
 TEST_F(ResourceManagerTest, AFailedAsynchronousLoadCompletesWithNone)
 {
-    bool called = false;
-    const auto request = resources().LoadAsync<Number>("broken",
-                                                       [&](const auto& asset)
-                                                       {
-                                                           called = true;
-                                                           EXPECT_EQ(asset, nullptr);
-                                                       });
-    for (int frame = 0; frame < 500 && !request->IsDone(); ++frame)
+    const struct
     {
-        engine.RunFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"broken", "the text is not a number"},
+        {TOO_LONG_NAME, "the file '" + (resources().ContentRoot() / (TOO_LONG_NAME + ".txt")).string() +
+                            "' cannot be looked up: File name too long"},
+    };
+    for (const auto& c : cases)
+    {
+        bool called = false;
+        const auto request = resources().LoadAsync<Number>(c.path,
+                                                           [&](const auto& asset)
+                                                           {
+                                                               called = true;
+                                                               EXPECT_EQ(asset, nullptr);
+                                                           });
+        for (int frame = 0; frame < 500 && !request->IsDone(); ++frame)
+        {
+            engine.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(request->IsDone()) << c.path;
+        EXPECT_TRUE(called) << c.path;
+        EXPECT_EQ(request->Asset(), nullptr) << c.path;
+        EXPECT_TRUE(engine.Log().Contains("Unable to load '" + c.path + "' as number: " + c.reason))
+            << c.path;
     }
-    ASSERT_TRUE(request->IsDone());
-    EXPECT_TRUE(called);
-    EXPECT_EQ(request->Asset(), nullptr);
-    EXPECT_TRUE(engine.Log().Contains("Unable to load 'broken' as number: the text is not a number"));
 }
 
 TEST_F(ResourceManagerTest, AnAsynchronousLoadOfALoadedAssetDeliversTheSameInstanceInTheNextFrame)

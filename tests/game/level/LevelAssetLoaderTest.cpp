@@ -173,6 +173,11 @@ TEST_F(LevelAssetLoaderTest, AMalformedAssetFailsTheLoadNamingFileAndField)
          {"Unable to read the level asset 'Malformed/outside.level.json': levelSections[0]: there is no "
           "level section "
           "'../outside' (it is not a resource path inside the content root)."}},
+        // A name longer than the file system allows is a missing asset, not a failure of the file system.
+        {"Malformed/too-long",
+         {"Unable to read the level asset 'Malformed/too-long.level.json': levelSections[0]: there is no "
+          "level section 'Malformed/sections/nnnn",
+          "' cannot be looked up: File name too long)."}},
         {"Malformed/wrong-kind",
          {"Unable to read the level asset 'Malformed/wrong-kind.level.json': levelSections[0]: there is no "
           "level "
