@@ -61,11 +61,6 @@ void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
     return operator new(size, nothrow);
 }
 
-// These are the replacements of the allocation functions above, which take their memory from
-// malloc; at low optimisation GCC cannot see that and warns of free on memory from new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
@@ -95,8 +90,6 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
-
-#pragma GCC diagnostic pop
 
 namespace Korvale::Tavrine::Game::Level
 {
