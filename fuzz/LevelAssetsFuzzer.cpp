@@ -1,8 +1,8 @@
 // Feeds arbitrary level assets to the level asset loader, through a resource manager over a content
 // folder of its own, as the game loads a level. An input is up to eight files, one after the other,
 // each ending at a line that holds only "%%"; they take fixed places (the level "F/level" with its
-// base "F/base", the sections "F/a" and "F/b", the verses "F/a" and "F/b", the specification
-// "F/spec" with its base "F/base"), and a missing one is no file at all. The fuzzer's dictionary
+// base "F/base", the sections "F/a" and "F/b", the verses "F/a" and "F/b", the level specification
+// "F/look" with its base "F/base"), and a missing one is no file at all. The fuzzer's dictionary
 // names these paths, so references between the files, bases and cycles come up.
 //
 // A malformed asset must fail the load with a level-validation failure; a level that loads is then
@@ -42,8 +42,8 @@ constexpr std::string_view SEPARATOR = "\n%%\n";
 // Where each file of an input goes, in the input's order.
 constexpr std::array<const char*, 8> FILES{
     "F/level.level.json", "F/a.section.json",          "F/b.section.json",  "F/a.verse.json",
-    "F/b.verse.json",     "F/spec.specification.json", "F/base.level.json", "F/base.specification.json"};
-constexpr std::array<const char*, 5> PATHS{"F/level", "F/a", "F/b", "F/spec", "F/base"};
+    "F/b.verse.json",     "F/look.specification.json", "F/base.level.json", "F/base.specification.json"};
+constexpr std::array<const char*, 5> PATHS{"F/level", "F/a", "F/b", "F/look", "F/base"};
 
 class SilentLog final : public Engine::ILogSink
 {
@@ -152,7 +152,7 @@ void Load(Engine::ResourceManager& resources)
     }
     try
     {
-        if (const auto specification = loader.LoadSpecification("F/spec"))
+        if (const auto specification = loader.LoadSpecification("F/look"))
         {
             specification->Validate();
         }
