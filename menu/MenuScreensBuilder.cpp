@@ -13,6 +13,7 @@
 #include "game/scene/ui/ImageButtonController.h"
 #include "game/scene/ui/TextButtonController.h"
 #include "library/localization/ILocalizationManager.h"
+#include "library/utils/UISceneUtils.h"
 #include "menu/AdsResolveHelper.h"
 #include "menu/ExitPanelController.h"
 #include "menu/MenuOverlayCanvasController.h"
@@ -117,43 +118,11 @@ Text& AddText(SceneObject& parent, const char* name, const MenuScreensBuilder::K
     return text;
 }
 
-// Texts do not wrap by themselves: breaks the label between words into lines no wider than `width`,
-// as far as single words allow.
-void WrapToWidth(Text& text, const std::string& label, float width)
-{
-    std::string wrapped;
-    std::string line;
-    std::size_t at = 0;
-    while (at <= label.size())
-    {
-        const std::size_t end = std::min(label.find_first_of(" \n", at), label.size());
-        const std::string word = label.substr(at, end - at);
-        const std::string candidate = line.empty() ? word : line + ' ' + word;
-        text.SetText(candidate);
-        if (!line.empty() && text.PreferredSize().x > width)
-        {
-            wrapped += line + '\n';
-            line = word;
-        }
-        else
-        {
-            line = candidate;
-        }
-        if (end < label.size() && label[end] == '\n')
-        {
-            wrapped += line + '\n';
-            line.clear();
-        }
-        at = end + 1;
-    }
-    text.SetText(wrapped + line);
-}
-
 Text& AddLabel(SceneObject& parent, const char* name, const MenuScreensBuilder::Kit& kit, const char* key,
                float fontSize, Vector2 position, Vector2 size)
 {
     Text& text = AddText(parent, name, kit, "", fontSize, position, size);
-    WrapToWidth(text, kit.Texts().GetLocalizedText(key), size.x);
+    Library::Utils::UISceneUtils::WrapToWidth(text, kit.Texts().GetLocalizedText(key), size.x);
     return text;
 }
 

@@ -6,9 +6,12 @@
 
 #include "library/utils/SceneUtils.h"
 
+#include <string>
+
 namespace Korvale::Engine
 {
 class SpriteRenderer;
+class Text;
 } // namespace Korvale::Engine
 
 namespace Korvale::Library::Utils
@@ -22,6 +25,9 @@ public:
     static void LayoutTiledSprite(Engine::SpriteRenderer& uiSprite, float distanceFromCamera,
                                   const Engine::Camera& camera, SceneUtils::Anchor anchor,
                                   float horizontalRatio, float verticalRatio, float margin);
+    // Texts do not wrap by themselves: shows `label` broken between words into lines no wider than
+    // `width` as the text measures them, as far as single words allow; its own line breaks stay.
+    static void WrapToWidth(Engine::Text& text, const std::string& label, float width);
 };
 
 } // namespace Korvale::Library::Utils

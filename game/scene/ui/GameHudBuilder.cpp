@@ -23,6 +23,7 @@
 #include "game/scene/ui/LevelFinishStarController.h"
 #include "game/scene/ui/LevelFinishStarsController.h"
 #include "game/scene/ui/LevelFinishTickController.h"
+#include "library/utils/UISceneUtils.h"
 
 #include <algorithm>
 #include <memory>
@@ -101,43 +102,11 @@ Text& AddText(SceneObject& parent, const char* name, const HudKit& kit, const st
     return text;
 }
 
-// Breaks the text between words into lines no wider than `width`, as far as single words allow:
-// texts do not wrap by themselves, and a label must still fit a phone held upright.
-void WrapToWidth(Text& text, const std::string& label, float width)
-{
-    std::string wrapped;
-    std::string line;
-    std::size_t at = 0;
-    while (at <= label.size())
-    {
-        const std::size_t end = std::min(label.find_first_of(" \n", at), label.size());
-        const std::string word = label.substr(at, end - at);
-        const std::string candidate = line.empty() ? word : line + ' ' + word;
-        text.SetText(candidate);
-        if (!line.empty() && text.PreferredSize().x > width)
-        {
-            wrapped += line + '\n';
-            line = word;
-        }
-        else
-        {
-            line = candidate;
-        }
-        if (end < label.size() && label[end] == '\n')
-        {
-            wrapped += line + '\n';
-            line.clear();
-        }
-        at = end + 1;
-    }
-    text.SetText(wrapped + line);
-}
-
 Text& AddLabel(SceneObject& parent, const char* name, const HudKit& kit, const std::string& key,
                float fontSize, Vector2 position, Vector2 size)
 {
     Text& text = AddText(parent, name, kit, "", fontSize, position, size);
-    WrapToWidth(text, kit.Texts().GetLocalizedText(key), size.x);
+    Library::Utils::UISceneUtils::WrapToWidth(text, kit.Texts().GetLocalizedText(key), size.x);
     return text;
 }
 
