@@ -8,6 +8,7 @@
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "library/analytics/AnalyticsServiceStartup.h"
 
 namespace Korvale::Tavrine::Common
 {
@@ -38,7 +39,7 @@ public:
         float minAdvancedLoadingTime = 0.0F;
         // Seconds of real time the analytics service's start-up may take before the run goes on
         // without analytics.
-        float analyticsStartupTimeLimit = 5.0F;
+        float analyticsStartupTimeLimit = Library::Analytics::AnalyticsServiceStartup::TIME_LIMIT;
     };
 
     // Missing wiring is an argument-null failure naming it. Applies the engine settings and
