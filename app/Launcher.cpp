@@ -1,7 +1,6 @@
 #include "app/Launcher.h"
 
-#include "app/AutoplayControls.h"
-#include "common/GameScenes.h"
+#include "app/GameScenes.h"
 #include "common/Services.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -20,6 +19,7 @@
 #include "game/general/GameCharacteristic.h"
 #include "game/level/LevelCatalogue.h"
 #include "game/level/LevelProgressDescription.h"
+#include "game/scene/autoplay/AutoplayControls.h"
 #include "game/scene/game/GameController.h"
 #include "library/logging/EnabledLogger.h"
 
@@ -191,7 +191,7 @@ int Launcher::Run()
         offlineAudio->SetRecording(true);
     }
     EngineHost host(std::move(backends), contentDirectory, log);
-    Common::GameSceneBuilder::Options gameOptions;
+    Game::Scene::GameSceneBuilder::Options gameOptions;
     if (options.autoplay)
     {
         const double offset = options.autoplayOffsetMilliseconds / 1000.0;
@@ -199,7 +199,7 @@ int Launcher::Run()
             [offset](Tavrine::Game::Controls::IGameControlHandler& handler,
                      const Tavrine::Game::Scene::Planet::PlanetController& planet)
         {
-            return std::make_unique<AutoplayControls>(planet, handler, offset);
+            return std::make_unique<Game::Scene::Autoplay::AutoplayControls>(planet, handler, offset);
         };
     }
     Common::Services::Options serviceOptions;
@@ -211,7 +211,7 @@ int Launcher::Run()
     // goes through the loading scene.
     serviceOptions.developmentMode = Common::Services::RunsFromBuildTree();
     auto services = std::make_unique<Common::Services>(host.Context(), std::move(serviceOptions));
-    Common::RegisterGameScenes(host.Scenes(), *services, gameOptions);
+    App::RegisterGameScenes(host.Scenes(), *services, gameOptions);
     // The catalogue's entries must stay where they are while the game refers to them.
     const std::vector<Tavrine::Game::Level::LevelInfo> levels =
         Tavrine::Game::Level::LevelCatalogue::CreateLevels();
@@ -232,8 +232,8 @@ int Launcher::Run()
         Tavrine::Game::General::GameCharacteristic::SetupGame(
             level, Tavrine::Game::General::GameDifficulty::Easy, ModeNamed(options.mode));
     }
-    const std::string firstScene = options.level ? Common::GameSceneBuilder::SCENE_NAME
-                                                 : options.scene.value_or(Common::FIRST_SCENE_NAME);
+    const std::string firstScene = options.level ? Game::Scene::GameSceneBuilder::SCENE_NAME
+                                                 : options.scene.value_or(App::FIRST_SCENE_NAME);
     if (!host.Scenes().HasScene(firstScene))
     {
         Fail("There is no scene named '" + firstScene + "'.");

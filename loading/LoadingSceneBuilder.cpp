@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/scene/ui/CanvasController.h"
+#include "library/scene/ui/CanvasController.h"
 #include "loading/LoadingSceneController.h"
 
 #include <nlohmann/json.hpp>
@@ -19,6 +19,8 @@
 
 namespace Korvale::Tavrine::Loading
 {
+
+using Library::Scene::UI::CanvasController;
 namespace
 {
 
@@ -87,15 +89,15 @@ Engine::Text& AddText(Engine::SceneObject& parent, const char* name,
     return text;
 }
 
-Game::Scene::UI::CanvasController& AddScreen(Engine::Scene& scene, const char* name,
-                                             const LoadingTuning& tuning, int sortingOrder)
+Library::Scene::UI::CanvasController& AddScreen(Engine::Scene& scene, const char* name,
+                                                const LoadingTuning& tuning, int sortingOrder)
 {
     Engine::SceneObject& object = scene.CreateObject(name);
     auto& canvas = object.AddComponent<Engine::Canvas>();
     canvas.SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
     canvas.SetReferenceResolution(tuning.referenceResolution);
     canvas.SetSortingOrder(sortingOrder);
-    return object.AddComponent<Game::Scene::UI::CanvasController>();
+    return object.AddComponent<Library::Scene::UI::CanvasController>();
 }
 
 } // namespace

@@ -12,10 +12,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "game/general/GameCharacteristic.h"
-#include "game/scene/ui/CanvasController.h"
 #include "library/ads/IAdsManager.h"
 #include "library/analytics/AnalyticsServiceStartup.h"
 #include "library/analytics/ISocialSdkManager.h"
+#include "library/scene/ui/CanvasController.h"
 #include "library/utils/ExceptionUtils.h"
 
 #include <algorithm>
@@ -23,6 +23,8 @@
 
 namespace Korvale::Tavrine::Loading
 {
+
+using Library::Scene::UI::CanvasController;
 
 namespace
 {

@@ -15,7 +15,7 @@ namespace Korvale::Tavrine::Common
 class Services;
 }
 
-namespace Korvale::Tavrine::Game::Scene::UI
+namespace Korvale::Library::Scene::UI
 {
 class CanvasController;
 }
@@ -33,8 +33,8 @@ public:
     struct Wiring
     {
         Common::Services* services = nullptr;
-        Game::Scene::UI::CanvasController* loadingCanvas = nullptr;
-        Game::Scene::UI::CanvasController* advancedLoadingCanvas = nullptr;
+        Library::Scene::UI::CanvasController* loadingCanvas = nullptr;
+        Library::Scene::UI::CanvasController* advancedLoadingCanvas = nullptr;
         // Seconds of game time the advanced loading screen stays up at least.
         float minAdvancedLoadingTime = 0.0F;
         // Seconds of real time the analytics service's start-up may take before the run goes on

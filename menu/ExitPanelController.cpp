@@ -1,15 +1,18 @@
 #include "menu/ExitPanelController.h"
 
+#include "common/ui/MenuAppearance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/level/LevelSpecification.h"
-#include "game/scene/ui/ImageButtonController.h"
-#include "game/scene/ui/MenuAppearance.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "menu/MenuAppearanceManager.h"
 
 namespace Korvale::Tavrine::Menu
 {
+
+using Common::UI::MenuAppearance;
+using Library::Scene::UI::ImageButtonController;
 
 using Library::Utils::ExceptionUtils;
 
@@ -33,8 +36,8 @@ void ExitPanelController::UpdateAppearance(MenuAppearanceManager& menuAppearance
     const auto material = menuAppearanceManager.UIMaterial();
     const auto& appearance = menuAppearanceManager.CurrentLevelSpecification().appearanceConfig;
     wiring.panelImage->SetMaterial(material);
-    Game::Scene::UI::MenuAppearance::UpdateButton(*wiring.confirmButtonController, material, appearance);
-    Game::Scene::UI::MenuAppearance::UpdateButton(*wiring.cancelButtonController, material, appearance);
+    Common::UI::MenuAppearance::UpdateButton(*wiring.confirmButtonController, material, appearance);
+    Common::UI::MenuAppearance::UpdateButton(*wiring.cancelButtonController, material, appearance);
     wiring.exitText->SetColor(appearance.textColor);
 }
 

@@ -10,7 +10,7 @@ class Image;
 class Text;
 } // namespace Korvale::Engine
 
-namespace Korvale::Tavrine::Game::Scene::UI
+namespace Korvale::Library::Scene::UI
 {
 class ImageButtonController;
 }
@@ -25,8 +25,8 @@ class ExitPanelController final : public Engine::Component
 public:
     struct Wiring
     {
-        Game::Scene::UI::ImageButtonController* confirmButtonController = nullptr;
-        Game::Scene::UI::ImageButtonController* cancelButtonController = nullptr;
+        Library::Scene::UI::ImageButtonController* confirmButtonController = nullptr;
+        Library::Scene::UI::ImageButtonController* cancelButtonController = nullptr;
         Engine::Text* exitText = nullptr;
         Engine::Image* panelImage = nullptr;
     };

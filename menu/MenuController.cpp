@@ -14,11 +14,11 @@
 #include "game/general/GameCharacteristic.h"
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelInfo.h"
-#include "game/scene/ui/ImageButtonController.h"
 #include "library/ads/IAdsManager.h"
 #include "library/ads/IBannerAdUnitWrapper.h"
 #include "library/analytics/IAnalyticsTracker.h"
 #include "library/scene/AppStateManager.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "menu/AdsResolveHelper.h"
 #include "menu/MenuAppearanceManager.h"
@@ -32,6 +32,8 @@
 
 namespace Korvale::Tavrine::Menu
 {
+
+using Library::Scene::UI::ImageButtonController;
 
 using Game::General::GameCharacteristic;
 using Game::General::GameMode;

@@ -4,14 +4,18 @@
 #include "engine/core/EngineSettings.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "game/scene/ui/ImageButtonController.h"
-#include "game/scene/ui/TextButtonController.h"
+#include "library/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/TextButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "menu/ExitPanelController.h"
 #include "menu/SettingsPanelController.h"
 
 namespace Korvale::Tavrine::Menu
 {
+
+using Library::Scene::UI::CanvasController;
+using Library::Scene::UI::ImageButtonController;
+using Library::Scene::UI::TextButtonController;
 
 using Library::Utils::ExceptionUtils;
 

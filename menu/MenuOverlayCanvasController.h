@@ -5,7 +5,7 @@
 // can be pressed while it is shown.
 
 #include "engine/core/Vector.h"
-#include "game/scene/ui/CanvasController.h"
+#include "library/scene/ui/CanvasController.h"
 
 namespace Korvale::Engine
 {
@@ -20,7 +20,7 @@ class ExitPanelController;
 class MenuAppearanceManager;
 class SettingsPanelController;
 
-class MenuOverlayCanvasController final : public Game::Scene::UI::CanvasController
+class MenuOverlayCanvasController final : public Library::Scene::UI::CanvasController
 {
 public:
     struct Wiring

@@ -2,6 +2,8 @@
 
 #include "common/Services.h"
 #include "common/localization/LocalizationManager.h"
+#include "common/ui/HudKit.h"
+#include "common/ui/LocalizedHudTexts.h"
 #include "engine/core/EngineContext.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/ContentJson.h"
@@ -9,8 +11,6 @@
 #include "engine/resources/TextAsset.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiEventSystem.h"
-#include "game/scene/ui/HudKit.h"
-#include "game/scene/ui/LocalizedHudTexts.h"
 #include "menu/AdsResolveHelper.h"
 #include "menu/MenuAppearanceManager.h"
 #include "menu/MenuController.h"
@@ -27,6 +27,9 @@
 
 namespace Korvale::Tavrine::Menu
 {
+
+using Common::UI::HudKit;
+using Common::UI::LocalizedHudTexts;
 namespace
 {
 
@@ -71,8 +74,8 @@ void MenuSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     const MenuSceneTuning tuning = ReadTuning(context.resources);
     auto& localization = services.LocalizationManager();
     // The menu draws with the game's screen kit; its own texts come straight from the localization.
-    const Game::Scene::UI::LocalizedHudTexts hudTexts(localization);
-    const Game::Scene::UI::HudKit hudKit = Game::Scene::UI::HudKit::Load(context.resources, hudTexts);
+    const Common::UI::LocalizedHudTexts hudTexts(localization);
+    const Common::UI::HudKit hudKit = Common::UI::HudKit::Load(context.resources, hudTexts);
     const MenuScreensBuilder::Kit kit(hudKit, localization, tuning.pressedScaleCoef);
 
     Engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");

@@ -1,5 +1,7 @@
 #include "menu/MenuScreensBuilder.h"
 
+#include "common/ui/HudKit.h"
+#include "common/ui/HudShapes.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
@@ -7,12 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "game/scene/ui/CustomButton.h"
-#include "game/scene/ui/HudKit.h"
-#include "game/scene/ui/HudShapes.h"
-#include "game/scene/ui/ImageButtonController.h"
-#include "game/scene/ui/TextButtonController.h"
 #include "library/localization/ILocalizationManager.h"
+#include "library/scene/ui/CustomButton.h"
+#include "library/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/TextButtonController.h"
 #include "library/utils/UISceneUtils.h"
 #include "menu/AdsResolveHelper.h"
 #include "menu/ExitPanelController.h"
@@ -35,18 +35,20 @@
 
 namespace Korvale::Tavrine::Menu
 {
+
+using Common::UI::HudKit;
 namespace
 {
 
+using Common::UI::HudShapes;
 using Engine::Color;
 using Engine::Image;
 using Engine::SceneObject;
 using Engine::Text;
 using Engine::Vector2;
-using Game::Scene::UI::CustomButton;
-using Game::Scene::UI::HudShapes;
-using Game::Scene::UI::ImageButtonController;
-using Game::Scene::UI::TextButtonController;
+using Library::Scene::UI::CustomButton;
+using Library::Scene::UI::ImageButtonController;
+using Library::Scene::UI::TextButtonController;
 using TexturePtr = std::shared_ptr<Engine::Texture>;
 
 // The layout is made for the kit's square of 720 units scaled to the screen, so a wide 16:9 screen
@@ -266,7 +268,7 @@ void BuildLevelCard(SceneObject& root, const MenuScreensBuilder::Kit& kit)
 
 } // namespace
 
-MenuScreensBuilder::Kit::Kit(const Game::Scene::UI::HudKit& hudKit,
+MenuScreensBuilder::Kit::Kit(const Common::UI::HudKit& hudKit,
                              const Library::Localization::ILocalizationManager& localization,
                              float pressedScale)
     : font(hudKit.Font())

@@ -5,9 +5,9 @@
 // the game's screen kit and the menu's own pictures. The caller wires the controllers and
 // initialises them; the buttons take touches through the scene's Engine::UiEventSystem.
 
+#include "common/ui/HudKit.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/SceneTemplate.h"
-#include "game/scene/ui/HudKit.h"
 #include "menu/levelselection/LevelSelectionController.h"
 
 #include <memory>
@@ -86,20 +86,20 @@ public:
             std::shared_ptr<Engine::Texture> closeRing;
         };
 
-        Kit(const Game::Scene::UI::HudKit& hud, const Library::Localization::ILocalizationManager& texts,
+        Kit(const Common::UI::HudKit& hud, const Library::Localization::ILocalizationManager& texts,
             float pressedScaleCoef);
 
         const std::shared_ptr<const Engine::Font>& Font() const { return font; }
-        const Game::Scene::UI::HudKit::Shapes& HudPictures() const { return hudPictures; }
-        const Game::Scene::UI::GameHudTuning::CanvasTuning& Canvas() const { return canvas; }
+        const Common::UI::HudKit::Shapes& HudPictures() const { return hudPictures; }
+        const Common::UI::GameHudTuning::CanvasTuning& Canvas() const { return canvas; }
         const Library::Localization::ILocalizationManager& Texts() const { return *texts; }
         const Pictures& Menu() const { return pictures; }
         float PressedScaleCoef() const { return pressedScaleCoef; }
 
     private:
         std::shared_ptr<const Engine::Font> font;
-        Game::Scene::UI::HudKit::Shapes hudPictures;
-        Game::Scene::UI::GameHudTuning::CanvasTuning canvas;
+        Common::UI::HudKit::Shapes hudPictures;
+        Common::UI::GameHudTuning::CanvasTuning canvas;
         const Library::Localization::ILocalizationManager* texts;
         Pictures pictures;
         float pressedScaleCoef;

@@ -2,13 +2,13 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "game/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/Exceptions.h"
 
 namespace Korvale::Tavrine::Menu
 {
 
-using Game::Scene::UI::ImageButtonController;
+using Library::Scene::UI::ImageButtonController;
 
 void PlayButtonController::Initialize()
 {

@@ -12,7 +12,7 @@ namespace Korvale::Engine
 class Image;
 }
 
-namespace Korvale::Tavrine::Game::Scene::UI
+namespace Korvale::Library::Scene::UI
 {
 class ImageButtonController;
 }
@@ -34,12 +34,12 @@ public:
     // The disc takes `backColor`, the play symbol `frontColor`.
     void UpdateColors(Engine::Color backColor, Engine::Color frontColor);
 
-    Game::Scene::UI::ImageButtonController& ImageButton() const;
+    Library::Scene::UI::ImageButtonController& ImageButton() const;
     Library::Utils::Event<>& Clicked();
     Engine::Image* PlayImage() const { return playImage; }
 
 private:
-    Game::Scene::UI::ImageButtonController* imageButton = nullptr;
+    Library::Scene::UI::ImageButtonController* imageButton = nullptr;
     Engine::Image* playImage = nullptr;
 };
 

@@ -6,13 +6,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/level/LevelSpecification.h"
-#include "game/scene/ui/TextButtonController.h"
 #include "library/analytics/IAnalyticsTracker.h"
+#include "library/scene/ui/TextButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "menu/MenuAppearanceManager.h"
 
 namespace Korvale::Tavrine::Menu
 {
+
+using Library::Scene::UI::TextButtonController;
 
 using Library::Utils::ExceptionUtils;
 

@@ -17,7 +17,7 @@ namespace Korvale::Library::Analytics
 class IAnalyticsTracker;
 }
 
-namespace Korvale::Tavrine::Game::Scene::UI
+namespace Korvale::Library::Scene::UI
 {
 class TextButtonController;
 }
@@ -37,8 +37,8 @@ public:
     {
         Engine::Image* overlayPanelImage = nullptr;
         Engine::Image* dialogPanelImage = nullptr;
-        Game::Scene::UI::TextButtonController* rateButtonController = nullptr;
-        Game::Scene::UI::TextButtonController* cancelButtonController = nullptr;
+        Library::Scene::UI::TextButtonController* rateButtonController = nullptr;
+        Library::Scene::UI::TextButtonController* cancelButtonController = nullptr;
         Engine::Text* reviewText = nullptr;
         Library::Analytics::IAnalyticsTracker* analyticsTracker = nullptr;
         // Opens the store page.

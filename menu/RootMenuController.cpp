@@ -2,13 +2,16 @@
 
 #include "engine/ui/Graphic.h"
 #include "game/level/LevelSpecification.h"
-#include "game/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "menu/MenuAppearanceManager.h"
 #include "menu/PlayButtonController.h"
 
 namespace Korvale::Tavrine::Menu
 {
+
+using Library::Scene::UI::CanvasController;
+using Library::Scene::UI::ImageButtonController;
 
 using Library::Utils::ExceptionUtils;
 

@@ -4,14 +4,14 @@
 // to level selection, and the settings button. Leaving the game is the exit dialog, reached with the
 // back key; the game offers no developer command line, so neither button is built.
 
-#include "game/scene/ui/CanvasController.h"
+#include "library/scene/ui/CanvasController.h"
 
 namespace Korvale::Engine
 {
 class Graphic;
 }
 
-namespace Korvale::Tavrine::Game::Scene::UI
+namespace Korvale::Library::Scene::UI
 {
 class ImageButtonController;
 }
@@ -22,13 +22,13 @@ namespace Korvale::Tavrine::Menu
 class MenuAppearanceManager;
 class PlayButtonController;
 
-class RootMenuController final : public Game::Scene::UI::CanvasController
+class RootMenuController final : public Library::Scene::UI::CanvasController
 {
 public:
     struct Wiring
     {
         PlayButtonController* playButton = nullptr;
-        Game::Scene::UI::ImageButtonController* settingsButton = nullptr;
+        Library::Scene::UI::ImageButtonController* settingsButton = nullptr;
         Engine::Graphic* logoImage = nullptr;
     };
 

@@ -10,7 +10,7 @@ class Image;
 class Text;
 } // namespace Korvale::Engine
 
-namespace Korvale::Tavrine::Game::Scene::UI
+namespace Korvale::Library::Scene::UI
 {
 class TextButtonController;
 }
@@ -25,8 +25,8 @@ class SettingsPanelController final : public Engine::Component
 public:
     struct Wiring
     {
-        Game::Scene::UI::TextButtonController* okButtonController = nullptr;
-        Game::Scene::UI::TextButtonController* privacyPolicyButtonController = nullptr;
+        Library::Scene::UI::TextButtonController* okButtonController = nullptr;
+        Library::Scene::UI::TextButtonController* privacyPolicyButtonController = nullptr;
         Engine::Text* aboutText = nullptr;
         Engine::Image* panelImage = nullptr;
     };

@@ -2,7 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "game/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/Exceptions.h"
 
 namespace Korvale::Tavrine::Menu
@@ -32,7 +32,7 @@ Engine::Image* FindTagged(Engine::SceneObject& object, const std::string& tag)
 
 } // namespace
 
-using Game::Scene::UI::ImageButtonController;
+using Library::Scene::UI::ImageButtonController;
 
 void StartButtonController::Initialize()
 {

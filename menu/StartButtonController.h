@@ -16,7 +16,7 @@ class Image;
 class Material;
 } // namespace Korvale::Engine
 
-namespace Korvale::Tavrine::Game::Scene::UI
+namespace Korvale::Library::Scene::UI
 {
 class ImageButtonController;
 }
@@ -55,13 +55,13 @@ public:
     void UpdateMaterial(std::shared_ptr<Engine::Material> material, Engine::Color badgeColor,
                         Engine::Color lockColor);
 
-    Game::Scene::UI::ImageButtonController& ImageButton() const;
+    Library::Scene::UI::ImageButtonController& ImageButton() const;
     Library::Utils::Event<>& Clicked();
     Engine::Image* LockImage() const { return lockImage; }
     Engine::Image* BadgeImage() const { return badgeImage; }
 
 private:
-    Game::Scene::UI::ImageButtonController* imageButton = nullptr;
+    Library::Scene::UI::ImageButtonController* imageButton = nullptr;
     Engine::Image* lockImage = nullptr;
     Engine::Image* badgeImage = nullptr;
     State state = State::Available;

@@ -1,6 +1,6 @@
 #include "bench/game/GameSceneHarness.h"
 
-#include "common/GameScenes.h"
+#include "app/GameScenes.h"
 #include "common/Services.h"
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControls.h"
@@ -18,34 +18,10 @@ namespace
 
 using namespace Korvale::Tavrine;
 
-// The scripted player as one more kind of the game's controls, acting in the controls' slot of the
-// running frames.
-class AutoplayControls final : public Game::Controls::IGameControls
-{
-public:
-    AutoplayControls(const Game::Scene::Planet::PlanetController& planet,
-                     Game::Controls::IGameControlHandler& handler, Testing::AutoplayPlayer::MissRule missRule)
-        : player(planet, handler, std::move(missRule))
-    {
-    }
-    bool IsLeftActionActive(Engine::Vector2&) const override { return false; }
-    bool IsRightActionActive(Engine::Vector2&) const override { return false; }
-    bool IsMiddleActionActive(Engine::Vector2&) const override { return false; }
-    void Update(bool isRunning) override
-    {
-        if (isRunning)
-        {
-            player.PerformUpdate();
-        }
-    }
-
-private:
-    Testing::AutoplayPlayer player;
-};
-
 } // namespace
 
-GameSceneHarness::GameSceneHarness(std::string_view levelResource, Testing::AutoplayPlayer::MissRule missRule)
+GameSceneHarness::GameSceneHarness(std::string_view levelResource,
+                                   Game::Scene::Autoplay::AutoplayControls::MissRule missRule)
     : levels(Game::Level::LevelCatalogue::CreateLevels())
     , engine(TAVRINE_CONTENT_DIR)
 {
@@ -65,17 +41,17 @@ GameSceneHarness::GameSceneHarness(std::string_view levelResource, Testing::Auto
     Common::Services::Options serviceOptions;
     serviceOptions.developmentMode = true;
     services = std::make_unique<Common::Services>(engine.Context(), std::move(serviceOptions));
-    Common::GameSceneBuilder::Options gameOptions;
+    Game::Scene::GameSceneBuilder::Options gameOptions;
     gameOptions.additionalControls =
         [missRule = std::move(missRule)](Game::Controls::IGameControlHandler& handler,
                                          const Game::Scene::Planet::PlanetController& planet)
     {
-        return std::make_unique<AutoplayControls>(planet, handler, missRule);
+        return std::make_unique<Game::Scene::Autoplay::AutoplayControls>(planet, handler, 0.0, missRule);
     };
-    Common::RegisterGameScenes(engine.Scenes(), *services, gameOptions);
+    App::RegisterGameScenes(engine.Scenes(), *services, gameOptions);
     Game::General::GameCharacteristic::SetupGame(level, Game::General::GameDifficulty::Easy,
                                                  Game::General::GameMode::Sustained);
-    engine.Scenes().LoadSceneAsync(Common::GameSceneBuilder::SCENE_NAME);
+    engine.Scenes().LoadSceneAsync(Game::Scene::GameSceneBuilder::SCENE_NAME);
     engine.Scenes().ApplyPendingChanges();
     controller = engine.Scenes().ActiveScene()->FindComponent<Game::Scene::Game::GameController>(true);
     if (controller == nullptr)

@@ -6,8 +6,8 @@
 // controls' slot. The level is the catalogue's, read from the build's content.
 
 #include "game/level/LevelInfo.h"
+#include "game/scene/autoplay/AutoplayControls.h"
 #include "game/scene/game/GameController.h"
-#include "support/AutoplayPlayer.h"
 #include "support/HeadlessEngine.h"
 
 #include <memory>
@@ -33,7 +33,7 @@ public:
     // Opens the game scene on the catalogue level with that resource name, in Sustained mode at the
     // easy difficulty; the scripted player lets the notes the rule names go by.
     explicit GameSceneHarness(std::string_view levelResource,
-                              Testing::AutoplayPlayer::MissRule missRule = {});
+                              Game::Scene::Autoplay::AutoplayControls::MissRule missRule = {});
     ~GameSceneHarness();
     GameSceneHarness(const GameSceneHarness&) = delete;
     GameSceneHarness& operator=(const GameSceneHarness&) = delete;

@@ -5,8 +5,8 @@
 // long as the benchmark runs, with a failure, a mute and an unmute, a new verse part and its staves,
 // and a finished part returned to the pools in every cycle.
 
-#include "../../tests/game/scene/planet/PlanetRig.h"
 #include "bench/support/AllocationCounter.h"
+#include "tests/game/scene/planet/PlanetRig.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

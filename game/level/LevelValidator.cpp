@@ -1,13 +1,13 @@
 #include "game/level/LevelValidator.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/level/AudioTrackType.h"
+#include "game/level/IAudioClipLengths.h"
 #include "game/level/IStaffTimingProvider.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelSection.h"
 #include "game/level/LevelValidationException.h"
 #include "game/level/LevelVerse.h"
-#include "game/scene/audio/AudioTrackType.h"
-#include "game/scene/audio/GameAudioManager.h"
 #include "library/logging/MessageFormat.h"
 #include "library/utils/ExceptionUtils.h"
 
@@ -20,7 +20,6 @@ namespace
 {
 
 using Library::Logging::MessageFormat;
-using Scene::Audio::AudioTrackType;
 
 constexpr double ZERO_THRESHOLD = 0.001;
 
@@ -33,7 +32,7 @@ constexpr double ZERO_THRESHOLD = 0.001;
 
 [[noreturn]] void FailStaff(const char* format, AudioTrackType type)
 {
-    throw LevelValidationException(MessageFormat::Fill(format, {Scene::Audio::ToString(type)}));
+    throw LevelValidationException(MessageFormat::Fill(format, {ToString(type)}));
 }
 
 } // namespace
@@ -47,7 +46,7 @@ LevelValidator::LevelValidator()
     validatedVerses.reserve(VALIDATED_VERSES_CAPACITY);
 }
 
-void LevelValidator::Initialize(const Scene::Audio::GameAudioManager* gameAudioManager,
+void LevelValidator::Initialize(const IAudioClipLengths* gameAudioManager,
                                 std::shared_ptr<const LevelDefinition> levelDefinition)
 {
     ExceptionUtils::AssertArgumentNotNull(gameAudioManager, "audioManager");

@@ -11,12 +11,6 @@
 #include <memory>
 #include <vector>
 
-namespace Korvale::Tavrine::Game::Scene::Audio
-{
-class GameAudioManager;
-enum class AudioTrackType;
-} // namespace Korvale::Tavrine::Game::Scene::Audio
-
 namespace Korvale::Tavrine::Game::Level
 {
 
@@ -24,6 +18,8 @@ struct LevelDefinition;
 struct LevelVerse;
 struct StaffData;
 class IStaffTimingProvider;
+class IAudioClipLengths;
+enum class AudioTrackType;
 
 class LevelValidator : public Engine::Component
 {
@@ -35,18 +31,17 @@ public:
 
     // Argument-null failures naming audioManager or level; an invalid-operation failure when the
     // scene object has no staff timing (the planet controller).
-    void Initialize(const Scene::Audio::GameAudioManager* audioManager,
-                    std::shared_ptr<const LevelDefinition> level);
+    void Initialize(const IAudioClipLengths* audioManager, std::shared_ptr<const LevelDefinition> level);
     // Checks the section against the logical lengths of its clips, which must be loaded; the first
     // failing check ends it. An index outside the level's sections is an argument-out-of-range failure.
     void Validate(int levelSectionIndex);
 
 private:
     void ValidatePreTrack(int sectionIndex, float appearanceRatio) const;
-    void ValidateStaff(const StaffData& staff, Scene::Audio::AudioTrackType type, double backTrackLength,
+    void ValidateStaff(const StaffData& staff, AudioTrackType type, double backTrackLength,
                        double focusTimeSpan) const;
 
-    const Scene::Audio::GameAudioManager* audioManager = nullptr;
+    const IAudioClipLengths* audioManager = nullptr;
     const IStaffTimingProvider* planetController = nullptr;
     std::shared_ptr<const LevelDefinition> level;
     std::vector<const LevelVerse*> validatedVerses;

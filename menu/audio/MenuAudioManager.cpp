@@ -1,5 +1,6 @@
 #include "menu/audio/MenuAudioManager.h"
 
+#include "common/audio/AudioHandler.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/level/LevelSpecification.h"
-#include "game/scene/audio/AudioHandler.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/Exceptions.h"
 #include "library/utils/MathUtils.h"
@@ -28,9 +28,9 @@ namespace Korvale::Tavrine::Menu::Audio
 namespace
 {
 
+using Common::Audio::AudioHandler;
 using Engine::ContentJson;
-using Game::Scene::Audio::AudioHandler;
-using Game::Scene::Audio::AudioTrackType;
+using Game::Level::AudioTrackType;
 using Library::Utils::ArgumentOutOfRangeException;
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;

@@ -2,11 +2,13 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "game/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 
 namespace Korvale::Tavrine::Menu::LevelSelection
 {
+
+using Library::Scene::UI::ImageButtonController;
 
 LastLevelSidePanelController::LastLevelSidePanelController(std::vector<Engine::Text*> panelTexts)
     : texts(std::move(panelTexts))
@@ -23,7 +25,7 @@ LastLevelSidePanelController::LastLevelSidePanelController(std::vector<Engine::T
 
 void LastLevelSidePanelController::Initialize()
 {
-    button = Owner().GetComponent<Game::Scene::UI::ImageButtonController>();
+    button = Owner().GetComponent<Library::Scene::UI::ImageButtonController>();
     if (button == nullptr)
     {
         throw Library::Utils::InvalidOperationException("The side panel " + Owner().Name() +
@@ -43,7 +45,7 @@ void LastLevelSidePanelController::UpdateAppearance(Engine::Color textColor,
     }
 }
 
-Game::Scene::UI::ImageButtonController& LastLevelSidePanelController::Button() const
+Library::Scene::UI::ImageButtonController& LastLevelSidePanelController::Button() const
 {
     if (button == nullptr)
     {

@@ -15,7 +15,7 @@ class Material;
 class Text;
 } // namespace Korvale::Engine
 
-namespace Korvale::Tavrine::Game::Scene::UI
+namespace Korvale::Library::Scene::UI
 {
 class ImageButtonController;
 }
@@ -32,11 +32,11 @@ public:
     // Initialises the image button on this object, which never takes touches.
     void Initialize();
     void UpdateAppearance(Engine::Color textColor, std::shared_ptr<Engine::Material> uiMaterial);
-    Game::Scene::UI::ImageButtonController& Button() const;
+    Library::Scene::UI::ImageButtonController& Button() const;
 
 private:
     std::vector<Engine::Text*> texts;
-    Game::Scene::UI::ImageButtonController* button = nullptr;
+    Library::Scene::UI::ImageButtonController* button = nullptr;
 };
 
 } // namespace Korvale::Tavrine::Menu::LevelSelection

@@ -2,14 +2,14 @@
 
 #include "common/localization/ITavrineLocalizationManager.h"
 #include "common/persistency/model/LevelPersistentInfo.h"
+#include "common/ui/MenuAppearance.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/general/GameCharacteristic.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelSpecification.h"
-#include "game/scene/ui/ImageButtonController.h"
-#include "game/scene/ui/MenuAppearance.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "menu/MenuAppearanceManager.h"
 #include "menu/StartButtonController.h"
@@ -37,9 +37,9 @@ State ModeState(bool finished, bool previousWon)
 
 } // namespace
 
+using Common::UI::MenuAppearance;
 using Game::General::GameMode;
-using Game::Scene::UI::ImageButtonController;
-using Game::Scene::UI::MenuAppearance;
+using Library::Scene::UI::ImageButtonController;
 using Library::Utils::ExceptionUtils;
 
 LevelDetailMenuController::LevelDetailMenuController(Wiring cardWiring)

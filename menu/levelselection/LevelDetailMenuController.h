@@ -18,14 +18,14 @@ class Widget;
 class SceneObject;
 } // namespace Korvale::Engine
 
-namespace Korvale::Tavrine::Game::Scene::UI
-{
-class ImageButtonController;
-}
-
 namespace Korvale::Tavrine::Menu
 {
 class StartButtonController;
+}
+
+namespace Korvale::Library::Scene::UI
+{
+class ImageButtonController;
 }
 
 namespace Korvale::Tavrine::Menu::LevelSelection
@@ -50,11 +50,11 @@ public:
         Engine::Text* tutorialCaptionText = nullptr;
         Engine::Text* loadingText = nullptr;
         LevelDetailStarsController* starsController = nullptr;
-        Game::Scene::UI::ImageButtonController* startSustainedButton = nullptr;
+        Library::Scene::UI::ImageButtonController* startSustainedButton = nullptr;
         StartButtonController* startNotSustainedButton = nullptr;
         StartButtonController* startBlindNotSustainedButton = nullptr;
         StartButtonController* startPerfectButton = nullptr;
-        Game::Scene::UI::ImageButtonController* startTutorial = nullptr;
+        Library::Scene::UI::ImageButtonController* startTutorial = nullptr;
         // The modes' names under their buttons; none is fine.
         std::vector<Engine::Text*> modeLabels;
     };

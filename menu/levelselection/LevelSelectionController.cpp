@@ -3,6 +3,7 @@
 #include "common/persistency/IPersistencyManager.h"
 #include "common/persistency/model/GeneralPersistentInfo.h"
 #include "common/persistency/model/LevelPersistentInfo.h"
+#include "common/ui/MenuAppearance.h"
 #include "engine/core/FrameClock.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
@@ -11,8 +12,7 @@
 #include "game/general/GameCharacteristic.h"
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelInfo.h"
-#include "game/scene/ui/ImageButtonController.h"
-#include "game/scene/ui/MenuAppearance.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "menu/MenuAppearanceManager.h"
 #include "menu/MenuController.h"
@@ -28,6 +28,10 @@
 
 namespace Korvale::Tavrine::Menu::LevelSelection
 {
+
+using Common::UI::MenuAppearance;
+using Library::Scene::UI::CanvasController;
+using Library::Scene::UI::ImageButtonController;
 
 using Game::Level::LevelInfo;
 using Library::Utils::ExceptionUtils;
@@ -298,7 +302,7 @@ void LevelSelectionController::UpdateAppearance()
     const auto& appearance = menuAppearanceManager->CurrentLevelSpecification().appearanceConfig;
     for (auto* button : {wiring.backButton, wiring.listLeftButton, wiring.listRightButton})
     {
-        Game::Scene::UI::MenuAppearance::UpdateButton(*button, material, appearance);
+        Common::UI::MenuAppearance::UpdateButton(*button, material, appearance);
     }
     wiring.topPanel->SetColor(appearance.panelHorizontalColor);
     wiring.bottomPanel->SetColor(appearance.panelHorizontalColor);

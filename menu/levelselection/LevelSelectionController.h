@@ -13,7 +13,7 @@
 #include "engine/render/AnimationCurve.h"
 #include "engine/scene/SceneTemplate.h"
 #include "game/level/LevelSpecification.h"
-#include "game/scene/ui/CanvasController.h"
+#include "library/scene/ui/CanvasController.h"
 #include "menu/controls/DragPhase.h"
 #include "menu/levelselection/model/LevelSelectionItem.h"
 
@@ -49,11 +49,6 @@ namespace Korvale::Tavrine::Game::Level
 class ILevelRegistry;
 }
 
-namespace Korvale::Tavrine::Game::Scene::UI
-{
-class ImageButtonController;
-}
-
 namespace Korvale::Tavrine::Menu
 {
 class MenuAppearanceManager;
@@ -67,6 +62,11 @@ namespace Korvale::Tavrine::Menu::Audio
 class IMenuAudioManager;
 }
 
+namespace Korvale::Library::Scene::UI
+{
+class ImageButtonController;
+}
+
 namespace Korvale::Tavrine::Menu::LevelSelection
 {
 
@@ -74,7 +74,7 @@ class LastLevelSidePanelController;
 class LevelDetailMenuController;
 class LockPanelControllerController;
 
-class LevelSelectionController final : public Game::Scene::UI::CanvasController
+class LevelSelectionController final : public Library::Scene::UI::CanvasController
 {
 public:
     // Share of a card's half width that may be pulled past the screen's edge towards a neighbour.
@@ -113,9 +113,9 @@ public:
 
     struct Wiring
     {
-        Game::Scene::UI::ImageButtonController* listLeftButton = nullptr;
-        Game::Scene::UI::ImageButtonController* listRightButton = nullptr;
-        Game::Scene::UI::ImageButtonController* backButton = nullptr;
+        Library::Scene::UI::ImageButtonController* listLeftButton = nullptr;
+        Library::Scene::UI::ImageButtonController* listRightButton = nullptr;
+        Library::Scene::UI::ImageButtonController* backButton = nullptr;
         LockPanelControllerController* rightLockPanel = nullptr;
         LastLevelSidePanelController* comingSoonPanel = nullptr;
         Engine::Image* bottomPanel = nullptr;

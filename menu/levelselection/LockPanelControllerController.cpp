@@ -4,13 +4,15 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/scene/ui/ImageButtonController.h"
 #include "library/localization/CultureInfo.h"
 #include "library/localization/ILocalizationManager.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 
 namespace Korvale::Tavrine::Menu::LevelSelection
 {
+
+using Library::Scene::UI::ImageButtonController;
 namespace
 {
 
@@ -43,7 +45,7 @@ void LockPanelControllerController::Initialize(
     const Common::Persistency::Model::AggregateModel& aggregateModel,
     const Library::Localization::ILocalizationManager& localization)
 {
-    button = Owner().GetComponent<Game::Scene::UI::ImageButtonController>();
+    button = Owner().GetComponent<Library::Scene::UI::ImageButtonController>();
     if (button == nullptr)
     {
         throw Library::Utils::InvalidOperationException("The lock panel " + Owner().Name() +
@@ -75,7 +77,7 @@ void LockPanelControllerController::UpdateAppearance(
     wiring.diamondsCountText->SetColor(Faded(appearanceConfig.textColor, diamondReqMet));
 }
 
-Game::Scene::UI::ImageButtonController& LockPanelControllerController::Button() const
+Library::Scene::UI::ImageButtonController& LockPanelControllerController::Button() const
 {
     if (button == nullptr)
     {

@@ -27,7 +27,7 @@ namespace Korvale::Tavrine::Common::Persistency::Model
 class AggregateModel;
 }
 
-namespace Korvale::Tavrine::Game::Scene::UI
+namespace Korvale::Library::Scene::UI
 {
 class ImageButtonController;
 }
@@ -65,12 +65,12 @@ public:
     bool StarReqMet() const { return starReqMet; }
     bool BadgeReqMet() const { return badgeReqMet; }
     bool DiamondReqMet() const { return diamondReqMet; }
-    Game::Scene::UI::ImageButtonController& Button() const;
+    Library::Scene::UI::ImageButtonController& Button() const;
     const Wiring& Parts() const { return wiring; }
 
 private:
     Wiring wiring;
-    Game::Scene::UI::ImageButtonController* button = nullptr;
+    Library::Scene::UI::ImageButtonController* button = nullptr;
     bool starReqMet = false;
     bool badgeReqMet = false;
     bool diamondReqMet = false;

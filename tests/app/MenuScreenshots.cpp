@@ -6,7 +6,7 @@
 //   menu_screenshots WIDTH HEIGHT CONTENT_DIR OUT_DIR
 // Prints one line per check and exits with 0 when all of them pass.
 
-#include "common/GameScenes.h"
+#include "app/GameScenes.h"
 #include "common/Services.h"
 #include "common/persistency/IPersistencyManager.h"
 #include "common/persistency/model/AggregateModel.h"
@@ -27,7 +27,7 @@
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelSpecification.h"
-#include "game/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "menu/MenuController.h"
 #include "menu/MenuSceneBuilder.h"
 #include "menu/PlayButtonController.h"
@@ -173,7 +173,7 @@ public:
 
     void OpenMenu()
     {
-        Tavrine::Common::RegisterGameScenes(host->Scenes(), *services);
+        Tavrine::App::RegisterGameScenes(host->Scenes(), *services);
         host->Scenes().LoadSceneAsync(Tavrine::Menu::MenuSceneBuilder::SCENE_NAME);
         host->Scenes().ApplyPendingChanges();
         Run(20);

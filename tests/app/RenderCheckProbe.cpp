@@ -1,7 +1,7 @@
 // Checks a screenshot of RenderCheckScene: every probe's feature must show its colour where the
 // scene puts it. Prints one line per probe and exits with 0 when all of them pass.
 
-#include "common/RenderCheckSceneBuilder.h"
+#include "app/RenderCheckSceneBuilder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,7 +12,7 @@ namespace
 {
 
 using Korvale::Engine::Color;
-using Korvale::Tavrine::Common::RenderCheckSceneBuilder;
+using Korvale::Tavrine::App::RenderCheckSceneBuilder;
 
 // llvmpipe blends and rounds exactly; this leaves room for another driver's rounding.
 constexpr int TOLERANCE = 6;

@@ -1,4 +1,4 @@
-#include "HandTrackProbe.h"
+#include "tests/tools/HandTrackProbe.h"
 
 #include "tools/levelgen/Arranger.h"
 

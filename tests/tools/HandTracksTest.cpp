@@ -1,7 +1,7 @@
 // Every note the player plays sounds in that hand's track at its beat, and the track is silent between
 // the notes: checked on the rendered and encoded tracks, of a fixture verse and of every shipped level.
 
-#include "HandTrackProbe.h"
+#include "tests/tools/HandTrackProbe.h"
 #include "tools/levelgen/Arranger.h"
 #include "tools/levelgen/Catalogue.h"
 #include "tools/levelgen/OggVorbisFile.h"

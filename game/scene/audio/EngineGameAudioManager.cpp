@@ -1,12 +1,12 @@
 #include "game/scene/audio/EngineGameAudioManager.h"
 
+#include "common/audio/AudioHandler.h"
 #include "common/stats/IStatsCollector.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneObject.h"
-#include "game/scene/audio/AudioHandler.h"
 #include "library/analytics/IAnalyticsTracker.h"
 #include "library/logging/ILogger.h"
 #include "library/logging/MessageFormat.h"
@@ -18,6 +18,8 @@
 
 namespace Korvale::Tavrine::Game::Scene::Audio
 {
+
+using Common::Audio::AudioHandler;
 namespace
 {
 

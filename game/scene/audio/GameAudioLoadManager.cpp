@@ -1,9 +1,9 @@
 #include "game/scene/audio/GameAudioLoadManager.h"
 
+#include "common/audio/AudioHandler.h"
 #include "engine/core/AsyncOperation.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelSection.h"
-#include "game/scene/audio/AudioHandler.h"
 #include "game/scene/audio/GameAudioManager.h"
 #include "library/utils/ExceptionUtils.h"
 
@@ -11,6 +11,8 @@
 
 namespace Korvale::Tavrine::Game::Scene::Audio
 {
+
+using Common::Audio::AudioHandler;
 
 using Library::Utils::ArgumentOutOfRangeException;
 using Library::Utils::ExceptionUtils;

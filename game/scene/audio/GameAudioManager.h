@@ -6,8 +6,9 @@
 // by resource path.
 
 #include "engine/scene/Component.h"
+#include "game/level/AudioTrackType.h"
+#include "game/level/IAudioClipLengths.h"
 #include "game/level/PartCharacteristic.h"
-#include "game/scene/audio/AudioTrackType.h"
 #include "game/scene/audio/BriefInfo.h"
 
 #include <memory>
@@ -24,7 +25,9 @@ class IAsyncOperation;
 namespace Korvale::Tavrine::Game::Scene::Audio
 {
 
-class GameAudioManager : public Engine::Component
+using Level::AudioTrackType;
+
+class GameAudioManager : public Engine::Component, public Level::IAudioClipLengths
 {
 public:
     virtual bool Initialized() const = 0;
@@ -32,7 +35,6 @@ public:
 
     // None when the path is not loaded.
     virtual std::shared_ptr<const Engine::AudioClip> GetAudioClip(std::string_view resourcePath) const = 0;
-    virtual float GetAudioClipLogicalLength(std::string_view resourcePath, AudioTrackType type) const = 0;
 
     // Reads every track's position and the audio clock once; the rest of the frame decides from these.
     virtual void Tick() = 0;

@@ -33,8 +33,8 @@ namespace Korvale::Tavrine::Game::Scene::Planet
 namespace
 {
 
-using Audio::AudioTrackType;
 using Level::ActivePartDescription;
+using Level::AudioTrackType;
 using Level::StaffType;
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;
@@ -590,7 +590,7 @@ void PlanetController::CheckForStagnantAudioError(float newProgress)
     lastProgressChangeTime = now;
 }
 
-Audio::AudioTrackType PlanetController::TrackTypeOf(const CircularStaffController& staff) const
+Level::AudioTrackType PlanetController::TrackTypeOf(const CircularStaffController& staff) const
 {
     const ActivePartDescription* part = staff.LevelPart();
     if (part->staffLeft == &staff)

@@ -11,10 +11,10 @@
 
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
+#include "game/level/AudioTrackType.h"
 #include "game/level/IStaffTimingProvider.h"
 #include "game/level/StaffData.h"
 #include "game/level/StaffType.h"
-#include "game/scene/audio/AudioTrackType.h"
 #include "library/utils/Event.h"
 
 #include <exception>
@@ -204,7 +204,7 @@ private:
     // gizmo show the failure.
     void MuteAndShowFailure(const CircularStaffController& staff, const Level::StaffData::Note& note);
     void CheckForLoss();
-    Audio::AudioTrackType TrackTypeOf(const CircularStaffController& staff) const;
+    Level::AudioTrackType TrackTypeOf(const CircularStaffController& staff) const;
     IGizmoController& GizmoOf(const CircularStaffController& staff) const;
 
     Settings settings;

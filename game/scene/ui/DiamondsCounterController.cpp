@@ -1,16 +1,18 @@
 #include "game/scene/ui/DiamondsCounterController.h"
 
+#include "common/ui/IHudTexts.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/general/GameCharacteristic.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelProgressDescription.h"
-#include "game/scene/ui/IHudTexts.h"
 #include "library/utils/ExceptionUtils.h"
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Common::UI::IHudTexts;
 
 using Library::Utils::ExceptionUtils;
 

@@ -14,17 +14,20 @@ class Image;
 class Text;
 } // namespace Korvale::Engine
 
+namespace Korvale::Tavrine::Common::UI
+{
+class IHudTexts;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
-
-class IHudTexts;
 
 class DiamondsCounterController final : public Engine::Component
 {
 public:
     // All three must be given (argument-null failures naming them).
     DiamondsCounterController(Engine::Text* diamondsCountText, Engine::Image* diamondImage,
-                              const IHudTexts* texts);
+                              const Common::UI::IHudTexts* texts);
 
     // The same as InitializeAppearance.
     void Initialize(const Level::LevelSpecification::AppearanceConfig* appearanceConfig);
@@ -37,7 +40,7 @@ public:
 private:
     Engine::Text* diamondsCountText;
     Engine::Image* diamondImage;
-    const IHudTexts* texts;
+    const Common::UI::IHudTexts* texts;
     std::string countText;
 };
 

@@ -1,5 +1,6 @@
 #include "game/scene/ui/ErrorMenuController.h"
 
+#include "common/ui/MenuAppearance.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -7,14 +8,17 @@
 #include "game/general/GameCharacteristic.h"
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelInfo.h"
-#include "game/scene/ui/ImageButtonController.h"
-#include "game/scene/ui/MenuAppearance.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 
 #include <exception>
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Common::UI::MenuAppearance;
+using Library::Scene::UI::CanvasController;
+using Library::Scene::UI::ImageButtonController;
 namespace
 {
 

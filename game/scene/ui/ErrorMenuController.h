@@ -5,7 +5,7 @@
 // known: it then wears a default appearance of its own.
 
 #include "game/level/LevelSpecification.h"
-#include "game/scene/ui/CanvasController.h"
+#include "library/scene/ui/CanvasController.h"
 #include "library/utils/Event.h"
 
 #include <memory>
@@ -23,20 +23,23 @@ namespace Korvale::Tavrine::Game::Level
 class ILevelRegistry;
 }
 
+namespace Korvale::Library::Scene::UI
+{
+class ImageButtonController;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
-class ImageButtonController;
-
-class ErrorMenuController final : public CanvasController
+class ErrorMenuController final : public Library::Scene::UI::CanvasController
 {
 public:
     struct Wiring
     {
         Engine::SceneObject* loadingPanel = nullptr;
         Engine::SceneObject* normalPanel = nullptr;
-        ImageButtonController* restartButton = nullptr;
-        ImageButtonController* returnToMenuButton = nullptr;
+        Library::Scene::UI::ImageButtonController* restartButton = nullptr;
+        Library::Scene::UI::ImageButtonController* returnToMenuButton = nullptr;
         Engine::Text* errorText = nullptr;
         Engine::Text* loadingText = nullptr;
         // Worn when the level's own appearance cannot be had.

@@ -1,5 +1,6 @@
 #include "game/scene/ui/FinishMenuController.h"
 
+#include "common/ui/MenuAppearance.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -11,15 +12,18 @@
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/audio/GameAudioManager.h"
 #include "game/scene/ui/DiamondsCounterController.h"
-#include "game/scene/ui/ImageButtonController.h"
 #include "game/scene/ui/LevelEffectClip.h"
 #include "game/scene/ui/LevelFinishStarsController.h"
 #include "game/scene/ui/LevelFinishTickController.h"
-#include "game/scene/ui/MenuAppearance.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Common::UI::MenuAppearance;
+using Library::Scene::UI::CanvasController;
+using Library::Scene::UI::ImageButtonController;
 
 using Library::Utils::ExceptionUtils;
 

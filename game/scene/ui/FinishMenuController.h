@@ -5,7 +5,7 @@
 // scene loads.
 
 #include "game/level/LevelSpecification.h"
-#include "game/scene/ui/CanvasController.h"
+#include "library/scene/ui/CanvasController.h"
 #include "library/utils/Event.h"
 
 #include <memory>
@@ -25,15 +25,19 @@ namespace Korvale::Tavrine::Game::Scene::Audio
 class GameAudioManager;
 }
 
+namespace Korvale::Library::Scene::UI
+{
+class ImageButtonController;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
 class DiamondsCounterController;
-class ImageButtonController;
 class LevelFinishStarsController;
 class LevelFinishTickController;
 
-class FinishMenuController final : public CanvasController
+class FinishMenuController final : public Library::Scene::UI::CanvasController
 {
 public:
     struct Wiring
@@ -41,10 +45,10 @@ public:
         Engine::SceneObject* winPanel = nullptr;
         Engine::SceneObject* lossPanel = nullptr;
         Engine::SceneObject* loadingPanel = nullptr;
-        ImageButtonController* restartButtonWin = nullptr;
-        ImageButtonController* returnToMenuButtonWin = nullptr;
-        ImageButtonController* restartButtonLoss = nullptr;
-        ImageButtonController* returnToMenuButtonLoss = nullptr;
+        Library::Scene::UI::ImageButtonController* restartButtonWin = nullptr;
+        Library::Scene::UI::ImageButtonController* returnToMenuButtonWin = nullptr;
+        Library::Scene::UI::ImageButtonController* restartButtonLoss = nullptr;
+        Library::Scene::UI::ImageButtonController* returnToMenuButtonLoss = nullptr;
         LevelFinishStarsController* starsControllerWin = nullptr;
         LevelFinishTickController* tickControllerWin = nullptr;
         DiamondsCounterController* winDiamondsCounterController = nullptr;

@@ -1,5 +1,7 @@
 #include "game/scene/ui/GameHudBuilder.h"
 
+#include "common/ui/HudKit.h"
+#include "common/ui/IHudTexts.h"
 #include "engine/render/AnimationCurve.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gradient.h"
@@ -9,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/scene/ui/AppearEffectController.h"
-#include "game/scene/ui/CustomButton.h"
 #include "game/scene/ui/DiamondsCounterController.h"
 #include "game/scene/ui/EnergyController.h"
 #include "game/scene/ui/ErrorMenuController.h"
@@ -17,12 +18,11 @@
 #include "game/scene/ui/GameMenuController.h"
 #include "game/scene/ui/GameResumeUIController.h"
 #include "game/scene/ui/GameUIController.h"
-#include "game/scene/ui/HudKit.h"
-#include "game/scene/ui/IHudTexts.h"
-#include "game/scene/ui/ImageButtonController.h"
 #include "game/scene/ui/LevelFinishStarController.h"
 #include "game/scene/ui/LevelFinishStarsController.h"
 #include "game/scene/ui/LevelFinishTickController.h"
+#include "library/scene/ui/CustomButton.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/UISceneUtils.h"
 
 #include <algorithm>
@@ -31,6 +31,11 @@
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Common::UI::HudKit;
+using Common::UI::IHudTexts;
+using Library::Scene::UI::CustomButton;
+using Library::Scene::UI::ImageButtonController;
 namespace
 {
 

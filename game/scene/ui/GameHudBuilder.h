@@ -19,6 +19,11 @@ namespace Korvale::Tavrine::Game::Scene::Audio
 class GameAudioManager;
 }
 
+namespace Korvale::Tavrine::Common::UI
+{
+class HudKit;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
@@ -27,7 +32,6 @@ class FinishMenuController;
 class GameMenuController;
 class GameResumeUIController;
 class GameUIController;
-class HudKit;
 
 class GameHudBuilder
 {
@@ -44,20 +48,20 @@ public:
     static constexpr const char* SECTION_NUMBER_NAME = "SectionNumber";
     static constexpr const char* EFFECTS_CAMERA_NAME = "RewardEffectsCamera";
 
-    static GameUIController& BuildGameUI(Engine::SceneObject& root, const HudKit& kit,
+    static GameUIController& BuildGameUI(Engine::SceneObject& root, const Common::UI::HudKit& kit,
                                          Engine::Camera& sceneCamera);
-    static GameMenuController& BuildGameMenu(Engine::SceneObject& root, const HudKit& kit);
-    static GameResumeUIController& BuildResumeUI(Engine::SceneObject& root, const HudKit& kit);
-    static ErrorMenuController& BuildErrorMenu(Engine::SceneObject& root, const HudKit& kit);
+    static GameMenuController& BuildGameMenu(Engine::SceneObject& root, const Common::UI::HudKit& kit);
+    static GameResumeUIController& BuildResumeUI(Engine::SceneObject& root, const Common::UI::HudKit& kit);
+    static ErrorMenuController& BuildErrorMenu(Engine::SceneObject& root, const Common::UI::HudKit& kit);
     // The finish screen, drawn by the scene camera on its interface plane. Its reward bursts are made
     // under `effectsRoot`, an object outside every canvas with no transform of its own, and drawn
     // over the screen by an effects camera made under the scene camera's object, which sees only
     // the depths around the bursts.
     static FinishMenuController& BuildFinishMenu(Engine::SceneObject& root, Engine::SceneObject& effectsRoot,
-                                                 const HudKit& kit, Engine::Camera& sceneCamera,
+                                                 const Common::UI::HudKit& kit, Engine::Camera& sceneCamera,
                                                  Audio::GameAudioManager& gameAudioManager);
     // The burst of a star or tick: an AppearEffectController with its four particle systems.
-    static Engine::SceneTemplate AppearEffectTemplate(const HudKit& kit);
+    static Engine::SceneTemplate AppearEffectTemplate(const Common::UI::HudKit& kit);
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::UI

@@ -1,16 +1,20 @@
 #include "game/scene/ui/GameMenuController.h"
 
+#include "common/ui/MenuAppearance.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/scene/ui/DiamondsCounterController.h"
-#include "game/scene/ui/ImageButtonController.h"
-#include "game/scene/ui/MenuAppearance.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Common::UI::MenuAppearance;
+using Library::Scene::UI::CanvasController;
+using Library::Scene::UI::ImageButtonController;
 
 using Library::Utils::ExceptionUtils;
 

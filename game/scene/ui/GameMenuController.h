@@ -4,7 +4,7 @@
 // the diamonds collected so far; and a loading look while the next scene loads.
 
 #include "game/level/LevelSpecification.h"
-#include "game/scene/ui/CanvasController.h"
+#include "library/scene/ui/CanvasController.h"
 #include "library/utils/Event.h"
 
 #include <memory>
@@ -17,23 +17,27 @@ class SceneObject;
 class Text;
 } // namespace Korvale::Engine
 
+namespace Korvale::Library::Scene::UI
+{
+class ImageButtonController;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
 class DiamondsCounterController;
-class ImageButtonController;
 
-class GameMenuController final : public CanvasController
+class GameMenuController final : public Library::Scene::UI::CanvasController
 {
 public:
     struct Wiring
     {
         Engine::SceneObject* loadingPanel = nullptr;
         Engine::SceneObject* normalPanel = nullptr;
-        ImageButtonController* restartButton = nullptr;
-        ImageButtonController* resumeButton = nullptr;
-        ImageButtonController* returnToMenuButton = nullptr;
-        ImageButtonController* debugStatsButton = nullptr;
+        Library::Scene::UI::ImageButtonController* restartButton = nullptr;
+        Library::Scene::UI::ImageButtonController* resumeButton = nullptr;
+        Library::Scene::UI::ImageButtonController* returnToMenuButton = nullptr;
+        Library::Scene::UI::ImageButtonController* debugStatsButton = nullptr;
         DiamondsCounterController* diamondsCounterController = nullptr;
         Engine::Text* pausedText = nullptr;
         Engine::Text* loadingText = nullptr;

@@ -1,5 +1,6 @@
 #include "game/scene/ui/GameResumeUIController.h"
 
+#include "common/ui/IHudTexts.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/scene/Scene.h"
@@ -10,7 +11,6 @@
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/level/LevelSection.h"
-#include "game/scene/ui/IHudTexts.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/MathUtils.h"
 
@@ -19,6 +19,9 @@
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Common::UI::IHudTexts;
+using Library::Scene::UI::CanvasController;
 
 using Library::Utils::ArgumentOutOfRangeException;
 using Library::Utils::ExceptionUtils;

@@ -4,7 +4,7 @@
 // stands still meanwhile), in the current section's text colour, then Finished.
 
 #include "engine/core/Task.h"
-#include "game/scene/ui/CanvasController.h"
+#include "library/scene/ui/CanvasController.h"
 #include "library/utils/Event.h"
 
 #include <string>
@@ -15,12 +15,15 @@ class Image;
 class Text;
 } // namespace Korvale::Engine
 
+namespace Korvale::Tavrine::Common::UI
+{
+class IHudTexts;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
-class IHudTexts;
-
-class GameResumeUIController final : public CanvasController
+class GameResumeUIController final : public Library::Scene::UI::CanvasController
 {
 public:
     static constexpr float UPDATE_TIME_STEP = 0.1F;
@@ -29,7 +32,7 @@ public:
     struct Wiring
     {
         Engine::Text* countdownText = nullptr;
-        const IHudTexts* texts = nullptr;
+        const Common::UI::IHudTexts* texts = nullptr;
         // Seconds of the countdown, above 0.001.
         float duration = DEFAULT_DURATION;
         // Optional: a radially filled ring that empties with the countdown.

@@ -8,16 +8,20 @@
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/level/LevelSection.h"
-#include "game/scene/ui/CustomButton.h"
 #include "game/scene/ui/EnergyController.h"
 #include "game/scene/ui/IGameProgressController.h"
 #include "game/scene/ui/IProgressTextController.h"
-#include "game/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/CustomButton.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/MathUtils.h"
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Library::Scene::UI::CanvasController;
+using Library::Scene::UI::CustomButton;
+using Library::Scene::UI::ImageButtonController;
 
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;

@@ -4,7 +4,7 @@
 // the pause button in the active section's side colour, and a full-screen overlay that fades out
 // over the first moments of running play.
 
-#include "game/scene/ui/CanvasController.h"
+#include "library/scene/ui/CanvasController.h"
 #include "library/utils/Event.h"
 
 namespace Korvale::Engine
@@ -19,20 +19,24 @@ namespace Korvale::Tavrine::Game::Level
 class LevelProgressDescription;
 }
 
+namespace Korvale::Library::Scene::UI
+{
+class ImageButtonController;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
 class EnergyController;
 class IGameProgressController;
 class IProgressTextController;
-class ImageButtonController;
 
-class GameUIController final : public CanvasController
+class GameUIController final : public Library::Scene::UI::CanvasController
 {
 public:
     struct Wiring
     {
-        ImageButtonController* pauseButton = nullptr;
+        Library::Scene::UI::ImageButtonController* pauseButton = nullptr;
         Engine::Image* overlay = nullptr;
         EnergyController* energyController = nullptr;
         Engine::Camera* sceneCamera = nullptr;
@@ -68,7 +72,7 @@ public:
 
     bool IsOverlayDisappearing() const { return isOverlayDisapppearing; }
     Engine::Image& Overlay() const { return *wiring.overlay; }
-    ImageButtonController& PauseButton() const { return *wiring.pauseButton; }
+    Library::Scene::UI::ImageButtonController& PauseButton() const { return *wiring.pauseButton; }
 
 private:
     void HandleActiveSectionChanged(int newSectionIndex);

@@ -1,12 +1,12 @@
 // Clips from files: the three formats the content uses, resampled to the mixer's rate, loaded
 // through the resource manager like every other asset.
 
-#include "AudioTestKit.h"
 #include "engine/audio/AudioClipDecoder.h"
 #include "engine/audio/AudioFileWriter.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/TextFile.h"
 #include "engine/resources/ResourceManager.h"
+#include "tests/engine/audio/AudioTestKit.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,11 +1,11 @@
 // Devices: the offline device's recording, the SDL device (on SDL's dummy driver, which consumes audio
 // in real time without a sound card), and the game going on when there is no device or it is lost.
 
-#include "AudioTestKit.h"
 #include "engine/audio/AudioClipDecoder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/platform/TextFile.h"
+#include "tests/engine/audio/AudioTestKit.h"
 
 #include <chrono>
 #include <cstdlib>

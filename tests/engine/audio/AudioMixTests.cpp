@@ -1,8 +1,8 @@
 // What the mixer makes of sources: volume and pan laws, the global volume, one-shots that play over
 // each other, loops, and clips that stay alive exactly as long as the mixer may read them.
 
-#include "AudioTestKit.h"
 #include "engine/audio/AudioSource.h"
+#include "tests/engine/audio/AudioTestKit.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

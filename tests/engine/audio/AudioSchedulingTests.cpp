@@ -1,8 +1,8 @@
 // The audio clock and scheduled starts: the game times every note against them, so a start must land
 // on its sample and a chained clip must follow the one before without a gap.
 
-#include "AudioTestKit.h"
 #include "engine/audio/AudioSource.h"
+#include "tests/engine/audio/AudioTestKit.h"
 
 #include <gtest/gtest.h>
 

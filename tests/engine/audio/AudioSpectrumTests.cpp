@@ -1,7 +1,7 @@
 // The spectrum the visualizers read: per channel, windowed, and foldable into bands.
 
-#include "AudioTestKit.h"
 #include "engine/audio/AudioSource.h"
+#include "tests/engine/audio/AudioTestKit.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // main thread reads stays consistent, nothing races (the tsan build runs this), and a device that
 // stops taking audio does not hang the game.
 
-#include "AudioTestKit.h"
 #include "engine/audio/AudioSource.h"
+#include "tests/engine/audio/AudioTestKit.h"
 
 #include <atomic>
 #include <chrono>

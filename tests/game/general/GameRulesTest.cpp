@@ -1,4 +1,3 @@
-#include "../level/TimelineLevels.h"
 #include "game/general/AllVisibleRulesResolver.h"
 #include "game/general/BlindVisibilityRulesResolver.h"
 #include "game/general/EnergyRulesResolver.h"
@@ -14,6 +13,7 @@
 #include "game/level/LevelProgressDescription.h"
 #include "game/level/NoteDynamicData.h"
 #include "library/utils/Exceptions.h"
+#include "tests/game/level/TimelineLevels.h"
 
 #include <gtest/gtest.h>
 #include <set>

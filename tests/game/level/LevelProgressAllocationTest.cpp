@@ -2,9 +2,9 @@
 // allocation functions that counts only while a test asks it to. It is the one replacement in this
 // test binary.
 
-#include "TimelineLevels.h"
 #include "game/general/PowerlessRulesResolver.h"
 #include "game/level/LevelProgressDescription.h"
+#include "tests/game/level/TimelineLevels.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "game/level/LevelProgressDescription.h"
 
-#include "TimelineLevels.h"
 #include "game/general/PoweredRulesResolver.h"
 #include "library/utils/Exceptions.h"
+#include "tests/game/level/TimelineLevels.h"
 
 #include <array>
 #include <functional>

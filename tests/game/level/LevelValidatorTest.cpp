@@ -15,10 +15,10 @@ namespace Korvale::Tavrine::Game::Level
 namespace
 {
 
+using Level::AudioTrackType;
 using Library::Utils::ArgumentNullException;
 using Library::Utils::ArgumentOutOfRangeException;
 using Library::Utils::InvalidOperationException;
-using Scene::Audio::AudioTrackType;
 using Note = StaffData::Note;
 
 const std::string AUDIO = "Levels/basic/fixture/audio/";
@@ -81,7 +81,7 @@ public:
         {
             scene.AddClip(AUDIO + name, clip.first, clip.second);
         }
-        scene.Validator().Initialize(&scene.AudioManager(), level);
+        scene.Validator().Initialize(&scene.Clips(), level);
         try
         {
             scene.Validator().Validate(sectionIndex);
@@ -230,7 +230,7 @@ TEST_P(RepeatedVerseTest, ChecksTheVersesTimingWhereverItStands)
     scene.AddClip(AUDIO + "y_back", 10.0, AudioTrackType::Back);
     scene.AddClip(AUDIO + "y_left", 10.0, AudioTrackType::Left);
     scene.AddClip(AUDIO + "y_right", 10.0, AudioTrackType::Right);
-    scene.Validator().Initialize(&scene.AudioManager(), level);
+    scene.Validator().Initialize(&scene.Clips(), level);
 
     std::string failure;
     try
@@ -268,7 +268,7 @@ TEST(LevelValidatorContractTest, RefusesMissingPartsAndSectionsOutsideTheLevel)
     }
     try
     {
-        validator.Initialize(&scene.AudioManager(), nullptr);
+        validator.Initialize(&scene.Clips(), nullptr);
         ADD_FAILURE() << "initialised without a level";
     }
     catch (const ArgumentNullException& failure)
@@ -276,7 +276,7 @@ TEST(LevelValidatorContractTest, RefusesMissingPartsAndSectionsOutsideTheLevel)
         EXPECT_EQ(failure.ParamName(), "level");
     }
 
-    validator.Initialize(&scene.AudioManager(), level);
+    validator.Initialize(&scene.Clips(), level);
     for (const int index : {-1, 1})
     {
         try
@@ -293,7 +293,7 @@ TEST(LevelValidatorContractTest, RefusesMissingPartsAndSectionsOutsideTheLevel)
     // Without the planet's timing beside it there is nothing to check against.
     LevelValidator& alone =
         scene.Headless().Host().Scenes().ActiveScene()->CreateObject("Alone").AddComponent<LevelValidator>();
-    EXPECT_THROW(alone.Initialize(&scene.AudioManager(), level), InvalidOperationException);
+    EXPECT_THROW(alone.Initialize(&scene.Clips(), level), InvalidOperationException);
 }
 
 } // namespace

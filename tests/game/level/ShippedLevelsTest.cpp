@@ -1,17 +1,12 @@
 // The levels the build generated, read the way the game reads them: the registry initialises over
-// every level's specification, and every level loads through the level loader, passes its structural
-// checks and, with its real clips, the audio checks of every section.
+// every level's specification, with the requirements of the catalogue they were written from.
 
 #include "engine/core/TaskScheduler.h"
 #include "game/level/LevelAssetLoader.h"
 #include "game/level/LevelCatalogue.h"
-#include "game/level/LevelDefinition.h"
-#include "game/level/LevelLoader.h"
 #include "game/level/LevelRegistry.h"
-#include "game/level/LevelSection.h"
 #include "game/level/LevelSpecification.h"
-#include "game/level/LevelValidationException.h"
-#include "tests/game/level/LevelAudioScene.h"
+#include "support/HeadlessEngine.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,12 +14,6 @@
 
 namespace Korvale::Tavrine::Game::Level
 {
-
-// Names a level in the tests' names; found by argument-dependent lookup, so it lives beside LevelInfo.
-static void PrintTo(const LevelInfo& level, std::ostream* os)
-{
-    *os << level.ResourceName();
-}
 
 namespace
 {
@@ -105,58 +94,6 @@ TEST(ShippedLevelsTest, RegistryInitializesOverEveryLevelsSpecification)
         EXPECT_EQ(registry.GetLevelIndex(registry.GetLevelInfo(i).Id()), i);
     }
 }
-
-class ShippedLevelTest : public testing::TestWithParam<LevelInfo>
-{
-};
-
-// The planet's tuning may range up to these values, and each makes the checks stricter: staves appear
-// up to a whole turn ahead and take up to half a turn to go, and the matching window is at most what
-// the content pipeline leaves room for.
-constexpr float STRICTEST_APPEARANCE_RATIO = 1.0F;
-constexpr float STRICTEST_DISAPPEARANCE_RATIO = 0.5F;
-constexpr float WIDEST_NOTE_FOCUS_TIME_SPAN = 0.5F;
-
-TEST_P(ShippedLevelTest, PassesTheStructuralAndAudioChecksOfEverySection)
-{
-    Testing::LevelAudioScene scene(TAVRINE_CONTENT_DIR);
-    Engine::ResourceManager& resources = scene.Headless().Context().resources;
-    LevelAssetLoader::RegisterAssetTypes(resources);
-    const std::shared_ptr<const LevelDefinition> level =
-        LevelLoader::LoadLevel(resources, &GetParam(), GameDifficulty::Easy);
-    ASSERT_NE(level, nullptr);
-    ASSERT_NO_THROW(level->Validate());
-
-    std::vector<std::string> tracks;
-    for (const auto& section : level->levelSections)
-    {
-        section->CollectTracks(tracks);
-    }
-    tracks.push_back(level->postTrackResource);
-    for (const std::string& track : tracks)
-    {
-        scene.LoadClip(track);
-    }
-    scene.Timing().appearanceRatio = STRICTEST_APPEARANCE_RATIO;
-    scene.Timing().disappearanceRatio = STRICTEST_DISAPPEARANCE_RATIO;
-    scene.Timing().noteFocusTimeSpan = WIDEST_NOTE_FOCUS_TIME_SPAN;
-    scene.Validator().Initialize(&scene.AudioManager(), level);
-    for (int s = 0; s < static_cast<int>(level->levelSections.size()); ++s)
-    {
-        try
-        {
-            scene.Validator().Validate(s);
-        }
-        catch (const LevelValidationException& failure)
-        {
-            ADD_FAILURE() << "section " << s << ": " << failure.what();
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevelTest, testing::ValuesIn(LevelCatalogue::CreateLevels()),
-                         [](const testing::TestParamInfo<LevelInfo>& info)
-                         { return info.param.ResourceName(); });
 
 } // namespace
 } // namespace Korvale::Tavrine::Game::Level

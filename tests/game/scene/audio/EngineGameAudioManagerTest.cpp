@@ -1,15 +1,17 @@
 // The game audio manager on the engine's offline device: what a player hears when parts follow each
 // other, when a hand is muted and unmuted, and how far the timeline thinks the music has played.
 
-#include "GameAudioTestKit.h"
+#include "common/audio/AudioHandler.h"
 #include "engine/resources/ResourceManager.h"
-#include "game/scene/audio/AudioHandler.h"
+#include "tests/game/scene/audio/GameAudioTestKit.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace Korvale::Tavrine::Game::Scene::Audio::Testing
 {
+
+using Common::Audio::AudioHandler;
 namespace
 {
 

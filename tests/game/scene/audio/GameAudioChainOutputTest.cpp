@@ -2,7 +2,7 @@
 // the planet chains them, checked on what the mixer put out: each part's first sample must land on the
 // logical end of the back track before it, so the music runs on without a gap or a doubled beat.
 
-#include "GameAudioTestKit.h"
+#include "tests/game/scene/audio/GameAudioTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 
 #include "game/scene/audio/GameAudioLoadManager.h"
 
-#include "GameAudioTestKit.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelSection.h"
 #include "game/level/LevelVerse.h"
+#include "tests/game/scene/audio/GameAudioTestKit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

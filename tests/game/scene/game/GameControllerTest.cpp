@@ -45,7 +45,7 @@ TEST_P(GameModesTest, AutoplayWinsTheLevelAndShowsTheFinishMenu)
     const auto* timeline = General::GameCharacteristic::LevelProgressDescription();
     EXPECT_EQ(timeline->ShortNotesFailedCount(), 0);
     EXPECT_EQ(timeline->LongNoteBarsFailedCount(), 0);
-    EXPECT_GT(rig.Autoplay()->player.TouchesCount(), 10);
+    EXPECT_GT(rig.Autoplay()->TouchesCount(), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, GameModesTest,

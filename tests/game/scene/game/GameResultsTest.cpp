@@ -62,7 +62,7 @@ TEST(GameResultsTest, ASustainedWinStoresTheBestStarsAndUnlocksTheLevelsTheyOpen
     rig.Controller().HandleRestartClick();
     rig.RunFrames(3);
     ASSERT_NE(rig.Autoplay(), nullptr);
-    rig.Autoplay()->player.SetMissRule(MissThreeShortNotes);
+    rig.Autoplay()->SetMissRule(MissThreeShortNotes);
     ASSERT_TRUE(rig.RunUntil([&] { return rig.ActiveController().GetState() == State::Win; }, 120.0))
         << rig.ActiveController().FailureMessage();
     EXPECT_GT(General::GameCharacteristic::LevelProgressDescription()->ShortNotesFailedCount(), 0);

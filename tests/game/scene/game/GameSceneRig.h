@@ -7,7 +7,6 @@
 // screens above the play field and the analytics tracker are recorders, so the state machine's effect
 // on them can be read; a scripted player can play the level through the game's controls.
 
-#include "common/GameSceneBuilder.h"
 #include "common/Services.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/scene/Scene.h"
@@ -16,11 +15,12 @@
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelRegistry.h"
 #include "game/level/LevelSpecification.h"
+#include "game/scene/GameSceneBuilder.h"
+#include "game/scene/autoplay/AutoplayControls.h"
 #include "game/scene/game/GameController.h"
 #include "game/scene/game/IGameScreens.h"
 #include "game/scene/planet/PlanetController.h"
 #include "library/analytics/IAnalyticsTracker.h"
-#include "support/AutoplayPlayer.h"
 #include "support/HeadlessEngine.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestClips.h"
@@ -186,36 +186,12 @@ public:
     std::string failingEvent;
 };
 
-// The scripted player as one more kind of controls: it acts in the controls' slot of running frames.
-class AutoplayControls final : public Controls::IGameControls
-{
-public:
-    AutoplayControls(const Planet::PlanetController& planet, Controls::IGameControlHandler& handler,
-                     Korvale::Testing::AutoplayPlayer::MissRule missRule)
-        : player(planet, handler, std::move(missRule))
-    {
-    }
-    bool IsLeftActionActive(Engine::Vector2&) const override { return false; }
-    bool IsRightActionActive(Engine::Vector2&) const override { return false; }
-    bool IsMiddleActionActive(Engine::Vector2&) const override { return false; }
-    void Update(bool isRunning) override
-    {
-        if (isRunning && enabled)
-        {
-            player.PerformUpdate();
-        }
-    }
-
-    Korvale::Testing::AutoplayPlayer player;
-    bool enabled = true;
-};
-
 struct GameSceneRigOptions
 {
     General::GameMode mode = General::GameMode::Sustained;
     bool setUpGame = true;
     bool autoplay = true;
-    Korvale::Testing::AutoplayPlayer::MissRule missRule;
+    Scene::Autoplay::AutoplayControls::MissRule missRule;
     // The stars, badges and diamonds over all levels that unlock the level "gated".
     Level::LevelSpecification::Requirements gatedRequirements{3, 0, 0};
 };
@@ -234,7 +210,7 @@ public:
         {
             General::GameCharacteristic::SetupGame(&levels[0], General::GameDifficulty::Easy, options.mode);
         }
-        Common::GameSceneBuilder::Options builderOptions;
+        Scene::GameSceneBuilder::Options builderOptions;
         builderOptions.services = &services;
         builderOptions.screens = [this](Engine::Scene&) -> IGameScreens&
         {
@@ -245,13 +221,14 @@ public:
             builderOptions.additionalControls =
                 [this](Controls::IGameControlHandler& handler, const Planet::PlanetController& planet)
             {
-                auto controls = std::make_unique<AutoplayControls>(planet, handler, options.missRule);
+                auto controls = std::make_unique<Scene::Autoplay::AutoplayControls>(planet, handler, 0.0,
+                                                                                    options.missRule);
                 autoplay = controls.get();
                 return controls;
             };
         }
-        scene = &engine.OpenScene(Common::GameSceneBuilder::SCENE_NAME, [builderOptions](Engine::Scene& built)
-                                  { Common::GameSceneBuilder::Build(built, builderOptions); });
+        scene = &engine.OpenScene(Scene::GameSceneBuilder::SCENE_NAME, [builderOptions](Engine::Scene& built)
+                                  { Scene::GameSceneBuilder::Build(built, builderOptions); });
         controller = scene->FindComponent<GameController>(true);
     }
 
@@ -263,7 +240,7 @@ public:
     GameController& Controller() { return *controller; }
     Engine::Scene& GetScene() { return *scene; }
     RecordingScreens& Screens() { return screens; }
-    AutoplayControls* Autoplay() { return autoplay; }
+    Scene::Autoplay::AutoplayControls* Autoplay() { return autoplay; }
     RecordingTracker& Tracker() { return *tracker; }
     Common::Services& Services() { return services; }
     // The controller of the scene open now (a restart builds a new one).
@@ -361,7 +338,7 @@ private:
     RecordingScreens screens;
     Engine::Scene* scene = nullptr;
     GameController* controller = nullptr;
-    AutoplayControls* autoplay = nullptr;
+    Scene::Autoplay::AutoplayControls* autoplay = nullptr;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Game::Testing

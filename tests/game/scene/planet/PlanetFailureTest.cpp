@@ -2,10 +2,10 @@
 // error state instead of leaving it on the section's pre part; a music clock that stands still is
 // reported once, but not while the game is paused; and tuning values out of range are refused.
 
-#include "PlanetRig.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/scene/planet/NotesReservoir.h"
 #include "library/utils/Exceptions.h"
+#include "tests/game/scene/planet/PlanetRig.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

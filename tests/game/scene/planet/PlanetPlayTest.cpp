@@ -2,7 +2,7 @@
 // clips' lengths on the offline audio device, the game audio manager and section loader, and the
 // scripted player, as the game controller runs them.
 
-#include "PlanetRig.h"
+#include "tests/game/scene/planet/PlanetRig.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

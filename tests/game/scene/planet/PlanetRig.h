@@ -24,6 +24,7 @@
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/audio/EngineGameAudioManager.h"
 #include "game/scene/audio/GameAudioLoadManager.h"
+#include "game/scene/autoplay/AutoplayControls.h"
 #include "game/scene/planet/CircularStaffController.h"
 #include "game/scene/planet/IGizmoController.h"
 #include "game/scene/planet/IPlanetCrustController.h"
@@ -32,7 +33,6 @@
 #include "game/scene/planet/PlanetTemplates.h"
 #include "library/analytics/IAnalyticsTracker.h"
 #include "library/logging/DisabledLogger.h"
-#include "support/AutoplayPlayer.h"
 #include "support/HeadlessEngine.h"
 #include "support/RecordingAnalytics.h"
 #include "support/TemporaryDirectory.h"
@@ -172,7 +172,7 @@ struct RigOptions
     bool autoplay = true;
     // Off for measurements: keeping the events grows the rig's lists.
     bool recordEvents = true;
-    Korvale::Testing::AutoplayPlayer::MissRule missRule;
+    Autoplay::AutoplayControls::MissRule missRule;
 
     static PlanetSettings DefaultSettings()
     {
@@ -268,7 +268,7 @@ public:
     Audio::EngineGameAudioManager& AudioManager() { return *audioManager; }
     Korvale::Testing::HeadlessEngine& Headless() { return engine; }
     Engine::Scene& GetScene() { return scene; }
-    Korvale::Testing::AutoplayPlayer& Autoplay() { return *autoplay; }
+    Autoplay::AutoplayControls& Autoplay() { return *autoplay; }
     const Level::ActivePartDescription& CurrentPart() { return *Timeline().CurrentPart(); }
     // The staff of that side of the current part, or none.
     CircularStaffController* CurrentStaff(bool left)
@@ -384,7 +384,7 @@ private:
         audioManager->Tick();
         loadManager->Initialize(audioManager);
         planet->Initialize(audioManager, loadManager);
-        autoplay.emplace(*planet, *this, options.missRule);
+        autoplay.emplace(*planet, *this, 0.0, options.missRule);
         auto& loop = scene.CreateObject("GameLoop").AddComponent<GameLoop>(*this);
         scene.SetFrameUpdater(&loop);
     }
@@ -445,7 +445,7 @@ private:
             measure([this] { planet->PerformUpdate(); });
             if (options.autoplay)
             {
-                measure([this] { autoplay->PerformUpdate(); });
+                measure([this] { autoplay->Update(true); });
             }
             measure([this] { planet->PerformPostUpdate(); });
             measure([this] { planet->PerformPostCameraUpdate(); });
@@ -471,7 +471,7 @@ private:
     Audio::EngineGameAudioManager* audioManager = nullptr;
     Audio::GameAudioLoadManager* loadManager = nullptr;
     PlanetController* planet = nullptr;
-    std::optional<Korvale::Testing::AutoplayPlayer> autoplay;
+    std::optional<Autoplay::AutoplayControls> autoplay;
     bool running = true;
 };
 

@@ -2,7 +2,6 @@
 // comes too early, nothing without energy, and a long note held over its bars; and what a staff does
 // with notes that a large time step carries past the window.
 
-#include "PlanetRig.h"
 #include "engine/physics/RigidBody.h"
 #include "game/scene/planet/CircularNoteBarController.h"
 #include "game/scene/planet/CircularNoteJumpController.h"
@@ -11,6 +10,7 @@
 #include "game/scene/planet/ShortNoteController.h"
 #include "game/scene/planet/reservoir/LongNotesReservoir.h"
 #include "game/scene/planet/reservoir/ShortNotesReservoir.h"
+#include "tests/game/scene/planet/PlanetRig.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "game/scene/ui/EnergyController.h"
 
-#include "HudTestKit.h"
 #include "engine/ui/Image.h"
+#include "tests/game/scene/ui/HudTestKit.h"
 
 #include <gtest/gtest.h>
 

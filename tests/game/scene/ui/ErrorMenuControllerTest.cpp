@@ -1,17 +1,19 @@
 #include "game/scene/ui/ErrorMenuController.h"
 
-#include "HudTestKit.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/level/ILevelRegistry.h"
 #include "game/scene/ui/GameHudBuilder.h"
-#include "game/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/ImageButtonController.h"
+#include "tests/game/scene/ui/HudTestKit.h"
 
 #include <gtest/gtest.h>
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Library::Scene::UI::ImageButtonController;
 namespace
 {
 

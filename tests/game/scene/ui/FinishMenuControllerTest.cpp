@@ -1,6 +1,5 @@
 #include "game/scene/ui/FinishMenuController.h"
 
-#include "HudTestKit.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -8,10 +7,11 @@
 #include "game/scene/ui/AppearEffectController.h"
 #include "game/scene/ui/DiamondsCounterController.h"
 #include "game/scene/ui/GameHudBuilder.h"
-#include "game/scene/ui/ImageButtonController.h"
 #include "game/scene/ui/LevelFinishStarController.h"
 #include "game/scene/ui/LevelFinishStarsController.h"
 #include "game/scene/ui/LevelFinishTickController.h"
+#include "library/scene/ui/ImageButtonController.h"
+#include "tests/game/scene/ui/HudTestKit.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -19,6 +19,8 @@
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Library::Scene::UI::ImageButtonController;
 namespace
 {
 

@@ -1,9 +1,9 @@
 #include "game/scene/ui/GameResumeUIController.h"
 
-#include "HudTestKit.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/scene/ui/GameHudBuilder.h"
+#include "tests/game/scene/ui/HudTestKit.h"
 
 #include <gtest/gtest.h>
 

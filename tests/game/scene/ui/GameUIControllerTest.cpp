@@ -1,18 +1,21 @@
 #include "game/scene/ui/GameUIController.h"
 
-#include "HudTestKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/scene/ui/EnergyController.h"
 #include "game/scene/ui/GameHudBuilder.h"
 #include "game/scene/ui/IGameProgressController.h"
 #include "game/scene/ui/IProgressTextController.h"
-#include "game/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/ImageButtonController.h"
+#include "tests/game/scene/ui/HudTestKit.h"
 
 #include <gtest/gtest.h>
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Common::UI::GameHudTuning;
+using Library::Scene::UI::ImageButtonController;
 namespace
 {
 

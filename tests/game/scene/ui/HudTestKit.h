@@ -5,6 +5,9 @@
 // the effects it is asked to play (with the game time), and a small level with its own colours per
 // section and sound effects written as WAV files into the test's content folder.
 
+#include "common/ui/GameHudTuning.h"
+#include "common/ui/HudKit.h"
+#include "common/ui/IHudTexts.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/FrameClock.h"
 #include "engine/render/Camera.h"
@@ -24,10 +27,8 @@
 #include "game/level/LevelSpecification.h"
 #include "game/level/LevelVerse.h"
 #include "game/scene/audio/GameAudioManager.h"
-#include "game/scene/ui/GameHudTuning.h"
-#include "game/scene/ui/HudKit.h"
-#include "game/scene/ui/IHudTexts.h"
 #include "library/utils/Exceptions.h"
+#include "support/ContentFile.h"
 #include "support/HeadlessEngine.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestClips.h"
@@ -46,25 +47,15 @@ namespace Korvale::Tavrine::Game::Scene::UI::Testing
 
 using Engine::Color;
 
-inline std::string ReadContentFile(const std::filesystem::path& relative)
-{
-    std::ifstream file(std::filesystem::path(TAVRINE_CONTENT_DIR) / relative, std::ios::binary);
-    if (!file)
-    {
-        throw std::runtime_error("Missing content file " + relative.string());
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Korvale::Testing::ReadContentFile;
 
-inline GameHudTuning ShippedTuning()
+inline Common::UI::GameHudTuning ShippedTuning()
 {
-    return GameHudTuning::Parse(ReadContentFile("scenes/GameHud.json"));
+    return Common::UI::GameHudTuning::Parse(ReadContentFile("scenes/GameHud.json"));
 }
 
 // Labels show their keys, counts plain digits.
-class KeyTexts final : public IHudTexts
+class KeyTexts final : public Common::UI::IHudTexts
 {
 public:
     std::string GetLocalizedText(std::string_view key) const override { return "<" + std::string(key) + ">"; }
@@ -79,7 +70,7 @@ public:
     MOCK_METHOD(void, Initialize, (), (override));
     MOCK_METHOD(std::shared_ptr<const Engine::AudioClip>, GetAudioClip, (std::string_view),
                 (const, override));
-    MOCK_METHOD(float, GetAudioClipLogicalLength, (std::string_view, Audio::AudioTrackType),
+    MOCK_METHOD(float, GetAudioClipLogicalLength, (std::string_view, Level::AudioTrackType),
                 (const, override));
     MOCK_METHOD(void, Tick, (), (override));
     MOCK_METHOD(void, LoadAudioClip, (std::string_view), (override));
@@ -89,21 +80,21 @@ public:
     MOCK_METHOD(bool, IsBeingLoaded, (std::string_view), (const, override));
     MOCK_METHOD(void, UnloadClip, (std::string_view), (override));
     MOCK_METHOD(void, ResolveClipsLoadUnload, (const Paths&, Paths&, Paths&), (const, override));
-    MOCK_METHOD(bool, IsScheduledUnsafe, (int, Audio::AudioTrackType), (const, override));
+    MOCK_METHOD(bool, IsScheduledUnsafe, (int, Level::AudioTrackType), (const, override));
     MOCK_METHOD(bool, IsScheduledUnsafe, (int), (const, override));
-    MOCK_METHOD(bool, IsPlaying, (int, Audio::AudioTrackType), (const, override));
+    MOCK_METHOD(bool, IsPlaying, (int, Level::AudioTrackType), (const, override));
     MOCK_METHOD(bool, IsPlaying, (int), (const, override));
-    MOCK_METHOD(bool, IsPlayingLogical, (int, Audio::AudioTrackType, float, float), (const, override));
-    MOCK_METHOD(bool, IsPlayingLogical, (int, Audio::AudioTrackType), (const, override));
+    MOCK_METHOD(bool, IsPlayingLogical, (int, Level::AudioTrackType, float, float), (const, override));
+    MOCK_METHOD(bool, IsPlayingLogical, (int, Level::AudioTrackType), (const, override));
     MOCK_METHOD(bool, IsPlayingLogical, (int), (const, override));
     MOCK_METHOD(int, GetOtherSubIndex, (int), (const, override));
-    MOCK_METHOD(void, PlayScheduled, (Audio::AudioTrackType, int, std::string_view, float), (override));
-    MOCK_METHOD(void, PlaySchelduledAfter, (Audio::AudioTrackType, int, std::string_view), (override));
+    MOCK_METHOD(void, PlayScheduled, (Level::AudioTrackType, int, std::string_view, float), (override));
+    MOCK_METHOD(void, PlaySchelduledAfter, (Level::AudioTrackType, int, std::string_view), (override));
     MOCK_METHOD(void, StopPlayback, (int), (override));
     MOCK_METHOD(void, StopPlayback, (), (override));
     MOCK_METHOD(float, GetSubProgress, (int, float, float, bool&), (override));
-    MOCK_METHOD(bool, Mute, (Audio::AudioTrackType), (override));
-    MOCK_METHOD(bool, Unmute, (Audio::AudioTrackType, Audio::BriefInfo), (override));
+    MOCK_METHOD(bool, Mute, (Level::AudioTrackType), (override));
+    MOCK_METHOD(bool, Unmute, (Level::AudioTrackType, Audio::BriefInfo), (override));
     MOCK_METHOD(void, PlaySfx, (std::shared_ptr<const Engine::AudioClip>), (override));
     MOCK_METHOD(float, GetBriefDuration, (), (const, override));
     MOCK_METHOD(void, ClearBriefNotFromPart, (Level::PartCharacteristic), (override));
@@ -213,7 +204,7 @@ public:
 class HudScene
 {
 public:
-    explicit HudScene(GameHudTuning tuning = ShippedTuning())
+    explicit HudScene(Common::UI::GameHudTuning tuning = ShippedTuning())
         : engine(content.Path())
         , scene(engine.OpenScene("HudTest", [](Engine::Scene&) {}))
         , font(Engine::Font::Decode(ReadContentFile("fonts/DejaVuSans.ttf")))
@@ -288,7 +279,7 @@ public:
     Engine::Scene& scene;
     KeyTexts texts;
     std::shared_ptr<const Engine::Font> font;
-    HudKit kit;
+    Common::UI::HudKit kit;
     Engine::Camera& camera;
     Engine::UiEventSystem& events;
     Engine::SceneObject& effectsRoot;

@@ -1,16 +1,19 @@
-#include "game/scene/ui/LocalizedHudTexts.h"
+#include "common/ui/LocalizedHudTexts.h"
 
-#include "HudTestKit.h"
 #include "common/localization/LocalizationManager.h"
 #include "engine/ui/Text.h"
 #include "game/scene/ui/ErrorMenuController.h"
 #include "game/scene/ui/GameHudBuilder.h"
 #include "game/scene/ui/GameMenuController.h"
+#include "tests/game/scene/ui/HudTestKit.h"
 
 #include <gtest/gtest.h>
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
+
+using Common::UI::HudKit;
+using Common::UI::LocalizedHudTexts;
 namespace
 {
 

@@ -1,0 +1,290 @@
+#include "common/ui/HudShapes.h"
+
+#include "engine/core/Vector.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace Korvale::Tavrine::Common::UI
+{
+namespace
+{
+
+using Engine::Vector2;
+
+constexpr float PI = std::numbers::pi_v<float>;
+
+float Length(Vector2 v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+float SegmentDistance(Vector2 p, Vector2 a, Vector2 b)
+{
+    const Vector2 ab{b.x - a.x, b.y - a.y};
+    const Vector2 ap{p.x - a.x, p.y - a.y};
+    const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
+    const float t =
+        lengthSquared > 0.0F ? std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSquared, 0.0F, 1.0F) : 0.0F;
+    return Length({ap.x - ab.x * t, ap.y - ab.y * t});
+}
+
+// Signed distance to a closed polygon: negative inside (even-odd rule).
+float PolygonDistance(Vector2 p, const std::vector<Vector2>& points)
+{
+    float distance = 1e9F;
+    bool inside = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+    {
+        const Vector2 a = points[i];
+        const Vector2 b = points[j];
+        distance = std::min(distance, SegmentDistance(p, a, b));
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+        {
+            inside = !inside;
+        }
+    }
+    return inside ? -distance : distance;
+}
+
+float RoundedBoxDistance(Vector2 p, Vector2 halfSize, float radius)
+{
+    const Vector2 q{std::abs(p.x) - halfSize.x + radius, std::abs(p.y) - halfSize.y + radius};
+    const float outside = Length({std::max(q.x, 0.0F), std::max(q.y, 0.0F)});
+    return outside + std::min(std::max(q.x, q.y), 0.0F) - radius;
+}
+
+float Band(float distance, float thickness)
+{
+    // The inner band of a shape: its outline drawn inside its edge.
+    return std::abs(distance + thickness * 0.5F) - thickness * 0.5F;
+}
+
+// Paints white with the coverage of the shape whose signed distance (in pixels, negative inside)
+// `distance` gives for a pixel centre; `shade` scales the brightness by height (0 bottom, 1 top).
+std::shared_ptr<Engine::Texture> Paint(int width, int height, const std::function<float(Vector2)>& distance,
+                                       const std::function<float(float)>& shade = {})
+{
+    auto texture = std::make_shared<Engine::Texture>(width, height, Engine::Color{1, 1, 1, 0});
+    for (int y = 0; y < height; ++y)
+    {
+        const float brightness =
+            shade ? shade((static_cast<float>(y) + 0.5F) / static_cast<float>(height)) : 1.0F;
+        for (int x = 0; x < width; ++x)
+        {
+            const float d = distance({static_cast<float>(x) + 0.5F, static_cast<float>(y) + 0.5F});
+            const float coverage = std::clamp(0.5F - d, 0.0F, 1.0F);
+            texture->SetPixel(x, y, {brightness, brightness, brightness, coverage});
+        }
+    }
+    return texture;
+}
+
+std::vector<Vector2> StarPoints(Vector2 centre, float outer, float inner)
+{
+    std::vector<Vector2> points;
+    for (int i = 0; i < 10; ++i)
+    {
+        const float angle = PI * 0.5F + static_cast<float>(i) * PI / 5.0F;
+        const float radius = i % 2 == 0 ? outer : inner;
+        points.push_back({centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius});
+    }
+    return points;
+}
+
+float TickDistance(Vector2 p, float size)
+{
+    const Vector2 a{size * 0.22F, size * 0.52F};
+    const Vector2 b{size * 0.42F, size * 0.30F};
+    const Vector2 c{size * 0.80F, size * 0.72F};
+    return std::min(SegmentDistance(p, a, b), SegmentDistance(p, b, c)) - size * 0.075F;
+}
+
+float IconDistance(Vector2 p, float size, HudShapes::Icon icon)
+{
+    const Vector2 centre{size * 0.5F, size * 0.5F};
+    const Vector2 local{p.x - centre.x, p.y - centre.y};
+    const float unit = size / 100.0F;
+    switch (icon)
+    {
+    case HudShapes::Icon::Pause:
+        return std::min(RoundedBoxDistance({local.x + 10 * unit, local.y}, {5 * unit, 18 * unit}, 3 * unit),
+                        RoundedBoxDistance({local.x - 10 * unit, local.y}, {5 * unit, 18 * unit}, 3 * unit));
+    case HudShapes::Icon::Resume:
+        return PolygonDistance(local, {{-11 * unit, -19 * unit}, {-11 * unit, 19 * unit}, {21 * unit, 0}}) -
+               2 * unit;
+    case HudShapes::Icon::Restart:
+    {
+        // A ring open at the upper right, with an arrow head at its end.
+        const float radius = 18 * unit;
+        const float angle = std::atan2(local.y, local.x);
+        const bool open = angle > 0.15F * PI && angle < 0.45F * PI;
+        const float arc = open ? 1e9F : std::abs(Length(local) - radius) - 4 * unit;
+        const Vector2 tip{std::cos(0.45F * PI) * radius, std::sin(0.45F * PI) * radius};
+        const float head = PolygonDistance(local, {{tip.x - 10 * unit, tip.y + 9 * unit},
+                                                   {tip.x - 10 * unit, tip.y - 9 * unit},
+                                                   {tip.x + 6 * unit, tip.y}});
+        return std::min(arc, head);
+    }
+    case HudShapes::Icon::Menu:
+    {
+        float d = 1e9F;
+        for (const float x : {-10.5F, 10.5F})
+        {
+            for (const float y : {-10.5F, 10.5F})
+            {
+                d = std::min(d, RoundedBoxDistance({local.x - x * unit, local.y - y * unit},
+                                                   {7.5F * unit, 7.5F * unit}, 2.5F * unit));
+            }
+        }
+        return d;
+    }
+    case HudShapes::Icon::Stats:
+    {
+        float d = 1e9F;
+        const std::array<float, 3> heights{10, 18, 14};
+        for (int i = 0; i < 3; ++i)
+        {
+            const float x = static_cast<float>(i - 1) * 13 * unit;
+            const float h = heights[static_cast<std::size_t>(i)] * unit;
+            d = std::min(
+                d, RoundedBoxDistance({local.x - x, local.y + 18 * unit - h}, {4.5F * unit, h}, 2 * unit));
+        }
+        return d;
+    }
+    }
+    return 1e9F;
+}
+
+} // namespace
+
+std::shared_ptr<Engine::Texture> HudShapes::Disc(int size)
+{
+    const float radius = static_cast<float>(size) * 0.5F - 1.0F;
+    const Vector2 centre{static_cast<float>(size) * 0.5F, static_cast<float>(size) * 0.5F};
+    return Paint(size, size, [=](Vector2 p) { return Length({p.x - centre.x, p.y - centre.y}) - radius; });
+}
+
+std::shared_ptr<Engine::Texture> HudShapes::Ring(int size, float thickness)
+{
+    const float radius = static_cast<float>(size) * 0.5F - 1.0F;
+    const float band = thickness * static_cast<float>(size);
+    const Vector2 centre{static_cast<float>(size) * 0.5F, static_cast<float>(size) * 0.5F};
+    return Paint(size, size,
+                 [=](Vector2 p) {
+                     return Band(Length({p.x - centre.x, p.y - centre.y}) - radius, band);
+                 });
+}
+
+std::shared_ptr<Engine::Texture> HudShapes::Panel(int width, int height, int radius)
+{
+    // Square panels run to their very edge, so that stretched over the screen they leave no seam.
+    const float inset = radius > 0 ? 1.0F : -1.0F;
+    const Vector2 half{static_cast<float>(width) * 0.5F - inset, static_cast<float>(height) * 0.5F - inset};
+    return Paint(
+        width, height,
+        [=](Vector2 p)
+        {
+            return RoundedBoxDistance(
+                {p.x - static_cast<float>(width) * 0.5F, p.y - static_cast<float>(height) * 0.5F}, half,
+                static_cast<float>(radius));
+        },
+        [](float height01) { return 0.78F + 0.22F * height01; });
+}
+
+std::shared_ptr<Engine::Texture> HudShapes::PanelOutline(int width, int height, int radius, int thickness)
+{
+    const Vector2 half{static_cast<float>(width) * 0.5F - 1.0F, static_cast<float>(height) * 0.5F - 1.0F};
+    return Paint(width, height,
+                 [=](Vector2 p)
+                 {
+                     return Band(RoundedBoxDistance({p.x - static_cast<float>(width) * 0.5F,
+                                                     p.y - static_cast<float>(height) * 0.5F},
+                                                    half, static_cast<float>(radius)),
+                                 static_cast<float>(thickness));
+                 });
+}
+
+std::shared_ptr<Engine::Texture> HudShapes::Star(int size, bool filled)
+{
+    const float s = static_cast<float>(size);
+    const auto points = StarPoints({s * 0.5F, s * 0.47F}, s * 0.48F, s * 0.2F);
+    const float band = s * 0.06F;
+    return Paint(size, size,
+                 [=](Vector2 p)
+                 {
+                     const float d = PolygonDistance(p, points);
+                     return filled ? d : Band(d, band);
+                 });
+}
+
+std::shared_ptr<Engine::Texture> HudShapes::Tick(int size, bool filled)
+{
+    const float s = static_cast<float>(size);
+    const float band = s * 0.035F;
+    return Paint(size, size,
+                 [=](Vector2 p)
+                 {
+                     const float d = TickDistance(p, s);
+                     return filled ? d : Band(d, band);
+                 });
+}
+
+std::shared_ptr<Engine::Texture> HudShapes::Diamond(int size)
+{
+    const float s = static_cast<float>(size);
+    const std::vector<Vector2> outline{{s * 0.5F, s * 0.06F},
+                                       {s * 0.94F, s * 0.6F},
+                                       {s * 0.76F, s * 0.86F},
+                                       {s * 0.24F, s * 0.86F},
+                                       {s * 0.06F, s * 0.6F}};
+    const float facet = s * 0.03F;
+    return Paint(size, size,
+                 [=](Vector2 p)
+                 {
+                     const float body = PolygonDistance(p, outline);
+                     // The facets: the crown's edge and the lines down to the point, cut out of the body.
+                     const float crown = SegmentDistance(p, {s * 0.06F, s * 0.6F}, {s * 0.94F, s * 0.6F});
+                     const float left = SegmentDistance(p, {s * 0.36F, s * 0.6F}, {s * 0.5F, s * 0.06F});
+                     const float right = SegmentDistance(p, {s * 0.64F, s * 0.6F}, {s * 0.5F, s * 0.06F});
+                     const float lines = std::min({crown, left, right}) - facet;
+                     return std::max(body, -lines);
+                 });
+}
+
+std::shared_ptr<Engine::Texture> HudShapes::ButtonIcon(int size, Icon icon)
+{
+    const float s = static_cast<float>(size);
+    const Vector2 centre{s * 0.5F, s * 0.5F};
+    return Paint(
+        size, size,
+        [=](Vector2 p)
+        {
+            const float rim = Band(Length({p.x - centre.x, p.y - centre.y}) - (s * 0.5F - 1.0F), s * 0.04F);
+            return std::min(rim, IconDistance(p, s, icon));
+        });
+}
+
+std::shared_ptr<Engine::Texture> HudShapes::Glow(int size, float sharpness)
+{
+    auto texture = std::make_shared<Engine::Texture>(size, size, Engine::Color{1, 1, 1, 0});
+    const float half = static_cast<float>(size) * 0.5F;
+    for (int y = 0; y < size; ++y)
+    {
+        for (int x = 0; x < size; ++x)
+        {
+            const float r = Length(
+                {(static_cast<float>(x) + 0.5F - half) / half, (static_cast<float>(y) + 0.5F - half) / half});
+            const float falloff = std::clamp(1.0F - r, 0.0F, 1.0F);
+            texture->SetPixel(x, y, {1, 1, 1, std::pow(falloff, 1.0F + sharpness)});
+        }
+    }
+    return texture;
+}
+
+} // namespace Korvale::Tavrine::Common::UI

@@ -1,0 +1,44 @@
+#pragma once
+
+// The pictures of the game's screens, drawn once when the scene is built: white shapes (discs,
+// rings, rounded panels, stars, ticks, the diamond, the buttons' icons, soft glows) with smooth
+// edges, which the screens tint in the level's colours.
+
+#include <memory>
+
+namespace Korvale::Engine
+{
+class Texture;
+}
+
+namespace Korvale::Tavrine::Common::UI
+{
+
+class HudShapes
+{
+public:
+    enum class Icon
+    {
+        Pause,
+        Resume,
+        Restart,
+        Menu,
+        Stats,
+    };
+
+    static std::shared_ptr<Engine::Texture> Disc(int size);
+    // `thickness` as a share of the size.
+    static std::shared_ptr<Engine::Texture> Ring(int size, float thickness);
+    // A rounded rectangle, brighter at the top than at the bottom.
+    static std::shared_ptr<Engine::Texture> Panel(int width, int height, int radius);
+    static std::shared_ptr<Engine::Texture> PanelOutline(int width, int height, int radius, int thickness);
+    static std::shared_ptr<Engine::Texture> Star(int size, bool filled);
+    static std::shared_ptr<Engine::Texture> Tick(int size, bool filled);
+    static std::shared_ptr<Engine::Texture> Diamond(int size);
+    // The icon inside a thin ring.
+    static std::shared_ptr<Engine::Texture> ButtonIcon(int size, Icon icon);
+    // Opaque in the middle, fading to nothing at the rim; `sharpness` 1 is soft, higher is tighter.
+    static std::shared_ptr<Engine::Texture> Glow(int size, float sharpness);
+};
+
+} // namespace Korvale::Tavrine::Common::UI

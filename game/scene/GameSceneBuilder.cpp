@@ -1,0 +1,406 @@
+#include "game/scene/GameSceneBuilder.h"
+
+#include "common/SceneTuningGroup.h"
+#include "common/Services.h"
+#include "common/localization/LocalizationManager.h"
+#include "common/stats/IStatsCollector.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/EngineContext.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/ContentJson.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/resources/TextAsset.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/level/LevelRegistry.h"
+#include "game/scene/GameSceneScreens.h"
+#include "game/scene/audio/EngineGameAudioManager.h"
+#include "game/scene/audio/GameAudioLoadManager.h"
+#include "game/scene/camera/CameraController.h"
+#include "game/scene/game/GameAnalyticsReporter.h"
+#include "game/scene/game/GameResultEvaluator.h"
+#include "game/scene/game/GameResultHandler.h"
+#include "game/scene/game/IGameScreens.h"
+#include "game/scene/gizmo/GizmoController.h"
+#include "game/scene/gizmo/GizmoGlowController.h"
+#include "game/scene/gizmo/GizmoSparksController.h"
+#include "game/scene/gizmo/PlanetCrustController.h"
+#include "game/scene/planet/PlanetSettings.h"
+#include "game/scene/planet/PlanetTemplates.h"
+#include "game/scene/pulse/MatchPulseProvider.h"
+#include "game/scene/pulse/StaffPulseProvider.h"
+#include "game/scene/stats/GameStatsHandler.h"
+#include "library/utils/MathUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace Korvale::Tavrine::Game::Scene
+{
+namespace
+{
+
+using Common::SceneTuningGroup;
+using Engine::ContentJson;
+using nlohmann::json;
+
+struct GameSceneTuning
+{
+    float fieldOfView = 40.0F;
+    float nearClip = 0.3F;
+    float farClip = 200.0F;
+    Engine::Color backgroundColor;
+    Camera::CameraController::Settings camera;
+    Engine::Color lightColor;
+    float lightIntensity = 0.8F;
+    Engine::Vector3 lightRotation;
+    Engine::Color ambientColor;
+
+    Planet::PlanetSettings planet;
+    float planetDiameter = 4.0F;
+    Gizmo::PlanetCrustController::Settings crust;
+    float staffPulseChangeDuration = 0.25F;
+    float toMatchDuration = 0.1F;
+    float fromMatchDuration = 0.2F;
+
+    float gizmoLeftAngle = 90.0F;
+    float gizmoRightAngle = 270.0F;
+    Engine::Vector3 gizmoScale{0.5F, 0.36F, 0.5F};
+    float gizmoDepth = 0.3F;
+    float gizmoEnablingDuration = 0.3F;
+    float gizmoOutlineWidthUnit = 0.004F;
+    float glowSize = 1.6F;
+    float sparksLifetime = 0.45F;
+    float sparksSpeed = 2.2F;
+    float sparksSize = 0.09F;
+
+    Audio::EngineGameAudioManager::Settings audio;
+    float trackVolume = 1.0F;
+    float effectsVolume = 0.8F;
+
+    Game::GameController::Settings controller;
+};
+
+GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
+{
+    const auto asset = resources.Load<Engine::TextAsset>(GameSceneBuilder::TUNING_PATH);
+    if (!asset)
+    {
+        throw std::runtime_error(std::string("The tuning values '") + GameSceneBuilder::TUNING_PATH +
+                                 "' are missing.");
+    }
+    const json document = json::parse(asset->text, nullptr, false);
+    if (document.is_discarded() || !document.is_object())
+    {
+        throw std::runtime_error(std::string("The tuning values '") + GameSceneBuilder::TUNING_PATH +
+                                 "' are not a JSON object.");
+    }
+    ContentJson::RefuseUnknownFields(document, "", {"camera", "light", "planet", "gizmos", "audio", "game"});
+    GameSceneTuning tuning;
+
+    const SceneTuningGroup camera(document, "camera");
+    camera.Known({"fieldOfView", "nearClip", "farClip", "backgroundColor", "isCameraPulsing",
+                  "initialTransitionDistanceCoef", "initialTransitionAngle", "initialTransitionCurve"});
+    tuning.fieldOfView = camera.Float("fieldOfView", 10, 120);
+    tuning.nearClip = camera.Float("nearClip", 0.01F, 10);
+    tuning.farClip = camera.Float("farClip", tuning.nearClip + 1, 10000);
+    tuning.backgroundColor = camera.Color("backgroundColor");
+    tuning.camera.isCameraPulsing = camera.Bool("isCameraPulsing");
+    tuning.camera.initialTransitionDistanceCoef = camera.Float("initialTransitionDistanceCoef", 1, 10);
+    tuning.camera.initialTransitionAngle = camera.Float("initialTransitionAngle", -180, 180);
+    tuning.camera.initialTransitionCurve = camera.Curve("initialTransitionCurve");
+
+    const SceneTuningGroup light(document, "light");
+    light.Known({"color", "intensity", "rotation", "ambientColor"});
+    tuning.lightColor = light.Color("color");
+    tuning.lightIntensity = light.Float("intensity", 0, 8);
+    tuning.lightRotation = light.Vector3("rotation", -360, 360);
+    tuning.ambientColor = light.Color("ambientColor");
+
+    const SceneTuningGroup planet(document, "planet");
+    planet.Known({"diameter", "startDelay", "appearanceRatio", "disappearanceRatio", "noteFocusTimeSpan",
+                  "gizmoTransitionDuration", "outlineWidthUnit", "staffPulseChangeDuration",
+                  "toMatchDuration", "fromMatchDuration"});
+    tuning.planetDiameter = planet.Float("diameter", 0.5F, 100);
+    tuning.planet = Planet::PlanetSettings{};
+    tuning.planet.planet.startDelay = planet.Float("startDelay", 0, 10);
+    tuning.planet.planet.appearanceRatio = planet.Float("appearanceRatio", 0.1F, 1);
+    tuning.planet.planet.disappearanceRatio = planet.Float("disappearanceRatio", 0.1F, 0.5F);
+    tuning.planet.planet.noteFocusTimeSpan = planet.Float("noteFocusTimeSpan", 0.02F, 1);
+    tuning.planet.planet.gizmoTransitionDuration = planet.Float("gizmoTransitionDuration", 0.01F, 10);
+    tuning.planet.bar.collisionForceMin = {1, 2, 0};
+    tuning.planet.bar.collisionForceMax = {2, 4, 1};
+    tuning.planet.bar.collisionRelativeCenterMin = {-0.5F, -0.5F, 0};
+    tuning.planet.bar.collisionRelativeCenterMax = {0.5F, 0.5F, 0};
+    tuning.crust.outlineWidthUnit = planet.Float("outlineWidthUnit", 0, 1);
+    tuning.staffPulseChangeDuration = planet.Float("staffPulseChangeDuration", 0.01F, 5);
+    tuning.toMatchDuration = planet.Float("toMatchDuration", 0.01F, 5);
+    tuning.fromMatchDuration = planet.Float("fromMatchDuration", 0.01F, 5);
+
+    const SceneTuningGroup gizmos(document, "gizmos");
+    gizmos.Known({"leftAngle", "rightAngle", "scale", "depth", "enablingDuration", "outlineWidthUnit",
+                  "glowSize", "sparksLifetime", "sparksSpeed", "sparksSize"});
+    tuning.gizmoLeftAngle = gizmos.Float("leftAngle", 0, 360);
+    tuning.gizmoRightAngle = gizmos.Float("rightAngle", 0, 360);
+    tuning.gizmoScale = gizmos.Vector3("scale", 0.05F, 10);
+    tuning.gizmoDepth = gizmos.Float("depth", -10, 10);
+    tuning.gizmoEnablingDuration = gizmos.Float("enablingDuration", 0, 10);
+    tuning.gizmoOutlineWidthUnit = gizmos.Float("outlineWidthUnit", 0, 1);
+    tuning.glowSize = gizmos.Float("glowSize", 0.01F, 20);
+    tuning.sparksLifetime = gizmos.Float("sparksLifetime", 0.01F, 10);
+    tuning.sparksSpeed = gizmos.Float("sparksSpeed", 0, 100);
+    tuning.sparksSize = gizmos.Float("sparksSize", 0.001F, 10);
+    // Opposite sides of the planet, so that each hand has a half of the screen.
+    if (std::abs(Library::Utils::MathUtils::NormalizeAngle(tuning.gizmoRightAngle - tuning.gizmoLeftAngle) -
+                 180.0F) > 0.5F)
+    {
+        throw ContentJson::FormatError("gizmos.rightAngle", "must stand opposite gizmos.leftAngle");
+    }
+
+    const SceneTuningGroup audio(document, "audio");
+    audio.Known({"mutedVolumeRatio", "briefNoteDuration", "trackVolume", "effectsVolume"});
+    tuning.audio.mutedVolumeRatio = audio.Float("mutedVolumeRatio", 0, 1);
+    tuning.audio.briefNoteDuration = audio.Float("briefNoteDuration", 0.01F, 5);
+    tuning.trackVolume = audio.Float("trackVolume", 0, 1);
+    tuning.effectsVolume = audio.Float("effectsVolume", 0, 1);
+
+    const SceneTuningGroup game(document, "game");
+    game.Known({"wakeLockTimeout"});
+    tuning.controller.wakeLockTimeout = game.Float("wakeLockTimeout", 1, 3600);
+    return tuning;
+}
+
+// A soft round spot, brightest in the middle, for glows and sparks.
+std::shared_ptr<Engine::Texture> CreateSoftSpot(int size)
+{
+    auto texture = std::make_shared<Engine::Texture>(size, size, Engine::Color{1, 1, 1, 0});
+    const float half = static_cast<float>(size - 1) / 2.0F;
+    for (int y = 0; y < size; ++y)
+    {
+        for (int x = 0; x < size; ++x)
+        {
+            const float dx = (static_cast<float>(x) - half) / half;
+            const float dy = (static_cast<float>(y) - half) / half;
+            const float falloff = std::clamp(1.0F - std::sqrt(dx * dx + dy * dy), 0.0F, 1.0F);
+            texture->SetPixel(x, y, {1, 1, 1, falloff * falloff});
+        }
+    }
+    return texture;
+}
+
+// Keeps what the scene's materials point to for as long as the scene lasts.
+class SceneAssets final : public Engine::Component
+{
+public:
+    std::vector<std::shared_ptr<const Engine::Texture>> textures;
+};
+
+// The scene's frame: the frame's time for the frame rate, the interface's touches, so that a press on
+// a button is not also a touch of the game, then the game controller's frame.
+class GameSceneFrame final : public Engine::Component, public Engine::IFrameUpdater
+{
+public:
+    GameSceneFrame(Engine::UiEventSystem& uiEvents, Game::GameController& gameController,
+                   Common::Stats::IStatsCollector& stats)
+        : events(uiEvents)
+        , controller(gameController)
+        , statsCollector(stats)
+    {
+    }
+
+    void PerformFrameUpdate() override
+    {
+        statsCollector.ReportFrame(Owner().OwningScene().Context().clock.UnscaledDeltaTime());
+        events.PerformUpdate();
+        controller.PerformFrameUpdate();
+    }
+
+private:
+    Engine::UiEventSystem& events;
+    Game::GameController& controller;
+    Common::Stats::IStatsCollector& statsCollector;
+};
+
+Gizmo::GizmoController& BuildGizmo(Engine::Scene& scene, const char* name, float baseAngle,
+                                   const GameSceneTuning& tuning,
+                                   const std::shared_ptr<Engine::Material>& gizmoMaterial,
+                                   const std::shared_ptr<Engine::Material>& glowMaterial,
+                                   const std::shared_ptr<Engine::Material>& sparkMaterial)
+{
+    const auto quad = Engine::Mesh::CreateQuad();
+    Engine::SceneObject& glowObject = scene.CreateObject(std::string(name) + "Glow");
+    glowObject.GetTransform().SetLocalScale({tuning.glowSize, tuning.glowSize, 1});
+    auto& glowRenderer = glowObject.AddComponent<Engine::MeshRenderer>();
+    glowRenderer.SetMesh(quad);
+    glowRenderer.SetMaterial(glowMaterial);
+    auto& glow = glowObject.AddComponent<Gizmo::GizmoGlowController>();
+
+    Engine::SceneObject& gizmoObject = scene.CreateObject(name);
+    gizmoObject.GetTransform().SetLocalScale(tuning.gizmoScale);
+    gizmoObject.GetTransform().SetLocalPosition({0, 0, tuning.gizmoDepth});
+    auto& body = gizmoObject.AddComponent<Engine::MeshRenderer>();
+    body.SetMesh(quad);
+    body.SetMaterial(gizmoMaterial);
+
+    // The emitter stands at the gizmo's local +X edge: its top for the left gizmo, its bottom for
+    // the right one.
+    Engine::SceneObject& sparksObject = gizmoObject.CreateChild("Sparks");
+    sparksObject.GetTransform().SetLocalPosition({0.5F, 0.5F, 0});
+    auto& particles = sparksObject.AddComponent<Engine::ParticleSystem>();
+    particles.SetMaterial(sparkMaterial);
+    particles.SetEmissionRate(0.0F);
+    particles.SetStartLifetime(tuning.sparksLifetime);
+    particles.SetStartSpeed(tuning.sparksSpeed);
+    particles.SetStartSize(tuning.sparksSize);
+    particles.SetStartDirection({1, 0.4F, 0}, 0.55F);
+    particles.SetMaxParticles(4 * Gizmo::GizmoSparksController::BURST_COUNT);
+    particles.SetSizeOverLifetime(Engine::AnimationCurve({{0, 1, 0, 0}, {1, 0, -1, 0}}));
+    auto& sparks = sparksObject.AddComponent<Gizmo::GizmoSparksController>();
+
+    Gizmo::GizmoController::Settings settings;
+    settings.baseAngle = baseAngle;
+    settings.enablingDuration = tuning.gizmoEnablingDuration;
+    settings.outlineWidthUnit = tuning.gizmoOutlineWidthUnit;
+    return gizmoObject.AddComponent<Gizmo::GizmoController>(settings, &glow, &sparks);
+}
+
+} // namespace
+
+void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
+{
+    if (options.services == nullptr)
+    {
+        throw std::invalid_argument("The game scene needs the application's services.");
+    }
+    Common::Services& services = *options.services;
+    services.VerifyInitialization();
+    Engine::EngineContext& context = scene.Context();
+    const GameSceneTuning tuning = ReadTuning(context.resources);
+    auto& assets = scene.CreateObject("Scene Assets").AddComponent<SceneAssets>();
+
+    Engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.SetFieldOfView(tuning.fieldOfView);
+    camera.SetClipPlanes(tuning.nearClip, tuning.farClip);
+    camera.SetBackgroundColor(tuning.backgroundColor);
+    auto& cameraController = cameraObject.AddComponent<Camera::CameraController>(tuning.camera);
+
+    Engine::SceneObject& lightObject = scene.CreateObject("Light");
+    lightObject.GetTransform().SetLocalRotation(Library::Utils::MathUtils::FromEuler(tuning.lightRotation));
+    auto& light = lightObject.AddComponent<Engine::Light>();
+    light.SetColor(tuning.lightColor);
+    light.SetIntensity(tuning.lightIntensity);
+    lightObject.AddComponent<Engine::RenderSettings>().SetAmbientColor(tuning.ambientColor);
+
+    const auto softSpot = CreateSoftSpot(64);
+    assets.textures.push_back(softSpot);
+    auto glowMaterial =
+        std::make_shared<Engine::Material>("GizmoGlow", "Unlit", Engine::Material::QUEUE_TRANSPARENT + 10);
+    glowMaterial->SetBlend(Engine::BlendMode::Additive);
+    glowMaterial->Properties().SetTexture("_MainTex", softSpot.get());
+    auto sparkMaterial =
+        std::make_shared<Engine::Material>("GizmoSparks", "Unlit", Engine::Material::QUEUE_TRANSPARENT + 20);
+    sparkMaterial->SetBlend(Engine::BlendMode::Additive);
+    sparkMaterial->Properties().SetTexture("_MainTex", softSpot.get());
+    auto gizmoMaterial = std::make_shared<Engine::Material>("Gizmo", "Outlined");
+    auto crustMaterial = std::make_shared<Engine::Material>("PlanetCrust", "Unlit");
+    auto crustOutlineMaterial = std::make_shared<Engine::Material>("PlanetCrustOutline", "Unlit");
+
+    auto& gizmoLeft = BuildGizmo(scene, "GizmoLeft", tuning.gizmoLeftAngle, tuning, gizmoMaterial,
+                                 glowMaterial, sparkMaterial);
+    auto& gizmoRight = BuildGizmo(scene, "GizmoRight", tuning.gizmoRightAngle, tuning, gizmoMaterial,
+                                  glowMaterial, sparkMaterial);
+
+    Engine::SceneObject& planetObject = scene.CreateObject("Planet");
+    Engine::SceneObject& crustObject = planetObject.CreateChild("Crust");
+    crustObject.GetTransform().SetLocalScale({tuning.planetDiameter, tuning.planetDiameter, 1});
+    auto& crustRenderer = crustObject.AddComponent<Engine::MeshRenderer>();
+    crustRenderer.SetMesh(Gizmo::PlanetCrustController::CreateDisc(96));
+    crustRenderer.SetMaterial(crustMaterial);
+    auto& outlineRenderer = crustObject.CreateChild("Outline").AddComponent<Engine::MeshRenderer>();
+    outlineRenderer.SetMaterial(crustOutlineMaterial);
+    auto& crust = crustObject.AddComponent<Gizmo::PlanetCrustController>(tuning.crust, &outlineRenderer);
+    auto& staffPulse = planetObject.AddComponent<Pulse::StaffPulseProvider>(tuning.staffPulseChangeDuration);
+    auto& matchPulse = planetObject.AddComponent<Pulse::MatchPulseProvider>(tuning.toMatchDuration,
+                                                                            tuning.fromMatchDuration);
+    Planet::PlanetController::Wiring planetWiring;
+    planetWiring.crust = &crust;
+    planetWiring.gizmoLeft = &gizmoLeft;
+    planetWiring.gizmoRight = &gizmoRight;
+    planetWiring.sceneCamera = &camera;
+    planetWiring.trailsParent = &scene.CreateObject("Trails");
+    planetWiring.analyticsTracker = &services.AnalyticsTracker();
+    planetWiring.staffPulseProvider = &staffPulse;
+    planetWiring.matchPulseProvider = &matchPulse;
+    auto& planet = Planet::PlanetTemplates::Build(planetObject, tuning.planet, planetWiring);
+
+    Engine::SceneObject& audioObject = scene.CreateObject("Audio");
+    Audio::EngineGameAudioManager::Settings audioSettings = tuning.audio;
+    const auto sourceTemplate = [&audio = context.audio](float volume)
+    {
+        return [&audio, volume](Engine::SceneObject& root)
+        {
+            root.AddComponent<Engine::AudioSource>(audio).SetVolume(volume);
+        };
+    };
+    audioSettings.audioSourceTemplate = {"TrackSource", sourceTemplate(tuning.trackVolume)};
+    audioSettings.fxAudioSourceTemplate = {"EffectsSource", sourceTemplate(tuning.effectsVolume)};
+    auto& audioManager = audioObject.AddComponent<Audio::EngineGameAudioManager>(
+        context.audio, context.resources, audioSettings, services.Logger(), services.AnalyticsTracker(),
+        services.StatsCollector());
+    auto& audioLoadManager = audioObject.AddComponent<Audio::GameAudioLoadManager>();
+
+    Engine::SceneObject& gameObject = scene.CreateObject("Game");
+    auto& uiEvents = gameObject.AddComponent<Engine::UiEventSystem>();
+    GameSceneScreens* hud = options.screens ? nullptr
+                                            : &GameSceneScreens::Build(scene, camera, audioManager,
+                                                                       services.LocalizationManager());
+    Game::IGameScreens& screens = hud != nullptr ? *hud : options.screens(scene);
+
+    Game::GameController::Wiring wiring;
+    wiring.planet = &planet;
+    wiring.gizmoLeft = &gizmoLeft;
+    wiring.gizmoRight = &gizmoRight;
+    wiring.audioManager = &audioManager;
+    wiring.audioLoadManager = &audioLoadManager;
+    wiring.screens = &screens;
+    wiring.cameraController = &cameraController;
+    wiring.uiMaterial =
+        hud != nullptr ? hud->Kit().ReferenceUiMaterial()
+                       : std::make_shared<Engine::Material>("UI", "Unlit", Engine::Material::QUEUE_OVERLAY);
+    wiring.levelRegistry = &services.LevelRegistry();
+    wiring.persistencyManager = &services.PersistencyManager();
+    wiring.logger = &services.Logger();
+    wiring.analyticsTracker = &services.AnalyticsTracker();
+    wiring.appStateManager = &services.AppStateManager();
+    wiring.wakeLockManager = &services.WakeLockManager();
+    wiring.uiHoldsFocus = [&uiEvents]
+    {
+        return uiEvents.WidgetHoldsFocus();
+    };
+    wiring.additionalControls = options.additionalControls;
+    gameObject.AddComponent<Game::GameAnalyticsReporter>(
+        &services.AnalyticsTracker(), &services.PersistencyManager(), &services.SocialSdkManager());
+    gameObject.AddComponent<Game::GameResultEvaluator>();
+    gameObject.AddComponent<Game::GameResultHandler>(&services.PersistencyManager(),
+                                                     &services.LevelRegistry());
+    gameObject.AddComponent<Stats::GameStatsHandler>(true, &services.StatsCollector());
+    auto& controller = gameObject.AddComponent<Game::GameController>(tuning.controller, wiring);
+    if (hud != nullptr)
+    {
+        hud->ConnectButtons(controller);
+    }
+    scene.SetFrameUpdater(
+        &gameObject.AddComponent<GameSceneFrame>(uiEvents, controller, services.StatsCollector()));
+}
+
+} // namespace Korvale::Tavrine::Game::Scene

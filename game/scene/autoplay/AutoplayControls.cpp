@@ -1,0 +1,124 @@
+#include "game/scene/autoplay/AutoplayControls.h"
+
+#include "game/controls/IGameControlHandler.h"
+#include "game/level/ActivePartDescription.h"
+#include "game/scene/planet/CircularStaffController.h"
+#include "game/scene/planet/PlanetController.h"
+
+namespace Korvale::Tavrine::Game::Scene::Autoplay
+{
+
+using Level::StaffType;
+using Planet::CircularStaffController;
+
+AutoplayControls::AutoplayControls(const Planet::PlanetController& planetController,
+                                   Tavrine::Game::Controls::IGameControlHandler& controlHandler,
+                                   double offset, MissRule rule)
+    : planet(planetController)
+    , handler(controlHandler)
+    , offsetSeconds(offset)
+    , missRule(std::move(rule))
+{
+}
+
+bool AutoplayControls::IsLeftActionActive(Engine::Vector2&) const
+{
+    return left.holding || left.releaseNextFrame;
+}
+
+bool AutoplayControls::IsRightActionActive(Engine::Vector2&) const
+{
+    return right.holding || right.releaseNextFrame;
+}
+
+bool AutoplayControls::IsMiddleActionActive(Engine::Vector2&) const
+{
+    return false;
+}
+
+void AutoplayControls::Update(bool isRunning)
+{
+    if (!isRunning)
+    {
+        return;
+    }
+    UpdateSide(left);
+    UpdateSide(right);
+}
+
+void AutoplayControls::UpdateSide(Side& side)
+{
+    if (side.releaseNextFrame)
+    {
+        Release(side);
+    }
+    if (side.holding)
+    {
+        const auto& note = side.heldStaff->Data()->notes[static_cast<std::size_t>(side.noteIndex)];
+        const bool samePart = side.heldStaff->LevelPart() != nullptr &&
+                              side.heldStaff->LevelPart()->characteristic == side.part;
+        const double shift = offsetSeconds * side.heldStaff->Bps();
+        if (samePart && side.heldStaff->NextNoteIndex() == side.noteIndex &&
+            side.heldStaff->BeatsElapsed() < note.PositionEnd() + shift)
+        {
+            return;
+        }
+        Release(side);
+    }
+    CircularStaffController* staff = nullptr;
+    const int index = planet.GetNextNoteIndex(side.staffType, staff);
+    if (index < 0)
+    {
+        return;
+    }
+    const auto& characteristic = staff->LevelPart()->characteristic;
+    if (index == side.noteIndex && characteristic == side.part)
+    {
+        return;
+    }
+    const auto& note = staff->Data()->notes[static_cast<std::size_t>(index)];
+    if (staff->BeatsElapsed() < note.position + offsetSeconds * staff->Bps())
+    {
+        return;
+    }
+    side.part = characteristic;
+    side.noteIndex = index;
+    if (missRule && missRule(characteristic, side.staffType == StaffType::Left, index))
+    {
+        return;
+    }
+    Press(side);
+    side.heldStaff = staff;
+    side.holding = note.IsLong();
+    side.releaseNextFrame = !note.IsLong();
+}
+
+void AutoplayControls::Press(const Side& side)
+{
+    ++touches;
+    if (side.staffType == StaffType::Left)
+    {
+        handler.HandleActionLeftStart();
+    }
+    else
+    {
+        handler.HandleActionRightStart();
+    }
+}
+
+void AutoplayControls::Release(Side& side)
+{
+    side.holding = false;
+    side.releaseNextFrame = false;
+    side.heldStaff = nullptr;
+    if (side.staffType == StaffType::Left)
+    {
+        handler.HandleActionLeftEnd();
+    }
+    else
+    {
+        handler.HandleActionRightEnd();
+    }
+}
+
+} // namespace Korvale::Tavrine::Game::Scene::Autoplay

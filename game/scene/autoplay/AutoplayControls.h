@@ -1,0 +1,77 @@
+#pragma once
+
+// The built-in player, as one more kind of the game's controls: in the controls' slot of each
+// running frame it touches a side once that side's next note has reached its beat (shifted by the
+// offset), lets a short note go the frame after and holds a long note to its end. It reads the level
+// as the planet does and acts through the game's control handler, as a player's touch would. The
+// launcher's autoplay and the whole-level tests and benchmarks play with it; a rule may make it let
+// chosen notes go by.
+
+#include "game/controls/IGameControls.h"
+#include "game/level/PartCharacteristic.h"
+#include "game/level/StaffType.h"
+
+#include <functional>
+
+namespace Korvale::Tavrine::Game::Controls
+{
+class IGameControlHandler;
+}
+
+namespace Korvale::Tavrine::Game::Scene::Planet
+{
+class CircularStaffController;
+class PlanetController;
+} // namespace Korvale::Tavrine::Game::Scene::Planet
+
+namespace Korvale::Tavrine::Game::Scene::Autoplay
+{
+
+class AutoplayControls final : public Tavrine::Game::Controls::IGameControls
+{
+public:
+    // True to let the note of that part, side and index go by untouched.
+    using MissRule = std::function<bool(const Level::PartCharacteristic& part, bool isLeft, int noteIndex)>;
+
+    // offsetSeconds > 0 presses late, < 0 early.
+    AutoplayControls(const Planet::PlanetController& planet,
+                     Tavrine::Game::Controls::IGameControlHandler& handler, double offsetSeconds = 0.0,
+                     MissRule missRule = {});
+
+    bool IsLeftActionActive(Engine::Vector2& coords) const override;
+    bool IsRightActionActive(Engine::Vector2& coords) const override;
+    bool IsMiddleActionActive(Engine::Vector2& coords) const override;
+    // Plays while the level runs; between the planet's update and its post-update.
+    void Update(bool isRunning) override;
+
+    void SetMissRule(MissRule rule) { missRule = std::move(rule); }
+    // Touches begun so far, on both sides.
+    int TouchesCount() const { return touches; }
+
+private:
+    struct Side
+    {
+        Level::StaffType staffType;
+        // The note last seen reaching its beat, touched or let go by.
+        Level::PartCharacteristic part = Level::PartCharacteristic::Undefined();
+        int noteIndex = -1;
+        // The touch of that note, while it lasts.
+        const Planet::CircularStaffController* heldStaff = nullptr;
+        bool holding = false;
+        bool releaseNextFrame = false;
+    };
+
+    void UpdateSide(Side& side);
+    void Press(const Side& side);
+    void Release(Side& side);
+
+    const Planet::PlanetController& planet;
+    Tavrine::Game::Controls::IGameControlHandler& handler;
+    double offsetSeconds;
+    MissRule missRule;
+    Side left{Level::StaffType::Left};
+    Side right{Level::StaffType::Right};
+    int touches = 0;
+};
+
+} // namespace Korvale::Tavrine::Game::Scene::Autoplay
