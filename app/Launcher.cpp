@@ -16,7 +16,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlGlWindow.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelCatalogue.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/autoplay/AutoplayControls.h"
@@ -229,8 +229,8 @@ int Launcher::Run()
             Fail("There is no level named '" + *options.level + "'.");
             return EXIT_BAD_USAGE;
         }
-        Tavrine::Game::General::GameCharacteristic::SetupGame(
-            level, Tavrine::Game::General::GameDifficulty::Easy, ModeNamed(options.mode));
+        services->GameCharacteristic().SetupGame(level, Tavrine::Game::General::GameDifficulty::Easy,
+                                                 ModeNamed(options.mode));
     }
     const std::string firstScene = options.level ? Game::Scene::GameSceneBuilder::SCENE_NAME
                                                  : options.scene.value_or(App::FIRST_SCENE_NAME);
@@ -322,7 +322,6 @@ int Launcher::Run()
     // The scene goes before the services it works with.
     host.Scenes().CloseActiveScene();
     services.reset();
-    Tavrine::Game::General::GameCharacteristic::Clear();
     if (options.screenshotFile)
     {
         const auto screenshot = host.Renderer().TakeScreenshotResult();
@@ -357,7 +356,7 @@ std::optional<int> Launcher::ReportResult(const Game::Scene::Game::GameControlle
     {
         return std::nullopt;
     }
-    const auto* timeline = Game::General::GameCharacteristic::LevelProgressDescription();
+    const auto* timeline = controller->PlayedGame().LevelProgressDescription();
     std::printf("%s stars=%d failedShortNotes=%d failedLongNoteBars=%d\n",
                 state == State::Win ? "Win" : "Loss", timeline != nullptr ? timeline->StarsCount() : 0,
                 timeline != nullptr ? timeline->ShortNotesFailedCount() : 0,

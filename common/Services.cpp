@@ -137,6 +137,8 @@ struct Services::Members
     Game::Level::LevelRegistry levelRegistry;
     Persistency::FilePersistencyManager persistencyManager;
     Location::ConsentLocationProvider roughLocationProvider;
+    Game::General::GameCharacteristic gameCharacteristic;
+    Ads::LevelEndAdState levelEndAd;
 
     Engine::SceneObject* object = nullptr;
     Library::Scene::AppStateManager* appStateManager = nullptr;
@@ -247,6 +249,16 @@ Library::Scene::AppStateManager& Services::AppStateManager() const
 Library::Scene::WakeLockManager& Services::WakeLockManager() const
 {
     return *members->wakeLockManager;
+}
+
+Game::General::GameCharacteristic& Services::GameCharacteristic() const
+{
+    return members->gameCharacteristic;
+}
+
+Ads::LevelEndAdState& Services::LevelEndAd() const
+{
+    return members->levelEndAd;
 }
 
 Library::Scene::EngineMainThreadManager& Services::MainThreadManager() const

@@ -14,8 +14,10 @@
 // records). A scene started directly calls VerifyInitialization, which in development mode (the game
 // runs from its build tree) completes what is missing on the spot.
 
+#include "common/ads/LevelEndAdState.h"
 #include "common/settings/BuildSettings.h"
 #include "engine/core/Task.h"
+#include "game/general/GameCharacteristic.h"
 #include "game/level/LevelInfo.h"
 #include "library/analytics/IAnalyticsServiceManager.h"
 #include "library/analytics/IAnalyticsTracker.h"
@@ -124,6 +126,9 @@ public:
     Library::Persistency::IAsyncTextWriter& AsyncTextWriter() const;
     Persistency::IPersistencyManager& PersistencyManager() const;
     Game::Level::ILevelRegistry& LevelRegistry() const;
+    // The game the player chose in the menu, read by the scenes it leads to.
+    Game::General::GameCharacteristic& GameCharacteristic() const;
+    Ads::LevelEndAdState& LevelEndAd() const;
 
     // Components of the scenes' persistent object, for the whole run.
     Library::Scene::AppStateManager& AppStateManager() const;

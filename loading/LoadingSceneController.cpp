@@ -108,7 +108,7 @@ Engine::Task LoadingSceneController::RunMainLoading()
         services.AnalyticsTracker().ReportCustomEvent(ANALYTICS_APP_START_EVENT_NAME,
                                                       std::to_string(general.RunCount()));
     }
-    if (Game::General::GameCharacteristic::IsGameSet())
+    if (services.GameCharacteristic().IsGameSet())
     {
         services.AnalyticsTracker().ReportArbitraryError(UNEXPECTED_STATIC_CONTEXT_ERROR_TEXT);
     }

@@ -35,12 +35,9 @@ namespace Korvale::Tavrine::Menu
 
 using Library::Scene::UI::ImageButtonController;
 
-using Game::General::GameCharacteristic;
 using Game::General::GameMode;
 using Game::Level::LevelInfo;
 using Library::Utils::ExceptionUtils;
-
-float MenuController::lastLevelEndAdShowTime = 0.0F;
 
 MenuController::MenuController(Settings controllerSettings, Wiring controllerWiring)
     : settings(controllerSettings)
@@ -135,7 +132,7 @@ void MenuController::Start()
     wiring.appearanceManager->Initialize(this, wiring.environmentController,
                                          wiring.levelSelectionControllerBasic);
 
-    const bool fromGame = GameCharacteristic::IsGameSet();
+    const bool fromGame = ChosenGame().IsGameSet();
     // A game left paused (its pause menu) hands over a stopped world; the menu runs it again.
     if (fromGame && !appState.IsAppPaused())
     {
@@ -144,8 +141,8 @@ void MenuController::Start()
     if (fromGame)
     {
         SwitchToLevelSelection();
-        const bool tutorial = GameCharacteristic::LevelInfo()->Type() == LevelInfo::LevelType::Tutorial;
-        GameCharacteristic::Clear();
+        const bool tutorial = ChosenGame().LevelInfo()->Type() == LevelInfo::LevelType::Tutorial;
+        ChosenGame().Clear();
         if (!tutorial)
         {
             if (ShouldAskForReview())
@@ -239,6 +236,11 @@ void MenuController::HandleLevelSelectionBackButton()
     }
 }
 
+Game::General::GameCharacteristic& MenuController::ChosenGame() const
+{
+    return wiring.services->GameCharacteristic();
+}
+
 std::string MenuController::ResolveNextSceneName() const
 {
     const Engine::SceneManager& scenes = Owner().OwningScene().Context().scenes;
@@ -248,13 +250,13 @@ std::string MenuController::ResolveNextSceneName() const
     {
         return scenes.HasScene(name) ? name : GAME_SCENE_NAME;
     };
-    const LevelInfo* level = GameCharacteristic::LevelInfo();
+    const LevelInfo* level = ChosenGame().LevelInfo();
     if (level != nullptr && level->Type() == LevelInfo::LevelType::Tutorial)
     {
         return available(TUTORIAL_INTRO_SCENE_NAME);
     }
     const auto& general = wiring.services->PersistencyManager().GeneralInfo();
-    switch (GameCharacteristic::Mode())
+    switch (ChosenGame().Mode())
     {
     case GameMode::NotSustained:
         return general.NonSustainedHelpShown() ? GAME_SCENE_NAME : available(HELP_SCENE_NAME);
@@ -304,7 +306,7 @@ bool MenuController::ShouldAskForReview() const
 bool MenuController::LevelEndAdDue() const
 {
     const double now = Owner().OwningScene().Context().clock.GameTime();
-    return lastLevelEndAdShowTime < now - settings.minimalLevelEndInterstitialAdInterval;
+    return wiring.services->LevelEndAd().lastShowTime < now - settings.minimalLevelEndInterstitialAdInterval;
 }
 
 void MenuController::SetLevelEndAdInProgress(bool value)
@@ -357,7 +359,8 @@ Engine::Task MenuController::ShowLevelEndAd()
     if (wiring.adsManager->ShowInterstitial(Common::Ads::AdsRegistry::LEVEL_END_INTERSTITIAL_UNIT_ID,
                                             levelEndAdCloseHandler))
     {
-        lastLevelEndAdShowTime = static_cast<float>(Owner().OwningScene().Context().clock.GameTime());
+        wiring.services->LevelEndAd().lastShowTime =
+            static_cast<float>(Owner().OwningScene().Context().clock.GameTime());
     }
     else
     {

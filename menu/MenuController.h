@@ -47,6 +47,11 @@ namespace Korvale::Tavrine::Menu::LevelSelection
 class LevelSelectionController;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class GameCharacteristic;
+}
+
 namespace Korvale::Tavrine::Menu
 {
 
@@ -119,16 +124,13 @@ public:
     void HandleLevelSelectionBackButton();
 
     bool Started() const { return started; }
+    // The game the player chooses here, read by the scenes the menu leads to.
+    Game::General::GameCharacteristic& ChosenGame() const;
     bool LevelEndAdInProgress() const { return levelEndAdInProgress; }
     bool SceneLeft() const { return sceneDestroyed; }
     Library::Ads::IBannerAdUnitWrapper* Banner() const { return banner; }
     // The scene a level started now would go to.
     std::string ResolveNextSceneName() const;
-
-    // Game time of the last level-end ad, for the whole run.
-    static float LastLevelEndAdShowTime() { return lastLevelEndAdShowTime; }
-    // A new run in the same process (the tests start many) begins without an ad shown.
-    static void ResetLastLevelEndAdShowTime() { lastLevelEndAdShowTime = 0.0F; }
 
 private:
     void Start();
@@ -144,8 +146,6 @@ private:
     Engine::Task ShowLevelEndAd();
     Engine::Task ShowBanner();
     Engine::Task LoadNextScene();
-
-    static float lastLevelEndAdShowTime;
 
     Settings settings;
     Wiring wiring;

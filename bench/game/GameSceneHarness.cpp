@@ -4,7 +4,7 @@
 #include "common/Services.h"
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControls.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelCatalogue.h"
 #include "game/level/LevelProgressDescription.h"
 
@@ -49,8 +49,8 @@ GameSceneHarness::GameSceneHarness(std::string_view levelResource,
         return std::make_unique<Game::Scene::Autoplay::AutoplayControls>(planet, handler, 0.0, missRule);
     };
     App::RegisterGameScenes(engine.Scenes(), *services, gameOptions);
-    Game::General::GameCharacteristic::SetupGame(level, Game::General::GameDifficulty::Easy,
-                                                 Game::General::GameMode::Sustained);
+    services->GameCharacteristic().SetupGame(level, Game::General::GameDifficulty::Easy,
+                                             Game::General::GameMode::Sustained);
     engine.Scenes().LoadSceneAsync(Game::Scene::GameSceneBuilder::SCENE_NAME);
     engine.Scenes().ApplyPendingChanges();
     controller = engine.Scenes().ActiveScene()->FindComponent<Game::Scene::Game::GameController>(true);
@@ -65,7 +65,6 @@ GameSceneHarness::~GameSceneHarness()
     // The scene goes before the services it works with.
     engine.Scenes().CloseActiveScene();
     services.reset();
-    Tavrine::Game::General::GameCharacteristic::Clear();
 }
 
 void GameSceneHarness::RunFrame()
@@ -98,7 +97,7 @@ const std::string& GameSceneHarness::FailureMessage() const
 
 const Tavrine::Game::Level::ActivePartDescription* GameSceneHarness::CurrentPart() const
 {
-    const auto* timeline = Tavrine::Game::General::GameCharacteristic::LevelProgressDescription();
+    const auto* timeline = controller->PlayedGame().LevelProgressDescription();
     return timeline != nullptr ? timeline->CurrentPart() : nullptr;
 }
 

@@ -1,50 +1,40 @@
 #pragma once
 
-// The game the player chose, for the whole application: level, difficulty, mode and the rule set
-// that follows from them; once the game scene has loaded the level, its definition and running
-// timeline; and the player's energy.
+// The game the player chose: level, difficulty, mode and the rule set that follows from them. The
+// application's services hold one for the whole run; the menu sets it, the scenes it leads to read it.
 
 #include "game/general/GameDifficulty.h"
 #include "game/general/GameMode.h"
+#include "game/level/LevelInfo.h"
 
-#include <memory>
-
-namespace Korvale::Tavrine::Game::Level
-{
-class LevelInfo;
-struct LevelDefinition;
-class LevelProgressDescription;
-} // namespace Korvale::Tavrine::Game::Level
+#include <optional>
 
 namespace Korvale::Tavrine::Game::General
 {
 
 class GameRuleSet;
-class PlayerStats;
 
 class GameCharacteristic
 {
 public:
-    static bool IsGameSet();
+    bool IsGameSet() const { return levelInfo.has_value(); }
     // Chooses the game; a mode and difficulty without a rule set are refused with an
     // invalid-operation failure, and the game chosen before stays as it was.
-    static void SetupGame(const Level::LevelInfo* levelInfo, GameDifficulty difficulty, GameMode mode);
-    // Takes the loaded level of the game set up, creates its timeline and fills the energy.
-    static void SetupLoaded(std::shared_ptr<const Level::LevelDefinition> levelDefinition);
-    // Forgets the loaded level and its timeline.
-    static void ClearLoaded();
-    // Forgets the game; the difficulty, the mode and the energy keep their values.
-    static void Clear();
+    void SetupGame(const Level::LevelInfo* levelInfo, GameDifficulty difficulty, GameMode mode);
+    // Forgets the game; the difficulty and the mode keep their values.
+    void Clear();
 
     // None while no game is set.
-    static const Level::LevelInfo* LevelInfo();
-    static GameDifficulty Difficulty();
-    static GameMode Mode();
-    static const General::GameRuleSet* RuleSet();
-    // None until the game's level is loaded.
-    static const std::shared_ptr<const Level::LevelDefinition>& LevelDefinition();
-    static Level::LevelProgressDescription* LevelProgressDescription();
-    static General::PlayerStats& PlayerStats();
+    const Level::LevelInfo* LevelInfo() const { return levelInfo ? &*levelInfo : nullptr; }
+    GameDifficulty Difficulty() const { return difficulty; }
+    GameMode Mode() const { return mode; }
+    const GameRuleSet* RuleSet() const { return ruleSet; }
+
+private:
+    std::optional<Level::LevelInfo> levelInfo;
+    GameDifficulty difficulty = GameDifficulty::Easy;
+    GameMode mode = GameMode::Sustained;
+    const GameRuleSet* ruleSet = nullptr;
 };
 
 } // namespace Korvale::Tavrine::Game::General

@@ -19,6 +19,7 @@
 #include "engine/resources/TextAsset.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelRegistry.h"
 #include "game/scene/GameSceneScreens.h"
 #include "game/scene/audio/EngineGameAudioManager.h"
@@ -286,6 +287,9 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     Engine::EngineContext& context = scene.Context();
     const GameSceneTuning tuning = ReadTuning(context.resources);
     auto& assets = scene.CreateObject("Scene Assets").AddComponent<SceneAssets>();
+    // Made first so that it goes last: the parts let go of its timeline when they are destroyed.
+    auto& playedGame =
+        scene.CreateObject("Played Game").AddComponent<General::LoadedGame>(services.GameCharacteristic());
 
     Engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
@@ -341,6 +345,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     planetWiring.analyticsTracker = &services.AnalyticsTracker();
     planetWiring.staffPulseProvider = &staffPulse;
     planetWiring.matchPulseProvider = &matchPulse;
+    planetWiring.playedGame = &playedGame;
     auto& planet = Planet::PlanetTemplates::Build(planetObject, tuning.planet, planetWiring);
 
     Engine::SceneObject& audioObject = scene.CreateObject("Audio");
@@ -361,12 +366,14 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
 
     Engine::SceneObject& gameObject = scene.CreateObject("Game");
     auto& uiEvents = gameObject.AddComponent<Engine::UiEventSystem>();
-    GameSceneScreens* hud = options.screens ? nullptr
-                                            : &GameSceneScreens::Build(scene, camera, audioManager,
-                                                                       services.LocalizationManager());
+    GameSceneScreens* hud = options.screens
+                                ? nullptr
+                                : &GameSceneScreens::Build(scene, playedGame, camera, audioManager,
+                                                           services.LocalizationManager());
     Game::IGameScreens& screens = hud != nullptr ? *hud : options.screens(scene);
 
     Game::GameController::Wiring wiring;
+    wiring.playedGame = &playedGame;
     wiring.planet = &planet;
     wiring.gizmoLeft = &gizmoLeft;
     wiring.gizmoRight = &gizmoRight;
@@ -388,12 +395,13 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
         return uiEvents.WidgetHoldsFocus();
     };
     wiring.additionalControls = options.additionalControls;
-    gameObject.AddComponent<Game::GameAnalyticsReporter>(
-        &services.AnalyticsTracker(), &services.PersistencyManager(), &services.SocialSdkManager());
-    gameObject.AddComponent<Game::GameResultEvaluator>();
-    gameObject.AddComponent<Game::GameResultHandler>(&services.PersistencyManager(),
+    gameObject.AddComponent<Game::GameAnalyticsReporter>(playedGame, &services.AnalyticsTracker(),
+                                                         &services.PersistencyManager(),
+                                                         &services.SocialSdkManager());
+    gameObject.AddComponent<Game::GameResultEvaluator>(playedGame);
+    gameObject.AddComponent<Game::GameResultHandler>(playedGame, &services.PersistencyManager(),
                                                      &services.LevelRegistry());
-    gameObject.AddComponent<Stats::GameStatsHandler>(true, &services.StatsCollector());
+    gameObject.AddComponent<Stats::GameStatsHandler>(playedGame, true, &services.StatsCollector());
     auto& controller = gameObject.AddComponent<Game::GameController>(tuning.controller, wiring);
     if (hud != nullptr)
     {

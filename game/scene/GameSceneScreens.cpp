@@ -20,20 +20,21 @@ using Common::UI::LocalizedHudTexts;
 
 using namespace UI;
 
-GameSceneScreens& GameSceneScreens::Build(Engine::Scene& scene, Engine::Camera& sceneCamera,
-                                          Audio::GameAudioManager& audioManager,
+GameSceneScreens& GameSceneScreens::Build(Engine::Scene& scene, const General::LoadedGame& playedGame,
+                                          Engine::Camera& sceneCamera, Audio::GameAudioManager& audioManager,
                                           const Library::Localization::ILocalizationManager& localization)
 {
     Engine::SceneObject& root = scene.CreateObject("Screens");
     auto& screens = root.AddComponent<GameSceneScreens>(std::make_unique<LocalizedHudTexts>(localization));
     screens.kit.emplace(HudKit::Load(scene.Context().resources, *screens.texts));
     const HudKit& kit = *screens.kit;
-    screens.gameUI = &GameHudBuilder::BuildGameUI(root.CreateChild("GameUI"), kit, sceneCamera);
-    screens.resumeUI = &GameHudBuilder::BuildResumeUI(root.CreateChild("ResumeUI"), kit);
-    screens.gameMenu = &GameHudBuilder::BuildGameMenu(root.CreateChild("GameMenu"), kit);
-    screens.finishMenu = &GameHudBuilder::BuildFinishMenu(
-        root.CreateChild("FinishMenu"), scene.CreateObject("RewardEffects"), kit, sceneCamera, audioManager);
-    screens.errorMenu = &GameHudBuilder::BuildErrorMenu(root.CreateChild("ErrorMenu"), kit);
+    screens.gameUI = &GameHudBuilder::BuildGameUI(root.CreateChild("GameUI"), kit, playedGame, sceneCamera);
+    screens.resumeUI = &GameHudBuilder::BuildResumeUI(root.CreateChild("ResumeUI"), kit, playedGame);
+    screens.gameMenu = &GameHudBuilder::BuildGameMenu(root.CreateChild("GameMenu"), kit, playedGame);
+    screens.finishMenu =
+        &GameHudBuilder::BuildFinishMenu(root.CreateChild("FinishMenu"), scene.CreateObject("RewardEffects"),
+                                         kit, playedGame, sceneCamera, audioManager);
+    screens.errorMenu = &GameHudBuilder::BuildErrorMenu(root.CreateChild("ErrorMenu"), kit, playedGame);
     return screens;
 }
 

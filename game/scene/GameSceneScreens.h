@@ -42,17 +42,22 @@ namespace Korvale::Library::Localization
 class ILocalizationManager;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene
 {
 
 class GameSceneScreens final : public Engine::Component, public Game::IGameScreens
 {
 public:
-    // Builds every screen under the scene's new "Screens" object.
+    // Builds every screen under the scene's new "Screens" object, showing `playedGame`.
     // Their labels and counts come in the player's language from `localization`, which must be
     // initialised and outlive the screens.
-    static GameSceneScreens& Build(Engine::Scene& scene, Engine::Camera& sceneCamera,
-                                   Audio::GameAudioManager& audioManager,
+    static GameSceneScreens& Build(Engine::Scene& scene, const General::LoadedGame& playedGame,
+                                   Engine::Camera& sceneCamera, Audio::GameAudioManager& audioManager,
                                    const Library::Localization::ILocalizationManager& localization);
 
     explicit GameSceneScreens(std::unique_ptr<Common::UI::IHudTexts> texts);

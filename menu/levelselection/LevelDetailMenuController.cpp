@@ -220,8 +220,8 @@ void LevelDetailMenuController::StartLevel(GameMode mode)
     wiring.menuPanel->SetActive(false);
     wiring.loadingPanel->SetActive(true);
     // The menu always starts the easy difficulty.
-    Game::General::GameCharacteristic::SetupGame(&levelSelectionItem->LevelInfo(),
-                                                 Game::General::GameDifficulty::Easy, mode);
+    levelSelectionController->ChosenGame().SetupGame(&levelSelectionItem->LevelInfo(),
+                                                     Game::General::GameDifficulty::Easy, mode);
     levelSelectionController->StartLevel();
 }
 

@@ -145,6 +145,11 @@ void LevelSelectionController::SetSelectedLevelIndex(int value)
     }
 }
 
+Game::General::GameCharacteristic& LevelSelectionController::ChosenGame() const
+{
+    return menuController->ChosenGame();
+}
+
 const LevelSelectionItem& LevelSelectionController::SelectedItem() const
 {
     if (selectedLevelIndex < 0)
@@ -386,9 +391,7 @@ int LevelSelectionController::ResolveInitialSelection() const
         return found->LevelIndex();
     }
     // Back from a game of the first level: the carousel moves on to the next one when it is open.
-    const LevelInfo* played = Game::General::GameCharacteristic::IsGameSet()
-                                  ? Game::General::GameCharacteristic::LevelInfo()
-                                  : nullptr;
+    const LevelInfo* played = ChosenGame().LevelInfo();
     if (played != nullptr && played->Id() == *lastLevelId && levelItems.size() >= 2 &&
         !levelItems[1].LevelPersistentInfo().Locked())
     {

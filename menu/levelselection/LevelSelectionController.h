@@ -67,6 +67,11 @@ namespace Korvale::Library::Scene::UI
 class ImageButtonController;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class GameCharacteristic;
+}
+
 namespace Korvale::Tavrine::Menu::LevelSelection
 {
 
@@ -151,6 +156,8 @@ public:
     // Also plays the selected level's demo loop.
     void Show() override;
 
+    // The game the player chooses on a card.
+    Game::General::GameCharacteristic& ChosenGame() const;
     int SelectedLevelIndex() const { return selectedLevelIndex; }
     // Selects the level at the index of the list (outside it, an argument-out-of-range failure
     // naming `value`), plays its demo while shown and remembers it, writing the general record at

@@ -103,7 +103,7 @@ TEST(MenuPlayLoop, TheTutorialFromTheMenuLeadsToTheNextLevelAndAWinOpensTheOneAf
     rig.RunSeconds(1.0);
     EXPECT_TRUE(rig.InMenu());
     EXPECT_FALSE(selection.IsLoading());
-    EXPECT_FALSE(Game::General::GameCharacteristic::IsGameSet());
+    EXPECT_FALSE(rig.Services().GameCharacteristic().IsGameSet());
 
     rig.Tap(*Card(rig).startSustainedButton);
     WinAndReturn(rig);

@@ -93,7 +93,6 @@ public:
     {
         engine.Scenes().CloseActiveScene();
         services.reset();
-        Game::General::GameCharacteristic::Clear();
     }
     LoadingRig(const LoadingRig&) = delete;
     LoadingRig& operator=(const LoadingRig&) = delete;
@@ -234,9 +233,9 @@ TEST(LoadingScene, BackQuitsAtAnyPointOfTheSequence)
 TEST(LoadingScene, AGameLeftSetUpFromBeforeIsReportedAndTheStartGoesOn)
 {
     const auto levels = Game::Level::LevelCatalogue::CreateLevels();
-    Game::General::GameCharacteristic::SetupGame(&levels.front(), Game::General::GameDifficulty::Easy,
-                                                 Game::General::GameMode::Sustained);
     LoadingRig rig;
+    rig.services->GameCharacteristic().SetupGame(&levels.front(), Game::General::GameDifficulty::Easy,
+                                                 Game::General::GameMode::Sustained);
     rig.Start();
     ASSERT_TRUE(rig.RunUntilMenu());
     EXPECT_NE(rig.Journal().find("Unexpected static context"), std::string::npos) << rig.Journal();

@@ -304,12 +304,12 @@ TEST(LevelSelection, TheTutorialCardHasItsOwnStartButtonAndNoModes)
 
     // The card's own buttons start only the game they stand for.
     rig.Selection().SelectedLevelDetail().HandleSustainedStartClick();
-    EXPECT_FALSE(Game::General::GameCharacteristic::IsGameSet());
+    EXPECT_FALSE(rig.Services().GameCharacteristic().IsGameSet());
     rig.Selection().SelectedLevelDetail().HandleTutorialStartClick();
-    ASSERT_TRUE(Game::General::GameCharacteristic::IsGameSet());
-    EXPECT_EQ(Game::General::GameCharacteristic::LevelInfo()->ResourceName(), "tutorial");
-    EXPECT_EQ(Game::General::GameCharacteristic::Mode(), Game::General::GameMode::Sustained);
-    EXPECT_EQ(Game::General::GameCharacteristic::Difficulty(), Game::General::GameDifficulty::Easy);
+    ASSERT_TRUE(rig.Services().GameCharacteristic().IsGameSet());
+    EXPECT_EQ(rig.Services().GameCharacteristic().LevelInfo()->ResourceName(), "tutorial");
+    EXPECT_EQ(rig.Services().GameCharacteristic().Mode(), Game::General::GameMode::Sustained);
+    EXPECT_EQ(rig.Services().GameCharacteristic().Difficulty(), Game::General::GameDifficulty::Easy);
     EXPECT_TRUE(rig.Selection().IsLoading());
 }
 

@@ -123,7 +123,7 @@ TEST(MenuController, AfterFourNormalLevelsWonTheReviewPromptComesOnceInsteadOfAn
     rig.Open();
     auto& selection = rig.Selection();
     ASSERT_TRUE(selection.IsShown());
-    EXPECT_FALSE(Game::General::GameCharacteristic::IsGameSet());
+    EXPECT_FALSE(rig.Services().GameCharacteristic().IsGameSet());
     ASSERT_TRUE(selection.RateDialogShown());
     EXPECT_TRUE(rig.Persistency().GeneralInfo().AskedForReview());
     EXPECT_EQ(rig.Tracker().Count("rate_asked"), 1);
@@ -192,7 +192,7 @@ TEST(MenuController, ALevelEndAdCoversTheMenuUntilItClosesAndTheBannerComesAfter
         EXPECT_EQ(rig.Ads().interstitialUnits[0], Common::Ads::AdsRegistry::LEVEL_END_INTERSTITIAL_UNIT_ID);
         if (adShown)
         {
-            EXPECT_GT(MenuController::LastLevelEndAdShowTime(), 200.0F);
+            EXPECT_GT(rig.Services().LevelEndAd().lastShowTime, 200.0F);
             rig.RunSeconds(1.0);
             EXPECT_TRUE(rig.Menu().LevelEndAdInProgress());
             EXPECT_TRUE(rig.Ads().bannerUnits.empty());
@@ -340,7 +340,7 @@ TEST(MenuController, AStartedLevelFadesTheMenuOutAndGoesToItsScene)
             break;
         }
         ASSERT_TRUE(rig.Selection().IsLoading());
-        EXPECT_EQ(Game::General::GameCharacteristic::Mode(), test.mode);
+        EXPECT_EQ(rig.Services().GameCharacteristic().Mode(), test.mode);
         EXPECT_TRUE(rig.Selection().Parts().listLeftButton->Disabled());
         ASSERT_EQ(rig.Audio().globalMutes.size(), 1U);
         EXPECT_FLOAT_EQ(rig.Audio().globalMutes[0], 0.5F);

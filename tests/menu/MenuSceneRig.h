@@ -73,7 +73,6 @@ public:
         , engine(TAVRINE_CONTENT_DIR)
         , services(engine.Context(), ServiceOptions(options.levels, MakeTracker()))
     {
-        MenuController::ResetLastLevelEndAdShowTime();
         services.VerifyInitialization();
         if (options.seed)
         {
@@ -114,12 +113,7 @@ public:
                                       });
     }
 
-    ~MenuSceneRig()
-    {
-        engine.Scenes().CloseActiveScene();
-        Game::General::GameCharacteristic::Clear();
-        MenuController::ResetLastLevelEndAdShowTime();
-    }
+    ~MenuSceneRig() { engine.Scenes().CloseActiveScene(); }
     MenuSceneRig(const MenuSceneRig&) = delete;
     MenuSceneRig& operator=(const MenuSceneRig&) = delete;
 
@@ -128,9 +122,8 @@ public:
     {
         if (options.playedLevel)
         {
-            Game::General::GameCharacteristic::SetupGame(&Level(options.playedLevel->c_str()),
-                                                         Game::General::GameDifficulty::Easy,
-                                                         options.playedMode);
+            services.GameCharacteristic().SetupGame(&Level(options.playedLevel->c_str()),
+                                                    Game::General::GameDifficulty::Easy, options.playedMode);
         }
         engine.Scenes().LoadSceneAsync(MenuSceneBuilder::SCENE_NAME);
         engine.Scenes().ApplyPendingChanges();

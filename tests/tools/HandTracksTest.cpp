@@ -73,9 +73,9 @@ public:
     const std::filesystem::path path;
 };
 
-const ClipSpec& ClipNamed(const LevelPlan& plan, const std::string& name)
+const ClipRecipe& ClipNamed(const LevelPlan& plan, const std::string& name)
 {
-    for (const ClipSpec& clip : plan.clips)
+    for (const ClipRecipe& clip : plan.clips)
     {
         if (clip.name == name)
         {
@@ -85,7 +85,7 @@ const ClipSpec& ClipNamed(const LevelPlan& plan, const std::string& name)
     throw std::runtime_error("no clip " + name);
 }
 
-OggVorbisFile::Sound RenderEncoded(const SynthRenderer& renderer, const ClipSpec& clip,
+OggVorbisFile::Sound RenderEncoded(const SynthRenderer& renderer, const ClipRecipe& clip,
                                    const TempFolder& folder)
 {
     const std::string path = (folder.path / (clip.name + ".ogg")).string();

@@ -87,7 +87,7 @@ double Peak(const OggVorbisFile::Sound& sound, long from, long to)
 TEST(ThemeScore, IsOneLoopOfItsMusicBlockWithEveryLineSounding)
 {
     const Score score = ScoreParser::ParseTheme(THEME, "t.score");
-    const ClipSpec clip = Arranger::ArrangeTheme(score, "root");
+    const ClipRecipe clip = Arranger::ArrangeTheme(score, "root");
     EXPECT_EQ(clip.name, "root");
     EXPECT_TRUE(clip.loop);
     EXPECT_DOUBLE_EQ(clip.loopOverlapSeconds, Arranger::OVERLAP_SECONDS);
@@ -135,7 +135,7 @@ TEST(ThemeScore, RefusesWhatIsNotATheme)
 // and out from silence, so neither its start nor its end clicks.
 TEST(ThemeLoop, PassesOfAnOverlappingLoopAddUpToTheSeamlessLoop)
 {
-    ClipSpec plain;
+    ClipRecipe plain;
     plain.name = "fixture";
     plain.seconds = 1.0;
     plain.loop = true;
@@ -146,7 +146,7 @@ TEST(ThemeLoop, PassesOfAnOverlappingLoopAddUpToTheSeamlessLoop)
     plain.channels = {{3, pad}};
     // The chord rings on past the end of the pass, so the start of every pass carries its tail.
     plain.notes = {{0.05, 1.3, 3, 60, 70}, {0.05, 1.3, 3, 64, 70}, {0.6, 0.9, 3, 67, 70}};
-    ClipSpec overlapping = plain;
+    ClipRecipe overlapping = plain;
     overlapping.seconds = plain.seconds + Arranger::OVERLAP_SECONDS;
     overlapping.loopOverlapSeconds = Arranger::OVERLAP_SECONDS;
 

@@ -60,7 +60,7 @@ public:
         return std::move(plan);
     }
 
-    ClipSpec ArrangeTheme(const std::string& name) const
+    ClipRecipe ArrangeTheme(const std::string& name) const
     {
         return LoopClip(score.GetBlock(score.theme), name);
     }
@@ -212,7 +212,7 @@ private:
         return {key + transpose};
     }
 
-    void AddPattern(ClipSpec& clip, const Block& block, const std::string& patternName, int channel,
+    void AddPattern(ClipRecipe& clip, const Block& block, const std::string& patternName, int channel,
                     bool voiced, int velocity, int transpose) const
     {
         if (patternName.empty())
@@ -253,7 +253,7 @@ private:
         }
     }
 
-    void AddDrums(ClipSpec& clip, const Block& block) const
+    void AddDrums(ClipRecipe& clip, const Block& block) const
     {
         for (int bar = 0; bar < block.bars; ++bar)
         {
@@ -288,7 +288,7 @@ private:
         return {start, start + beats * spb};
     }
 
-    void AddMelody(ClipSpec& clip, const std::vector<MelodyNote>& notes, PartRole role, int channel) const
+    void AddMelody(ClipRecipe& clip, const std::vector<MelodyNote>& notes, PartRole role, int channel) const
     {
         const PartSound& sound = score.GetPart(role);
         for (const MelodyNote& note : notes)
@@ -301,7 +301,7 @@ private:
         }
     }
 
-    void AddChannel(ClipSpec& clip, int channel, PartRole role) const
+    void AddChannel(ClipRecipe& clip, int channel, PartRole role) const
     {
         if (score.parts.contains(role))
         {
@@ -311,9 +311,9 @@ private:
 
     // Drums, bass, harmony and the lead line of a block; pre and post blocks may also carry the hands'
     // instruments, which there are music only and no notes to play.
-    ClipSpec BackClip(const Block& block, const std::string& name, double seconds) const
+    ClipRecipe BackClip(const Block& block, const std::string& name, double seconds) const
     {
-        ClipSpec clip;
+        ClipRecipe clip;
         clip.name = name;
         clip.seconds = seconds;
         AddChannel(clip, DRUM_CHANNEL, PartRole::Drums);
@@ -374,9 +374,9 @@ private:
         return staff;
     }
 
-    ClipSpec HandClip(const Block& block, bool left, const std::string& name, double seconds) const
+    ClipRecipe HandClip(const Block& block, bool left, const std::string& name, double seconds) const
     {
-        ClipSpec clip;
+        ClipRecipe clip;
         clip.name = name;
         clip.seconds = seconds;
         const int channel = left ? LEFT_CHANNEL : RIGHT_CHANNEL;
@@ -490,7 +490,7 @@ private:
         const Block& post = score.GetBlock(score.post);
         plan.postTrack = Track("post");
         plan.postSeconds = post.bars * score.meter * spb + post.ringSeconds;
-        ClipSpec clip = BackClip(post, "post", plan.postSeconds + Arranger::OVERLAP_SECONDS);
+        ClipRecipe clip = BackClip(post, "post", plan.postSeconds + Arranger::OVERLAP_SECONDS);
         clip.fadeOutSeconds = std::min(POST_FADE_SECONDS, plan.postSeconds / 2);
         plan.clips.push_back(std::move(clip));
     }
@@ -500,7 +500,7 @@ private:
         const Block& block = score.GetBlock(score.demo);
         plan.demoTrack = Track("demo");
         plan.demoSeconds = block.bars * score.meter * spb;
-        ClipSpec clip = LoopClip(block, "demo");
+        ClipRecipe clip = LoopClip(block, "demo");
         AddChannel(clip, LEFT_CHANNEL, PartRole::Left);
         AddChannel(clip, RIGHT_CHANNEL, PartRole::Right);
         AddMelody(clip, block.left, PartRole::Left, LEFT_CHANNEL);
@@ -510,7 +510,7 @@ private:
 
     void ArrangeEffects()
     {
-        for (ClipSpec& clip : SoundEffects::Create(score))
+        for (ClipRecipe& clip : SoundEffects::Create(score))
         {
             plan.clips.push_back(std::move(clip));
         }
@@ -522,9 +522,9 @@ private:
 
     // A block's back track as the menu loops it: it starts again OVERLAP_SECONDS before its end, like
     // any back track, so the clip is one pass of the block and the overlap.
-    ClipSpec LoopClip(const Block& block, const std::string& name) const
+    ClipRecipe LoopClip(const Block& block, const std::string& name) const
     {
-        ClipSpec clip = BackClip(block, name, block.bars * score.meter * spb + Arranger::OVERLAP_SECONDS);
+        ClipRecipe clip = BackClip(block, name, block.bars * score.meter * spb + Arranger::OVERLAP_SECONDS);
         clip.loop = true;
         clip.loopOverlapSeconds = Arranger::OVERLAP_SECONDS;
         clip.fadeOutSeconds = 0;
@@ -585,7 +585,7 @@ LevelPlan Arranger::Arrange(const Score& score, const std::string& resourceBase)
     return LevelArranger(score, resourceBase).Arrange();
 }
 
-ClipSpec Arranger::ArrangeTheme(const Score& score, const std::string& name)
+ClipRecipe Arranger::ArrangeTheme(const Score& score, const std::string& name)
 {
     return LevelArranger(score, "").ArrangeTheme(name);
 }

@@ -37,7 +37,7 @@ public:
     static LevelPlan Arrange(const Score& score, const std::string& resourceBase);
     // The loop of a theme (ScoreParser::ParseTheme): its block with every line sounding, one pass and
     // OVERLAP_SECONDS long, named `name`.
-    static ClipSpec ArrangeTheme(const Score& score, const std::string& name);
+    static ClipRecipe ArrangeTheme(const Score& score, const std::string& name);
 };
 
 } // namespace Korvale::Tavrine::Tools::LevelGen

@@ -1,6 +1,6 @@
 #include "tools/levelgen/ClipCache.h"
 
-#include "tools/levelgen/ClipSpec.h"
+#include "tools/levelgen/ClipRecipe.h"
 #include "tools/levelgen/ContentHash.h"
 
 namespace Korvale::Tavrine::Tools::LevelGen
@@ -13,7 +13,7 @@ ClipCache::ClipCache(std::filesystem::path directory, std::string toolIdentity)
     std::filesystem::create_directories(this->directory);
 }
 
-std::string ClipCache::KeyOf(const ClipSpec& clip) const
+std::string ClipCache::KeyOf(const ClipRecipe& clip) const
 {
     ContentHash hash;
     hash.Add(toolIdentity);

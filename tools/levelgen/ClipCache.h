@@ -11,7 +11,7 @@
 namespace Korvale::Tavrine::Tools::LevelGen
 {
 
-struct ClipSpec;
+struct ClipRecipe;
 
 class ClipCache
 {
@@ -20,7 +20,7 @@ public:
     // synthesizer and the encoder.
     ClipCache(std::filesystem::path directory, std::string toolIdentity);
 
-    std::string KeyOf(const ClipSpec& clip) const;
+    std::string KeyOf(const ClipRecipe& clip) const;
     std::filesystem::path PathOf(const std::string& key) const;
     bool Has(const std::string& key) const;
     // Removes every cached clip whose key is not in used.

@@ -29,7 +29,7 @@ ClipProducer::ClipProducer(std::filesystem::path cacheFolder, std::filesystem::p
 {
 }
 
-void ClipProducer::Produce(const ClipSpec& clip, const std::filesystem::path& target)
+void ClipProducer::Produce(const ClipRecipe& clip, const std::filesystem::path& target)
 {
     const std::string key = cache.KeyOf(clip);
     used.insert(key);

@@ -5,7 +5,7 @@
 // only loaded when a clip has to be rendered, so a build with nothing to render stays fast.
 
 #include "tools/levelgen/ClipCache.h"
-#include "tools/levelgen/ClipSpec.h"
+#include "tools/levelgen/ClipRecipe.h"
 #include "tools/levelgen/SynthRenderer.h"
 
 #include <filesystem>
@@ -24,7 +24,7 @@ public:
                  const std::string& toolIdentity);
 
     // Writes the clip's file to target, replacing what is there.
-    void Produce(const ClipSpec& clip, const std::filesystem::path& target);
+    void Produce(const ClipRecipe& clip, const std::filesystem::path& target);
     // Removes from the cache every clip that Produce was not asked for.
     void PruneCache() const;
 

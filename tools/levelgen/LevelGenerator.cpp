@@ -68,7 +68,7 @@ GeneratorResult LevelGenerator::Generate(const GeneratorOptions& options)
 
     ClipProducer producer(options.cache, options.soundFont, options.toolIdentity);
     std::set<std::filesystem::path> written;
-    for (const ClipSpec& clip : result.plan.clips)
+    for (const ClipRecipe& clip : result.plan.clips)
     {
         const std::filesystem::path target = audioFolder / (clip.name + ".ogg");
         producer.Produce(clip, target);

@@ -4,7 +4,7 @@
 // with their back tracks and the two staves' note charts, the post track, the menu's demo loop and the
 // sound effects, with every clip that has to be rendered for them.
 
-#include "tools/levelgen/ClipSpec.h"
+#include "tools/levelgen/ClipRecipe.h"
 #include "tools/levelgen/Score.h"
 
 #include <map>
@@ -82,7 +82,7 @@ struct LevelPlan
     std::string demoTrack;
     double demoSeconds = 0;
     LevelEffects effects;
-    std::vector<ClipSpec> clips;
+    std::vector<ClipRecipe> clips;
 
     // One pass of the level: every pre part, one cycle of every section and the post part.
     double LengthSeconds() const;

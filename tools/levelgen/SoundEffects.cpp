@@ -31,16 +31,16 @@ PartSound Kit(int volume, int pan)
     return sound;
 }
 
-void Add(ClipSpec& clip, int channel, double start, double end, int key, int velocity)
+void Add(ClipRecipe& clip, int channel, double start, double end, int key, int velocity)
 {
     clip.notes.push_back({start, end, channel, key, velocity});
 }
 
 // A fail: a dull drum thump under a muffled clash of two neighbouring notes in the hand's instrument,
 // panned to the hand's side.
-ClipSpec Fail(const char* name, const PartSound& hand, int root, int pan)
+ClipRecipe Fail(const char* name, const PartSound& hand, int root, int pan)
 {
-    ClipSpec clip;
+    ClipRecipe clip;
     clip.name = name;
     clip.seconds = 0.6;
     clip.fadeOutSeconds = 0.1;
@@ -57,11 +57,11 @@ ClipSpec Fail(const char* name, const PartSound& hand, int root, int pan)
 }
 
 // Arpeggiated chords over a held string chord, one per beat at 100 bpm.
-ClipSpec Cadence(const char* name, int root, const std::vector<std::vector<int>>& chords, int pad,
-                 double tail)
+ClipRecipe Cadence(const char* name, int root, const std::vector<std::vector<int>>& chords, int pad,
+                   double tail)
 {
     constexpr double BEAT = 0.6;
-    ClipSpec clip;
+    ClipRecipe clip;
     clip.name = name;
     clip.channels = {{0, Instrument(HARP, 100, 64, 70)}, {1, Instrument(pad, 78, 64, 80)}};
     double time = 0;
@@ -85,10 +85,10 @@ ClipSpec Cadence(const char* name, int root, const std::vector<std::vector<int>>
 
 } // namespace
 
-std::vector<ClipSpec> SoundEffects::Create(const Score& score)
+std::vector<ClipRecipe> SoundEffects::Create(const Score& score)
 {
     const int root = score.keyRoot;
-    std::vector<ClipSpec> clips;
+    std::vector<ClipRecipe> clips;
     clips.push_back(Fail(NOTE_LEFT_FAIL, score.GetPart(PartRole::Left), root, 24));
     clips.push_back(Fail(NOTE_RIGHT_FAIL, score.GetPart(PartRole::Right), root, 104));
 
@@ -98,7 +98,7 @@ std::vector<ClipSpec> SoundEffects::Create(const Score& score)
     clips.push_back(Cadence(LOSS_BACK, root, {{0, 3, 7}, {-4, 0, 3}, {-7, -4, 0}, {-5, -1, 2}, {0, 3, 7}},
                             SLOW_STRINGS, 2.5));
 
-    ClipSpec reward;
+    ClipRecipe reward;
     reward.name = REWARD_GAIN;
     reward.seconds = 0.9;
     reward.fadeOutSeconds = 0.3;
@@ -107,7 +107,7 @@ std::vector<ClipSpec> SoundEffects::Create(const Score& score)
     Add(reward, 0, 0.08, 0.4, 84 + root, 110);
     clips.push_back(reward);
 
-    ClipSpec appearance;
+    ClipRecipe appearance;
     appearance.name = DIAMOND_APPEARANCE;
     appearance.seconds = 1.4;
     appearance.fadeOutSeconds = 0.5;
@@ -123,7 +123,7 @@ std::vector<ClipSpec> SoundEffects::Create(const Score& score)
     Add(appearance, DRUM_CHANNEL, 0.0, 0.5, 84, 80);
     clips.push_back(appearance);
 
-    ClipSpec collect;
+    ClipRecipe collect;
     collect.name = DIAMOND_COLLECT;
     collect.seconds = 1.0;
     collect.fadeOutSeconds = 0.4;

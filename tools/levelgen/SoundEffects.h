@@ -4,7 +4,7 @@
 // belong to its music: the two note-fail sounds, the backs of the win and loss screens, the reward
 // chime, and the diamond's appearance and collection.
 
-#include "tools/levelgen/ClipSpec.h"
+#include "tools/levelgen/ClipRecipe.h"
 #include "tools/levelgen/Score.h"
 
 #include <vector>
@@ -23,7 +23,7 @@ public:
     static constexpr const char* DIAMOND_APPEARANCE = "sfx_diamond_appearance";
     static constexpr const char* DIAMOND_COLLECT = "sfx_diamond_collect";
 
-    static std::vector<ClipSpec> Create(const Score& score);
+    static std::vector<ClipRecipe> Create(const Score& score);
 };
 
 } // namespace Korvale::Tavrine::Tools::LevelGen

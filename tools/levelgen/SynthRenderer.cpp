@@ -52,7 +52,7 @@ struct SynthDeleter
 };
 
 // 1 inside the gate's intervals, 0 outside, with short ramps at both edges.
-std::vector<float> GateEnvelope(const ClipSpec& clip, long frames)
+std::vector<float> GateEnvelope(const ClipRecipe& clip, long frames)
 {
     std::vector<float> envelope(static_cast<std::size_t>(frames), 0.0f);
     const long fade = Frame(GATE_FADE_SECONDS);
@@ -145,7 +145,7 @@ std::string SynthRenderer::Identity(const std::string& soundFontPath)
            std::to_string(SYNTH_GAIN) + " reverb 0.55 0.35 0.9 0.7";
 }
 
-std::vector<float> SynthRenderer::Render(const ClipSpec& clip) const
+std::vector<float> SynthRenderer::Render(const ClipRecipe& clip) const
 {
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings));
     const int font = synth ? fluid_synth_sfload(synth.get(), soundFontPath.c_str(), 1) : FLUID_FAILED;

@@ -5,7 +5,7 @@
 // clip gets a fresh synthesizer, so no reverb tail or controller of one clip reaches the next and the
 // same clip always renders the same samples.
 
-#include "tools/levelgen/ClipSpec.h"
+#include "tools/levelgen/ClipRecipe.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +29,7 @@ public:
     SynthRenderer& operator=(const SynthRenderer&) = delete;
 
     // Interleaved stereo samples, exactly round(seconds × SAMPLE_RATE) frames long.
-    std::vector<float> Render(const ClipSpec& clip) const;
+    std::vector<float> Render(const ClipRecipe& clip) const;
 
     // What, besides a clip's description, decides the samples: the synthesizer's version, its settings
     // and the font. Known without loading the font.

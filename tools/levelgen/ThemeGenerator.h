@@ -4,7 +4,7 @@
 // unless the theme's clip cache already holds it, as one Ogg Vorbis clip at its resource path under
 // the content root ("Menu/audio/root" becomes Menu/audio/root.ogg).
 
-#include "tools/levelgen/ClipSpec.h"
+#include "tools/levelgen/ClipRecipe.h"
 #include "tools/levelgen/Score.h"
 
 #include <filesystem>
@@ -27,7 +27,7 @@ struct ThemeOptions
 struct ThemeResult
 {
     Score score;
-    ClipSpec clip;
+    ClipRecipe clip;
     std::filesystem::path file;
     // Seconds from one pass's start to the next: the clip less the overlap.
     double passSeconds = 0;

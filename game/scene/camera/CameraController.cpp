@@ -55,7 +55,7 @@ void CameraController::Initialize(Planet::PlanetController* planet)
         throw Library::Utils::InvalidOperationException(
             "Unable to initialize camera - no camera on its object.");
     }
-    pulseProvider = std::make_unique<Pulse::PulseProvider>(this);
+    pulseProvider = std::make_unique<Pulse::PulseProvider>(this, planet->PlayedGame());
     RecalculateDefaultCameraPos();
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/persistency/IPersistencyManager.h"
 #include "common/persistency/model/LevelPersistentInfo.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelProgressDescription.h"
@@ -16,7 +16,6 @@ namespace Korvale::Tavrine::Game::Scene::Game
 namespace
 {
 
-using General::GameCharacteristic;
 using Library::Logging::MessageFormat;
 
 const char* ModeName(General::GameMode mode)
@@ -56,10 +55,12 @@ std::string Truncated(float value)
 
 } // namespace
 
-GameAnalyticsReporter::GameAnalyticsReporter(Library::Analytics::IAnalyticsTracker* tracker,
+GameAnalyticsReporter::GameAnalyticsReporter(const General::LoadedGame& game,
+                                             Library::Analytics::IAnalyticsTracker* tracker,
                                              Common::Persistency::IPersistencyManager* persistency,
                                              Library::Analytics::ISocialSdkManager* social)
-    : analyticsTracker(
+    : playedGame(game)
+    , analyticsTracker(
           (Library::Utils::ExceptionUtils::AssertArgumentNotNull(tracker, "analyticsTracker"), *tracker))
     , persistencyManager(persistency)
     , socialSdkManager(social)
@@ -76,10 +77,10 @@ GameAnalyticsReporter::GameAnalyticsReporter(Library::Analytics::IAnalyticsTrack
 
 void GameAnalyticsReporter::FillCommonValues(std::vector<std::string>& values) const
 {
-    const Level::LevelInfo& levelInfo = *GameCharacteristic::LevelInfo();
+    const Level::LevelInfo& levelInfo = *playedGame.LevelInfo();
     values[0] = levelInfo.Id();
-    values[1] = DifficultyName(GameCharacteristic::Difficulty());
-    values[2] = ModeName(GameCharacteristic::Mode());
+    values[1] = DifficultyName(playedGame.Difficulty());
+    values[2] = ModeName(playedGame.Mode());
     int attempt = 0;
     if (persistencyManager != nullptr && persistencyManager->Initialized())
     {
@@ -92,7 +93,7 @@ void GameAnalyticsReporter::ReportLevelStart()
 {
     FillCommonValues(startParamValues);
     analyticsTracker.ReportCustomEvent(LEVEL_START_EVENT_NAME, startParamNames, startParamValues);
-    const int number = GameCharacteristic::LevelInfo()->Number();
+    const int number = playedGame.LevelInfo()->Number();
     analyticsTracker.ReportCustomEvent(
         MessageFormat::Fill(LEVEL_START_EVENT_NAME_FORMAT, {std::to_string(number)}));
 }
@@ -100,7 +101,7 @@ void GameAnalyticsReporter::ReportLevelStart()
 void GameAnalyticsReporter::ReportLevelEnd(GameResult result)
 {
     FillCommonValues(endParamValues);
-    const Level::LevelProgressDescription* timeline = GameCharacteristic::LevelProgressDescription();
+    const Level::LevelProgressDescription* timeline = playedGame.LevelProgressDescription();
     const Level::ActivePartDescription* currentPart = timeline != nullptr ? timeline->CurrentPart() : nullptr;
     endParamValues[4] = std::to_string(timeline != nullptr ? timeline->StarsCount() : 0);
     endParamValues[5] = std::to_string(
@@ -120,7 +121,7 @@ void GameAnalyticsReporter::ReportLevelEnd(GameResult result)
         eventNameFormat = LEVEL_LOSS_EVENT_NAME_FORMAT;
     }
     analyticsTracker.ReportCustomEvent(eventName, endParamNames, endParamValues);
-    const int number = GameCharacteristic::LevelInfo()->Number();
+    const int number = playedGame.LevelInfo()->Number();
     analyticsTracker.ReportCustomEvent(MessageFormat::Fill(eventNameFormat, {std::to_string(number)}));
     if (result == GameResult::Win && socialSdkManager != nullptr)
     {
@@ -141,7 +142,7 @@ void GameAnalyticsReporter::ReportStats(float fps, float aps, float aos)
     statsParamValues[0] = Truncated(fps);
     statsParamValues[1] = Truncated(aps);
     statsParamValues[2] = Truncated(aos);
-    statsParamValues[3] = GameCharacteristic::LevelInfo()->Id();
+    statsParamValues[3] = playedGame.LevelInfo()->Id();
     analyticsTracker.ReportCustomEvent(STATS_EVENT_NAME, statsParamNames, statsParamValues);
 }
 

@@ -20,6 +20,11 @@ namespace Korvale::Tavrine::Common::Persistency
 class IPersistencyManager;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Game
 {
 
@@ -46,9 +51,10 @@ public:
     static constexpr const char* FAILED_NOTES_COUNT_PARAM_NAME = "failed_notes";
     static constexpr const char* LAST_LEVEL_PART_PARAM_NAME = "last_part";
 
-    // The attempt is read from the level's stored record; without records it is 0. The tracker is
-    // required, the social service optional.
-    GameAnalyticsReporter(Library::Analytics::IAnalyticsTracker* analyticsTracker,
+    // Reports on `playedGame`, which outlives the reporter. The attempt is read from the level's stored
+    // record; without records it is 0. The tracker is required, the social service optional.
+    GameAnalyticsReporter(const General::LoadedGame& playedGame,
+                          Library::Analytics::IAnalyticsTracker* analyticsTracker,
                           Common::Persistency::IPersistencyManager* persistencyManager,
                           Library::Analytics::ISocialSdkManager* socialSdkManager = nullptr);
 
@@ -59,6 +65,7 @@ public:
 private:
     void FillCommonValues(std::vector<std::string>& values) const;
 
+    const General::LoadedGame& playedGame;
     Library::Analytics::IAnalyticsTracker& analyticsTracker;
     Common::Persistency::IPersistencyManager* persistencyManager;
     Library::Analytics::ISocialSdkManager* socialSdkManager;

@@ -12,7 +12,7 @@
 #include "game/controls/KeyboardGameControls.h"
 #include "game/controls/TouchGameControls.h"
 #include "game/controls/XBoxGameControls.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/general/PlayerStats.h"
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelDefinition.h"
@@ -42,7 +42,6 @@ namespace Korvale::Tavrine::Game::Scene::Game
 namespace
 {
 
-using General::GameCharacteristic;
 using Library::Utils::ArgumentException;
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;
@@ -169,6 +168,7 @@ void GameController::StartGuarded()
 void GameController::Start()
 {
     Engine::EngineContext& context = Owner().OwningScene().Context();
+    ExceptionUtils::AssertArgumentNotNull(wiring.playedGame, "playedGame");
     ExceptionUtils::AssertArgumentNotNull(wiring.planet, "planet");
     ExceptionUtils::AssertArgumentNotNull(wiring.gizmoLeft, "gizmoLeft");
     ExceptionUtils::AssertArgumentNotNull(wiring.gizmoRight, "gizmoRight");
@@ -211,7 +211,7 @@ void GameController::Start()
     wiring.audioManager->Tick();
     wiring.audioLoadManager->Initialize(wiring.audioManager);
 
-    const Level::LevelInfo& levelInfo = *GameCharacteristic::LevelInfo();
+    const Level::LevelInfo& levelInfo = *wiring.playedGame->LevelInfo();
     const Level::LevelSpecification& specification =
         wiring.levelRegistry->GetLevelSpecification(wiring.levelRegistry->GetLevelIndex(&levelInfo));
     levelUiMaterial = specification.appearanceConfig.CreateUIMaterial(wiring.uiMaterial.get());
@@ -249,22 +249,22 @@ void GameController::Start()
 void GameController::ResolveGame()
 {
     // A game is chosen by the menu or the launcher; there is no level to fall back on here.
-    if (!GameCharacteristic::IsGameSet())
+    if (!wiring.playedGame->IsGameSet())
     {
         throw InvalidOperationException(GAME_NOT_SET_MESSAGE);
     }
     auto level =
         Level::LevelLoader::LoadLevel(Owner().OwningScene().Context().resources,
-                                      GameCharacteristic::LevelInfo(), GameCharacteristic::Difficulty());
+                                      wiring.playedGame->LevelInfo(), wiring.playedGame->Difficulty());
     level->Validate();
-    GameCharacteristic::SetupLoaded(std::move(level));
+    wiring.playedGame->SetupLoaded(std::move(level));
 }
 
 void GameController::StartStatistics()
 {
     if (wiring.persistencyManager != nullptr && wiring.persistencyManager->Initialized())
     {
-        const std::string& id = GameCharacteristic::LevelInfo()->Id();
+        const std::string& id = wiring.playedGame->LevelInfo()->Id();
         wiring.persistencyManager->GetLevelInfo(id).IncrementStartedSafe();
         wiring.persistencyManager->UpdateLevelInfoAsync(id);
     }
@@ -330,7 +330,7 @@ void GameController::PerformRunningUpdate()
 {
     const Engine::IFrameClock& clock = Owner().OwningScene().Context().clock;
     wiring.audioManager->Tick();
-    GameCharacteristic::PlayerStats().PerformTimedUpdate(clock.DeltaTime());
+    wiring.playedGame->PlayerStats().PerformTimedUpdate(clock.DeltaTime());
     wiring.planet->PerformUpdate();
     UpdateControls(true);
     wiring.planet->PerformPostUpdate();
@@ -535,7 +535,7 @@ void GameController::EnterError()
         if (!wiring.screens->ErrorMenuInitialized())
         {
             Level::LevelSpecification::AppearanceConfig appearance = DefaultAppearance();
-            const Level::LevelInfo* levelInfo = GameCharacteristic::LevelInfo();
+            const Level::LevelInfo* levelInfo = wiring.playedGame->LevelInfo();
             if (levelInfo != nullptr && wiring.levelRegistry != nullptr &&
                 wiring.levelRegistry->Initialized())
             {
@@ -565,7 +565,7 @@ void GameController::EnterEnding()
     {
         gameResultHandler->Handle(GameResult::Cancel, gameAnalyticsReporter);
     }
-    GameCharacteristic::ClearLoaded();
+    wiring.playedGame->ClearLoaded();
 }
 
 void GameController::HandleResult(GameResult result)

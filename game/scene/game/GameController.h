@@ -77,6 +77,11 @@ namespace Korvale::Tavrine::Game::Scene::Planet
 class PlanetController;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Game
 {
 
@@ -146,6 +151,8 @@ public:
         // Whether a widget of the interface holds the input focus; touches then are not the game's.
         std::function<bool()> uiHoldsFocus;
         ControlsFactory additionalControls;
+        // The game being played; it outlives the controller.
+        General::LoadedGame* playedGame = nullptr;
     };
 
     GameController(Settings settings, Wiring wiring);
@@ -156,6 +163,7 @@ public:
     void PerformFrameUpdate() override;
 
     State GetState() const { return state; }
+    const General::LoadedGame& PlayedGame() const { return *wiring.playedGame; }
     State PrevState() const { return prevState; }
     // The text of the failure that put the game into Error; empty otherwise.
     const std::string& FailureMessage() const { return failureMessage; }

@@ -5,15 +5,26 @@
 
 #include "game/scene/game/IGameResultEvaluator.h"
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Game
 {
 
 class GameResultEvaluator final : public IGameResultEvaluator
 {
 public:
+    // `playedGame` outlives the evaluator.
+    explicit GameResultEvaluator(const General::LoadedGame& playedGame);
+
     void Evaluate() override;
     // 3 when the weighted failures stay within the three-star limit, 2 within the two-star one, else 1.
-    static int EvaluateStars();
+    int EvaluateStars() const;
+
+private:
+    const General::LoadedGame& playedGame;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Game

@@ -3,7 +3,7 @@
 #include "common/persistency/IPersistencyManager.h"
 #include "common/persistency/model/AggregateModel.h"
 #include "common/persistency/model/LevelPersistentInfo.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelProgressDescription.h"
@@ -18,12 +18,13 @@ namespace Korvale::Tavrine::Game::Scene::Game
 
 using Common::Persistency::Model::AggregateModel;
 using Common::Persistency::Model::LevelPersistentInfo;
-using General::GameCharacteristic;
 using General::GameMode;
 
-GameResultHandler::GameResultHandler(Common::Persistency::IPersistencyManager* persistency,
+GameResultHandler::GameResultHandler(const General::LoadedGame& game,
+                                     Common::Persistency::IPersistencyManager* persistency,
                                      const Level::ILevelRegistry* registry)
-    : persistencyManager(persistency)
+    : playedGame(game)
+    , persistencyManager(persistency)
     , levelRegistry(registry)
 {
 }
@@ -41,8 +42,8 @@ void GameResultHandler::Handle(GameResult result, IGameAnalyticsReporter* gameAn
         gameAnalyticsReporter->ReportLevelEnd(result);
         return;
     }
-    const Level::LevelInfo& levelInfo = *GameCharacteristic::LevelInfo();
-    const Level::LevelProgressDescription* timeline = GameCharacteristic::LevelProgressDescription();
+    const Level::LevelInfo& levelInfo = *playedGame.LevelInfo();
+    const Level::LevelProgressDescription* timeline = playedGame.LevelProgressDescription();
     LevelPersistentInfo& info = persistencyManager->GetLevelInfo(levelInfo.Id());
     bool changed = false;
     const int diamonds = timeline != nullptr ? timeline->CollectedDiamondsCount() : 0;
@@ -55,7 +56,7 @@ void GameResultHandler::Handle(GameResult result, IGameAnalyticsReporter* gameAn
     if (result == GameResult::Win)
     {
         info.IncrementFinishedSafe();
-        if (GameCharacteristic::Mode() == GameMode::Sustained)
+        if (playedGame.Mode() == GameMode::Sustained)
         {
             const int stars = timeline != nullptr ? timeline->StarsCount() : 0;
             if (info.StarsCount() < stars)
@@ -83,9 +84,9 @@ void GameResultHandler::Handle(GameResult result, IGameAnalyticsReporter* gameAn
     gameAnalyticsReporter->ReportLevelEnd(result);
 }
 
-bool GameResultHandler::UpdateBadges(LevelPersistentInfo& levelPersistentInfo)
+bool GameResultHandler::UpdateBadges(LevelPersistentInfo& levelPersistentInfo) const
 {
-    switch (GameCharacteristic::Mode())
+    switch (playedGame.Mode())
     {
     case GameMode::Perfect:
         if (levelPersistentInfo.PerfectFinished())

@@ -24,6 +24,11 @@ namespace Korvale::Tavrine::Game::Level
 class ILevelRegistry;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Game
 {
 
@@ -32,18 +37,21 @@ class GameResultHandler final : public IGameResultHandler
 public:
     static constexpr const char* INVALID_GAME_MODE_MESSAGE = "Invalid game mode";
 
-    GameResultHandler(Common::Persistency::IPersistencyManager* persistencyManager,
+    // `playedGame` outlives the handler.
+    GameResultHandler(const General::LoadedGame& playedGame,
+                      Common::Persistency::IPersistencyManager* persistencyManager,
                       const Level::ILevelRegistry* levelRegistry);
 
     void Handle(GameResult result, IGameAnalyticsReporter* gameAnalyticsReporter) override;
     // The badge of the game's mode, earned once; true when it was earned now. Sustained has no badge:
     // an invalid-operation failure.
-    static bool UpdateBadges(Common::Persistency::Model::LevelPersistentInfo& levelPersistentInfo);
+    bool UpdateBadges(Common::Persistency::Model::LevelPersistentInfo& levelPersistentInfo) const;
     // Unlocks, in catalogue order, each other locked level whose requirements the totals meet.
     void UnlockLevels(const Common::Persistency::Model::LevelPersistentInfo& currentPersistentLevelInfo,
                       const Common::Persistency::Model::AggregateModel& aggregateModel);
 
 private:
+    const General::LoadedGame& playedGame;
     Common::Persistency::IPersistencyManager* persistencyManager;
     const Level::ILevelRegistry* levelRegistry;
     std::optional<GameResult> lastResult;

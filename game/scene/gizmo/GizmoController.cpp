@@ -3,7 +3,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/general/TimingConfig.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelDefinition.h"
@@ -45,7 +45,7 @@ GizmoController::GizmoController(Settings tuning, GizmoGlowController* glow, Giz
 
 GizmoController::~GizmoController()
 {
-    if (timeline != nullptr && timeline == General::GameCharacteristic::LevelProgressDescription())
+    if (timeline != nullptr && timeline == playedGame->LevelProgressDescription())
     {
         timeline->ActiveSectionChanged().Unsubscribe(sectionChangedToken);
     }
@@ -56,7 +56,8 @@ void GizmoController::Initialize(Planet::PlanetController* planet,
 {
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(planet, "planetController");
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(levelDefinition, "level");
-    timeline = General::GameCharacteristic::LevelProgressDescription();
+    playedGame = &planet->PlayedGame();
+    timeline = playedGame->LevelProgressDescription();
     if (timeline == nullptr)
     {
         throw Library::Utils::InvalidOperationException(

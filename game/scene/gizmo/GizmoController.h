@@ -29,6 +29,11 @@ namespace Korvale::Tavrine::Game::Scene::Pulse
 class StaffPulseProvider;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Gizmo
 {
 
@@ -104,6 +109,7 @@ private:
     Planet::PlanetController* planetController = nullptr;
     const Pulse::StaffPulseProvider* staffPulseProvider = nullptr;
     const Level::LevelDefinition* level = nullptr;
+    const General::LoadedGame* playedGame = nullptr;
     Level::LevelProgressDescription* timeline = nullptr;
     Library::Utils::Event<>::Token sectionChangedToken = 0;
     const Level::LevelSection* activeLevelSection = nullptr;

@@ -3,7 +3,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/general/TimingConfig.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelProgressDescription.h"
@@ -48,8 +48,9 @@ std::shared_ptr<Engine::Mesh> PlanetCrustController::CreateDisc(int segments)
     return mesh;
 }
 
-void PlanetCrustController::Initialize()
+void PlanetCrustController::Initialize(const General::LoadedGame& game)
 {
+    playedGame = &game;
     drawable = Owner().GetComponent<Engine::MeshRenderer>();
     ringMesh = std::make_shared<Engine::Mesh>();
     auto& vertices = ringMesh->Vertices();
@@ -104,8 +105,7 @@ void PlanetCrustController::HandleActiveSectionChanged(int oldSectionIndex, int 
     }
     else
     {
-        const Level::LevelProgressDescription* timeline =
-            General::GameCharacteristic::LevelProgressDescription();
+        const Level::LevelProgressDescription* timeline = playedGame->LevelProgressDescription();
         const Level::ActivePartDescription* current = timeline != nullptr ? timeline->CurrentPart() : nullptr;
         const float duration =
             General::TimingConfig::PRE_PART_COMPL_RATIO * (current != nullptr ? current->duration : 0.0F);

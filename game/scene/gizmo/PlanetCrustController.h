@@ -34,7 +34,7 @@ public:
     // outlineRenderer draws the ring; it is given the ring's mesh.
     PlanetCrustController(Settings settings, Engine::MeshRenderer* outlineRenderer);
 
-    void Initialize() override;
+    void Initialize(const General::LoadedGame& playedGame) override;
     void HandleActiveSectionChanged(int oldSectionIndex, int newSectionIndex,
                                     const Level::LevelSection* newSection) override;
     void PerformUpdate() override;
@@ -52,6 +52,7 @@ private:
     Settings settings;
     Engine::MeshRenderer* outlineRenderer;
     Engine::MeshRenderer* drawable = nullptr;
+    const General::LoadedGame* playedGame = nullptr;
     std::shared_ptr<Engine::Mesh> ringMesh;
     float ringMeshWidth = -1.0F;
     Library::Utils::LinearColorChanger bodyColorChanger;

@@ -3,13 +3,14 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "game/general/GameCharacteristic.h"
 #include "game/general/GameRuleSet.h"
+#include "game/general/LoadedGame.h"
 #include "game/scene/planet/CircularNoteController.h"
 #include "game/scene/planet/CircularNoteJumpController.h"
 #include "game/scene/planet/CircularStaffController.h"
 #include "game/scene/planet/NoteBarGlowController.h"
 #include "game/scene/planet/NoteBarTrailController.h"
+#include "game/scene/planet/PlanetController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/MathUtils.h"
 #include "library/utils/RendererUtils.h"
@@ -429,7 +430,8 @@ void CircularNoteBarController::ResolveAppearance(State newState)
     case State::Running:
     {
         const float q = GetRelativeFrontPosition();
-        const auto& visibility = General::GameCharacteristic::RuleSet()->VisibilityRulesResolver();
+        const auto& visibility =
+            staff->GetPlanetController()->PlayedGame().RuleSet()->VisibilityRulesResolver();
         appearanceData.outlineColor =
             visibility.GetNoteOutlineColor(Mix(outlineFadeColor, outlineColor, q * q * q), q);
         appearanceData.noteColor =

@@ -1,10 +1,11 @@
 #include "game/scene/planet/CircularNoteController.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/general/GameCharacteristic.h"
 #include "game/general/GameRuleSet.h"
+#include "game/general/LoadedGame.h"
 #include "game/general/PlayerStats.h"
 #include "game/scene/planet/CircularStaffController.h"
+#include "game/scene/planet/PlanetController.h"
 #include "library/utils/ExceptionUtils.h"
 
 #include <string>
@@ -18,9 +19,9 @@ using Library::Utils::ArgumentException;
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;
 
-const General::IPowerRulesResolver& PowerRules()
+const General::IPowerRulesResolver& PowerRules(const CircularStaffController& staff)
 {
-    return General::GameCharacteristic::RuleSet()->PowerRulesResolver();
+    return staff.GetPlanetController()->PlayedGame().RuleSet()->PowerRulesResolver();
 }
 
 } // namespace
@@ -89,7 +90,8 @@ void CircularNoteController::PerformUpdate(float deltaTime)
 
 JumpType CircularNoteController::ResolveJumpType(const CircularNoteBarController&, bool checkEnergy)
 {
-    if (collapsing || (checkEnergy && !General::GameCharacteristic::PlayerStats().HasMatchEnergy()))
+    if (collapsing ||
+        (checkEnergy && !staff->GetPlanetController()->PlayedGame().PlayerStats().HasMatchEnergy()))
     {
         return JumpType::None;
     }
@@ -117,7 +119,7 @@ void CircularNoteController::StartAction()
 
 bool CircularNoteController::IsSuitableForPowerAction() const
 {
-    return state == State::Running && PowerRules().IsNoteSuitableForPowerAction(noteDynamicData);
+    return state == State::Running && PowerRules(*staff).IsNoteSuitableForPowerAction(noteDynamicData);
 }
 
 void CircularNoteController::StartPowerAction()
@@ -178,7 +180,7 @@ float CircularNoteController::RelativeCollapseState() const
 
 bool CircularNoteController::HasPower() const
 {
-    return noteDynamicData != nullptr && PowerRules().HasPower(noteDynamicData);
+    return noteDynamicData != nullptr && PowerRules(*staff).HasPower(noteDynamicData);
 }
 
 void CircularNoteController::SetState(State newState)
@@ -259,7 +261,7 @@ void CircularNoteController::SwitchFromMatchedToIdleState()
 {
     if (matchType != MatchType::NA)
     {
-        PowerRules().ResolvePower(matchType == MatchType::Power, noteDynamicData);
+        PowerRules(*staff).ResolvePower(matchType == MatchType::Power, noteDynamicData);
     }
     ResetToIdle();
 }

@@ -1,11 +1,12 @@
 #include "game/scene/planet/CircularNoteJumpController.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/general/PlayerStats.h"
 #include "game/scene/planet/CircularNoteBarController.h"
 #include "game/scene/planet/CircularNoteController.h"
 #include "game/scene/planet/CircularStaffController.h"
+#include "game/scene/planet/PlanetController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/MathUtils.h"
 
@@ -227,7 +228,7 @@ void CircularNoteJumpController::SetState(State newState)
         {
             break;
         }
-        General::GameCharacteristic::PlayerStats().DecrementEnergy();
+        noteBar->Staff()->GetPlanetController()->PlayedGame().PlayerStats().DecrementEnergy();
         state = newState;
         return;
     case State::Idle:

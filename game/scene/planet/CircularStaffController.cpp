@@ -1,6 +1,6 @@
 #include "game/scene/planet/CircularStaffController.h"
 
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
@@ -64,7 +64,7 @@ void CircularStaffController::Initialize(IGizmoController* staffGizmo, const Lev
     }
     gizmo = staffGizmo;
     defaultDirection = static_cast<CircularOrientation>(staffData->direction);
-    const auto& level = *General::GameCharacteristic::LevelDefinition();
+    const auto& level = *planetController->PlayedGame().LevelDefinition();
     const Level::LevelSection* section =
         level.levelSections.at(static_cast<std::size_t>(part->characteristic.sectionIndex)).get();
     const double front = CalculateFrontBeats(*staffData);
@@ -270,8 +270,8 @@ void CircularStaffController::BindNote(int index)
     }
     notes[static_cast<std::size_t>(index)] = object;
     Level::NoteDynamicData& dynamicData =
-        General::GameCharacteristic::LevelProgressDescription()->GetDynamicNoteData(levelPart->characteristic,
-                                                                                    index, IsLeft());
+        planetController->PlayedGame().LevelProgressDescription()->GetDynamicNoteData(
+            levelPart->characteristic, index, IsLeft());
     object->Activate(&note, index, &dynamicData, this);
 }
 
@@ -383,7 +383,7 @@ bool CircularStaffController::IsFocused(const CircularNoteController& noteContro
 bool CircularStaffController::CheckIfCurrent() const
 {
     const Level::ActivePartDescription* current =
-        General::GameCharacteristic::LevelProgressDescription()->CurrentPart();
+        planetController->PlayedGame().LevelProgressDescription()->CurrentPart();
     return current != nullptr && levelPart != nullptr && current->characteristic == levelPart->characteristic;
 }
 

@@ -10,13 +10,18 @@ namespace Korvale::Tavrine::Game::Level
 struct LevelSection;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Planet
 {
 
 class IPlanetCrustController : public Engine::Component
 {
 public:
-    virtual void Initialize() = 0;
+    virtual void Initialize(const General::LoadedGame& playedGame) = 0;
     // -1 stands for no section; `newSection` is none then.
     virtual void HandleActiveSectionChanged(int oldSectionIndex, int newSectionIndex,
                                             const Level::LevelSection* newSection) = 0;

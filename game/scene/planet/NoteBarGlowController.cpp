@@ -3,8 +3,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "game/general/GameCharacteristic.h"
 #include "game/general/GameRuleSet.h"
+#include "game/general/LoadedGame.h"
+#include "game/scene/planet/CircularStaffController.h"
+#include "game/scene/planet/PlanetController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/RendererUtils.h"
 
@@ -79,8 +81,13 @@ void NoteBarGlowController::UpdateAppearance(BarState state, float relativeProgr
     case BarState::Running:
     {
         const float p2 = relativeProgress * relativeProgress;
-        color = General::GameCharacteristic::RuleSet()->VisibilityRulesResolver().GetNoteColor(
-            Mix(config.noteGlowFadeColor, config.noteGlowColor, p2 * p2), relativeProgress);
+        color =
+            noteBarController->Staff()
+                ->GetPlanetController()
+                ->PlayedGame()
+                .RuleSet()
+                ->VisibilityRulesResolver()
+                .GetNoteColor(Mix(config.noteGlowFadeColor, config.noteGlowColor, p2 * p2), relativeProgress);
         break;
     }
     default:

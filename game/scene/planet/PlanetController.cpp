@@ -4,8 +4,8 @@
 #include "engine/core/FrameClock.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Scene.h"
-#include "game/general/GameCharacteristic.h"
 #include "game/general/GameRuleSet.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelProgressDescription.h"
@@ -101,9 +101,10 @@ void PlanetController::Initialize(Audio::GameAudioManager* gameAudioManager,
     ExceptionUtils::AssertArgumentNotNull(wiring.sceneCamera, "sceneCamera");
     ExceptionUtils::AssertArgumentNotNull(wiring.trailsParent, "trailsParent");
     ExceptionUtils::AssertArgumentNotNull(wiring.analyticsTracker, "analyticsTracker");
-    timeline = General::GameCharacteristic::LevelProgressDescription();
-    level = General::GameCharacteristic::LevelDefinition();
-    ruleSet = General::GameCharacteristic::RuleSet();
+    ExceptionUtils::AssertArgumentNotNull(wiring.playedGame, "playedGame");
+    timeline = wiring.playedGame->LevelProgressDescription();
+    level = wiring.playedGame->LevelDefinition();
+    ruleSet = wiring.playedGame->RuleSet();
     if (timeline == nullptr || level == nullptr || ruleSet == nullptr)
     {
         throw InvalidOperationException("Unable to initialize planet - the game's level is not loaded.");
@@ -120,7 +121,7 @@ void PlanetController::Initialize(Audio::GameAudioManager* gameAudioManager,
     audioLoadManager = gameAudioLoadManager;
     Engine::EngineContext& context = Owner().OwningScene().Context();
     clock = &context.clock;
-    const Level::LevelInfo* levelInfo = General::GameCharacteristic::LevelInfo();
+    const Level::LevelInfo* levelInfo = wiring.playedGame->LevelInfo();
     isTutorial = levelInfo != nullptr && levelInfo->Type() == Level::LevelInfo::LevelType::Tutorial;
 
     levelValidator->Initialize(audioManager, level);
@@ -130,9 +131,9 @@ void PlanetController::Initialize(Audio::GameAudioManager* gameAudioManager,
     }
     if (wiring.matchPulseProvider != nullptr)
     {
-        wiring.matchPulseProvider->Initialize();
+        wiring.matchPulseProvider->Initialize(*wiring.playedGame);
     }
-    wiring.crust->Initialize();
+    wiring.crust->Initialize(*wiring.playedGame);
     timeline->ActiveSectionChanged().Subscribe(
         [this](int oldSectionIndex, int newSectionIndex)
         {

@@ -69,6 +69,11 @@ namespace Korvale::Tavrine::Game::Scene::Staff
 class StaffController;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Planet
 {
 
@@ -120,6 +125,8 @@ public:
         Pulse::IMatchPulseProvider* matchPulseProvider = nullptr;
         Diamonds::IDiamondsEmitter* diamondsEmitter = nullptr;
         Diamonds::ITutorialDiamondsEmitter* tutorialDiamondsEmitter = nullptr;
+        // The game being played: its level, timeline, rules and the player's energy.
+        General::LoadedGame* playedGame = nullptr;
     };
 
     // What the timeline's advance gave this frame.
@@ -161,6 +168,7 @@ public:
     float AppearanceRatio() const override { return settings.appearanceRatio; }
     float DisappearanceRatio() const override { return settings.disappearanceRatio; }
     float NoteFocusTimeSpan() const override { return settings.noteFocusTimeSpan; }
+    General::LoadedGame& PlayedGame() const { return *wiring.playedGame; }
     Engine::Camera* SceneCamera() const { return wiring.sceneCamera; }
     IGizmoController* GizmoLeft() const { return wiring.gizmoLeft; }
     IGizmoController* GizmoRight() const { return wiring.gizmoRight; }

@@ -5,13 +5,19 @@
 
 #include "engine/scene/Component.h"
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Pulse
 {
 
 class IMatchPulseProvider : public Engine::Component
 {
 public:
-    virtual void Initialize() = 0;
+    // Follows the played game's timeline.
+    virtual void Initialize(const General::LoadedGame& playedGame) = 0;
     // After the controls, the left side first.
     virtual void UpdatePulse(bool isLeft) = 0;
 };

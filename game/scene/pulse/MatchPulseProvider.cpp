@@ -2,7 +2,7 @@
 
 #include "engine/core/FrameClock.h"
 #include "engine/scene/Scene.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelProgressDescription.h"
 #include "library/utils/Exceptions.h"
 
@@ -17,17 +17,18 @@ MatchPulseProvider::MatchPulseProvider(float toMatch, float fromMatch)
 
 MatchPulseProvider::~MatchPulseProvider()
 {
-    // The timeline outlives the scene when the game is left without ending it.
-    if (timeline != nullptr && timeline == General::GameCharacteristic::LevelProgressDescription())
+    // The timeline is gone once the game has ended.
+    if (timeline != nullptr && timeline == playedGame->LevelProgressDescription())
     {
         timeline->NoteMatched().Unsubscribe(matchedToken);
         timeline->NoteLongBarMatched().Unsubscribe(barMatchedToken);
     }
 }
 
-void MatchPulseProvider::Initialize()
+void MatchPulseProvider::Initialize(const General::LoadedGame& game)
 {
-    timeline = General::GameCharacteristic::LevelProgressDescription();
+    playedGame = &game;
+    timeline = game.LevelProgressDescription();
     if (timeline == nullptr)
     {
         throw Library::Utils::InvalidOperationException(

@@ -34,7 +34,7 @@ public:
     ~MatchPulseProvider() override;
 
     // Follows the game's timeline: every matched note and long-note bar marks a match on its side.
-    void Initialize() override;
+    void Initialize(const General::LoadedGame& playedGame) override;
     void UpdatePulse(bool isLeft) override;
     void HandleMatch(bool isLeft);
 
@@ -46,6 +46,7 @@ private:
     float fromMatchDuration;
     MatchPulseCharacteristic leftPulseCharacteristic;
     MatchPulseCharacteristic rightPulseCharacteristic;
+    const General::LoadedGame* playedGame = nullptr;
     Level::LevelProgressDescription* timeline = nullptr;
     Library::Utils::Event<>::Token matchedToken = 0;
     Library::Utils::Event<>::Token barMatchedToken = 0;

@@ -1,6 +1,6 @@
 #include "game/scene/pulse/PulseProvider.h"
 
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
@@ -17,8 +17,9 @@ namespace Korvale::Tavrine::Game::Scene::Pulse
 using Level::ActivePartDescription;
 using Library::Utils::InvalidOperationException;
 
-PulseProvider::PulseProvider(IPulseCallback* callback)
+PulseProvider::PulseProvider(IPulseCallback* callback, const General::LoadedGame& game)
     : pulseCallback(callback)
+    , playedGame(game)
 {
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(callback, "pulseCallback");
 }
@@ -27,8 +28,7 @@ void PulseProvider::PerformUpdate()
 {
     if (!pulseMovePart.IsUndefined())
     {
-        const ActivePartDescription* current =
-            General::GameCharacteristic::LevelProgressDescription()->CurrentPart();
+        const ActivePartDescription* current = playedGame.LevelProgressDescription()->CurrentPart();
         if (current != nullptr && current->characteristic == pulseMovePart)
         {
             pulseCallback->UpdatePulseTransition(*current);
@@ -46,7 +46,7 @@ void PulseProvider::PerformUpdate()
 
 bool PulseProvider::GetRelativePulse(float& relativePulse, const Level::LevelSection*& section)
 {
-    const Level::LevelProgressDescription* timeline = General::GameCharacteristic::LevelProgressDescription();
+    const Level::LevelProgressDescription* timeline = playedGame.LevelProgressDescription();
     const ActivePartDescription* part = timeline != nullptr ? timeline->CurrentPart() : nullptr;
     if (part == nullptr)
     {

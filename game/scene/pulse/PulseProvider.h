@@ -13,6 +13,11 @@ struct ActivePartDescription;
 struct LevelSection;
 } // namespace Korvale::Tavrine::Game::Level
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Pulse
 {
 
@@ -33,8 +38,8 @@ public:
         virtual void UpdateControlledProperty(float relativePulse, const Level::LevelSection& section) = 0;
     };
 
-    // An argument-null failure naming pulseCallback without one.
-    explicit PulseProvider(IPulseCallback* pulseCallback);
+    // An argument-null failure naming pulseCallback without one; `playedGame` outlives the provider.
+    PulseProvider(IPulseCallback* pulseCallback, const General::LoadedGame& playedGame);
 
     // Once per frame while the game runs.
     void PerformUpdate();
@@ -45,6 +50,7 @@ public:
 
 private:
     IPulseCallback* pulseCallback;
+    const General::LoadedGame& playedGame;
     Level::PartCharacteristic pulseMovePart = Level::PartCharacteristic::Undefined();
 };
 

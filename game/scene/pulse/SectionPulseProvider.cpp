@@ -1,6 +1,6 @@
 #include "game/scene/pulse/SectionPulseProvider.h"
 
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
@@ -19,9 +19,10 @@ using Library::Utils::ArgumentOutOfRangeException;
 using Library::Utils::InvalidOperationException;
 using Library::Utils::MathUtils;
 
-SectionPulseProvider::SectionPulseProvider(IPulseCallback* callback, int sectionIndex, float period,
-                                           float shift)
+SectionPulseProvider::SectionPulseProvider(IPulseCallback* callback, const General::LoadedGame& game,
+                                           int sectionIndex, float period, float shift)
     : pulseCallback(callback)
+    , playedGame(game)
     , referenceSectionIndex(sectionIndex)
     , pulsePeriod(period)
     , timeShift(shift)
@@ -39,7 +40,7 @@ SectionPulseProvider::SectionPulseProvider(IPulseCallback* callback, int section
     {
         throw ArgumentOutOfRangeException("timeShift");
     }
-    const Level::LevelProgressDescription* timeline = General::GameCharacteristic::LevelProgressDescription();
+    const Level::LevelProgressDescription* timeline = playedGame.LevelProgressDescription();
     if (timeline == nullptr)
     {
         throw InvalidOperationException("Unable to set up a section pulse - the game's level is not loaded.");
@@ -60,7 +61,7 @@ void SectionPulseProvider::PerformUpdate()
 
 float SectionPulseProvider::GetRelativePulse() const
 {
-    const Level::LevelProgressDescription* timeline = General::GameCharacteristic::LevelProgressDescription();
+    const Level::LevelProgressDescription* timeline = playedGame.LevelProgressDescription();
     const Level::ActivePartDescription* part = timeline != nullptr ? timeline->CurrentPart() : nullptr;
     if (part == nullptr)
     {

@@ -3,6 +3,11 @@
 // A periodic pulse in [0, 1] of a fixed period, measured from the first verse of a reference section,
 // so that background decorations keep one beat across the sections of a level.
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Pulse
 {
 
@@ -19,14 +24,15 @@ public:
     // Reads the reference section's first verse and pre part from the game's timeline. Fails with an
     // argument-null failure naming pulseCallback, and argument-out-of-range failures naming
     // "referenceSectionIndex" (below 0), "pulsePeriod" (0.001 s or less) and "timeShift" (below 0).
-    SectionPulseProvider(IPulseCallback* pulseCallback, int referenceSectionIndex, float pulsePeriod,
-                         float timeShift);
+    SectionPulseProvider(IPulseCallback* pulseCallback, const General::LoadedGame& playedGame,
+                         int referenceSectionIndex, float pulsePeriod, float timeShift);
 
     void PerformUpdate();
     float GetRelativePulse() const;
 
 private:
     IPulseCallback* pulseCallback;
+    const General::LoadedGame& playedGame;
     int referenceSectionIndex;
     float pulsePeriod;
     float timeShift;

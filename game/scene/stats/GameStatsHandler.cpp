@@ -3,7 +3,7 @@
 #include "common/stats/IStatsCollector.h"
 #include "engine/core/FrameClock.h"
 #include "engine/scene/Scene.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/game/IGameAnalyticsReporter.h"
@@ -22,8 +22,10 @@ static_assert(SAMPLES_COUNT > 0, "samplesCount cannot be 0");
 
 } // namespace
 
-GameStatsHandler::GameStatsHandler(bool report, const Common::Stats::IStatsCollector* collector)
-    : statsCollector(
+GameStatsHandler::GameStatsHandler(const General::LoadedGame& game, bool report,
+                                   const Common::Stats::IStatsCollector* collector)
+    : playedGame(game)
+    , statsCollector(
           (Library::Utils::ExceptionUtils::AssertArgumentNotNull(collector, "statsCollector"), *collector))
     , reportToAnalytics(report)
 {
@@ -63,7 +65,7 @@ void GameStatsHandler::PerformUpdate()
     {
         return;
     }
-    const Level::LevelProgressDescription* timeline = General::GameCharacteristic::LevelProgressDescription();
+    const Level::LevelProgressDescription* timeline = playedGame.LevelProgressDescription();
     const Level::ActivePartDescription* part = timeline != nullptr ? timeline->CurrentPart() : nullptr;
     if (part == nullptr || part->type != Level::ActivePartDescription::PartType::Verse)
     {

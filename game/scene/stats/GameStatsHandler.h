@@ -13,6 +13,11 @@ namespace Korvale::Tavrine::Common::Stats
 class IStatsCollector;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Stats
 {
 
@@ -23,7 +28,8 @@ public:
     static constexpr float ANALYTICS_REPORT_INTERVAL = 1.0F;
 
     // Without reportToAnalytics nothing is ever sampled.
-    GameStatsHandler(bool reportToAnalytics, const Common::Stats::IStatsCollector* statsCollector);
+    GameStatsHandler(const General::LoadedGame& playedGame, bool reportToAnalytics,
+                     const Common::Stats::IStatsCollector* statsCollector);
 
     // An argument-null failure naming `gameAnalyticsReporter` without a reporter.
     void Initialize(Game::IGameAnalyticsReporter* gameAnalyticsReporter) override;
@@ -35,6 +41,7 @@ private:
     void DropSamples();
     void Send();
 
+    const General::LoadedGame& playedGame;
     const Common::Stats::IStatsCollector& statsCollector;
     Game::IGameAnalyticsReporter* gameAnalyticsReporter = nullptr;
     std::vector<float> fpsSamples;

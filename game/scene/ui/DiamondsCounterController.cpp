@@ -4,7 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelProgressDescription.h"
 #include "library/utils/ExceptionUtils.h"
@@ -17,14 +17,17 @@ using Common::UI::IHudTexts;
 using Library::Utils::ExceptionUtils;
 
 DiamondsCounterController::DiamondsCounterController(Engine::Text* countText, Engine::Image* image,
-                                                     const IHudTexts* hudTexts)
-    : diamondsCountText(countText)
+                                                     const IHudTexts* hudTexts,
+                                                     const General::LoadedGame* game)
+    : playedGame(game)
+    , diamondsCountText(countText)
     , diamondImage(image)
     , texts(hudTexts)
 {
     ExceptionUtils::AssertArgumentNotNull(diamondsCountText, "diamondsCountText");
     ExceptionUtils::AssertArgumentNotNull(diamondImage, "diamondImage");
     ExceptionUtils::AssertArgumentNotNull(texts, "texts");
+    ExceptionUtils::AssertArgumentNotNull(playedGame, "playedGame");
 }
 
 void DiamondsCounterController::Initialize(
@@ -43,9 +46,8 @@ void DiamondsCounterController::InitializeAppearance(
 
 void DiamondsCounterController::UpdateCount()
 {
-    const Level::LevelInfo* levelInfo = General::GameCharacteristic::LevelInfo();
-    const Level::LevelProgressDescription* levelProgress =
-        General::GameCharacteristic::LevelProgressDescription();
+    const Level::LevelInfo* levelInfo = playedGame->LevelInfo();
+    const Level::LevelProgressDescription* levelProgress = playedGame->LevelProgressDescription();
     const int count = levelProgress != nullptr ? levelProgress->CollectedDiamondsCount() : 0;
     const bool shown =
         levelInfo != nullptr && levelInfo->Type() != Level::LevelInfo::LevelType::Tutorial && count > 0;

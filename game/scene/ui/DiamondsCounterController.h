@@ -19,15 +19,20 @@ namespace Korvale::Tavrine::Common::UI
 class IHudTexts;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
 class DiamondsCounterController final : public Engine::Component
 {
 public:
-    // All three must be given (argument-null failures naming them).
+    // All four must be given (argument-null failures naming them).
     DiamondsCounterController(Engine::Text* diamondsCountText, Engine::Image* diamondImage,
-                              const Common::UI::IHudTexts* texts);
+                              const Common::UI::IHudTexts* texts, const General::LoadedGame* playedGame);
 
     // The same as InitializeAppearance.
     void Initialize(const Level::LevelSpecification::AppearanceConfig* appearanceConfig);
@@ -38,6 +43,7 @@ public:
     void UpdateCount();
 
 private:
+    const General::LoadedGame* playedGame;
     Engine::Text* diamondsCountText;
     Engine::Image* diamondImage;
     const Common::UI::IHudTexts* texts;

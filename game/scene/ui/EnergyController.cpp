@@ -3,7 +3,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/general/PlayerStats.h"
 #include "game/general/TimingConfig.h"
 #include "game/level/ActivePartDescription.h"
@@ -49,7 +49,7 @@ void EnergyController::Initialize()
         throw InvalidOperationException(
             "Unable to initialize the energy bar - its background image is missing.");
     }
-    levelProgress = General::GameCharacteristic::LevelProgressDescription();
+    levelProgress = wiring.playedGame->LevelProgressDescription();
     if (levelProgress == nullptr)
     {
         throw InvalidOperationException("Unable to initialize the energy bar - no level is loaded.");
@@ -100,7 +100,7 @@ void EnergyController::PerformUpdate(bool isRunning)
         return;
     }
     const float deltaTime = clock->DeltaTime();
-    const float energy = General::GameCharacteristic::PlayerStats().Energy();
+    const float energy = wiring.playedGame->PlayerStats().Energy();
     const float fill = wiring.energyFillImage->FillAmount();
     const float distance = std::abs(energy - fill);
     if (distance > 0.0F)

@@ -19,6 +19,11 @@ namespace Korvale::Tavrine::Game::Level
 class LevelProgressDescription;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
@@ -33,6 +38,8 @@ public:
         // Share of the distance to the energy covered per second, and the least speed (per second).
         float fillSpeed = 0.0F;
         float fillMinSpeed = 0.0F;
+        // The game being played.
+        const General::LoadedGame* playedGame = nullptr;
     };
 
     // The images must be given (argument-null failures naming them); the speeds must be above 0

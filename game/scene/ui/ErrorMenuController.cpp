@@ -5,7 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelInfo.h"
 #include "library/scene/ui/ImageButtonController.h"
@@ -26,9 +26,9 @@ using Library::Utils::ExceptionUtils;
 using AppearanceConfig = Level::LevelSpecification::AppearanceConfig;
 
 // The appearance of the level being played; none when it cannot be had.
-const AppearanceConfig* CurrentLevelAppearance(const Level::ILevelRegistry* levelRegistry)
+const AppearanceConfig* CurrentLevelAppearance(const Level::LevelInfo* levelInfo,
+                                               const Level::ILevelRegistry* levelRegistry)
 {
-    const Level::LevelInfo* levelInfo = General::GameCharacteristic::LevelInfo();
     if (levelInfo == nullptr || levelRegistry == nullptr || !levelRegistry->Initialized())
     {
         return nullptr;
@@ -70,7 +70,8 @@ void ErrorMenuController::Initialize(const AppearanceConfig* appearanceConfig,
 void ErrorMenuController::InitializeForCurrentLevel(const Level::ILevelRegistry* levelRegistry,
                                                     const Engine::Material* referenceUiMaterial)
 {
-    const AppearanceConfig* levelAppearance = CurrentLevelAppearance(levelRegistry);
+    const AppearanceConfig* levelAppearance =
+        CurrentLevelAppearance(wiring.playedGame->LevelInfo(), levelRegistry);
     const AppearanceConfig& appearance =
         levelAppearance != nullptr ? *levelAppearance : wiring.defaultAppearance;
     usesDefaultAppearance = levelAppearance == nullptr;

@@ -28,6 +28,11 @@ namespace Korvale::Library::Scene::UI
 class ImageButtonController;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
@@ -44,6 +49,8 @@ public:
         Engine::Text* loadingText = nullptr;
         // Worn when the level's own appearance cannot be had.
         Level::LevelSpecification::AppearanceConfig defaultAppearance;
+        // The game being played.
+        const General::LoadedGame* playedGame = nullptr;
     };
 
     // Every part must be given (argument-null failures naming the first missing one).

@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/audio/GameAudioManager.h"
@@ -87,8 +87,10 @@ void FinishMenuController::Initialize(const Level::LevelSpecification::Appearanc
     }
 
     Engine::ResourceManager& resources = Owner().OwningScene().Context().resources;
-    winBackClip = LevelEffectClip::Load(resources, LevelEffectClip::Kind::WinBack);
-    lossBackClip = LevelEffectClip::Load(resources, LevelEffectClip::Kind::LossBack);
+    winBackClip = LevelEffectClip::Load(resources, wiring.playedGame->LevelDefinition().get(),
+                                        LevelEffectClip::Kind::WinBack);
+    lossBackClip = LevelEffectClip::Load(resources, wiring.playedGame->LevelDefinition().get(),
+                                         LevelEffectClip::Kind::LossBack);
 }
 
 void FinishMenuController::Show()
@@ -120,7 +122,7 @@ void FinishMenuController::ShowWin()
     wiring.lossPanel->SetActive(false);
     wiring.loadingPanel->SetActive(false);
 
-    const Level::LevelInfo* levelInfo = General::GameCharacteristic::LevelInfo();
+    const Level::LevelInfo* levelInfo = wiring.playedGame->LevelInfo();
     if (levelInfo != nullptr && levelInfo->Type() == Level::LevelInfo::LevelType::Tutorial)
     {
         wiring.starsControllerWin->Owner().SetActive(false);
@@ -129,15 +131,14 @@ void FinishMenuController::ShowWin()
         wiring.tutorialWinText->Owner().SetActive(true);
         return;
     }
-    if (General::GameCharacteristic::Mode() != General::GameMode::Sustained)
+    if (wiring.playedGame->Mode() != General::GameMode::Sustained)
     {
         wiring.starsControllerWin->Owner().SetActive(false);
         wiring.tickControllerWin->Show();
     }
     else
     {
-        const Level::LevelProgressDescription* levelProgress =
-            General::GameCharacteristic::LevelProgressDescription();
+        const Level::LevelProgressDescription* levelProgress = wiring.playedGame->LevelProgressDescription();
         wiring.starsControllerWin->Show(levelProgress != nullptr ? levelProgress->StarsCount() : 0);
         wiring.tickControllerWin->Owner().SetActive(false);
     }

@@ -30,6 +30,11 @@ namespace Korvale::Library::Scene::UI
 class ImageButtonController;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
@@ -61,6 +66,8 @@ public:
         Audio::GameAudioManager* gameAudioManager = nullptr;
         // Optional: a camera that draws the reward bursts over this screen while it is shown.
         Engine::Camera* effectsCamera = nullptr;
+        // The game being played.
+        const General::LoadedGame* playedGame = nullptr;
     };
 
     // Every part but the effects camera must be given (argument-null failures naming the first

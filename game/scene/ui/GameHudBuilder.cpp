@@ -151,7 +151,8 @@ SceneObject& AddLoadingPanel(SceneObject& root, const HudKit& kit, Text*& loadin
     return panel;
 }
 
-DiamondsCounterController& AddDiamondsCounter(SceneObject& parent, const HudKit& kit, Vector2 position)
+DiamondsCounterController& AddDiamondsCounter(SceneObject& parent, const HudKit& kit,
+                                              const General::LoadedGame& playedGame, Vector2 position)
 {
     SceneObject& counter = parent.CreateChild("DiamondsCounter");
     auto& area = counter.AddComponent<Engine::Image>();
@@ -161,10 +162,11 @@ DiamondsCounterController& AddDiamondsCounter(SceneObject& parent, const HudKit&
     Image& icon = AddImage(counter, "Diamond", kit.Pictures().diamond, {-34, 0}, {48, 48});
     Text& count = AddText(counter, "Count", kit, "", COUNT_FONT_SIZE, {40, 0}, {100, 48});
     count.SetAlignment(Engine::TextAlignment::MiddleLeft);
-    return counter.AddComponent<DiamondsCounterController>(&count, &icon, &kit.Texts());
+    return counter.AddComponent<DiamondsCounterController>(&count, &icon, &kit.Texts(), &playedGame);
 }
 
 LevelFinishRewardController::Wiring RewardSymbol(SceneObject& object, const HudKit& kit,
+                                                 const General::LoadedGame& playedGame,
                                                  SceneObject& effectsRoot, const TexturePtr& outline,
                                                  const TexturePtr& full, float staticShowDelay)
 {
@@ -176,11 +178,13 @@ LevelFinishRewardController::Wiring RewardSymbol(SceneObject& object, const HudK
     wiring.effectsParent = &effectsRoot;
     wiring.effectDistanceFromCamera = kit.Tuning().finish.effectDistanceFromCamera;
     wiring.staticShowDelay = staticShowDelay;
+    wiring.playedGame = &playedGame;
     return wiring;
 }
 
 LevelFinishStarController& AddStar(SceneObject& parent, const char* name, const HudKit& kit,
-                                   SceneObject& effectsRoot, Vector2 position, float size)
+                                   const General::LoadedGame& playedGame, SceneObject& effectsRoot,
+                                   Vector2 position, float size)
 {
     SceneObject& object = parent.CreateChild(name);
     auto& area = object.AddComponent<Engine::Image>();
@@ -188,7 +192,7 @@ LevelFinishStarController& AddStar(SceneObject& parent, const char* name, const 
     area.SetColor(CLEAR);
     area.SetRaycastTarget(false);
     return object.AddComponent<LevelFinishStarController>(
-        RewardSymbol(object, kit, effectsRoot, kit.Pictures().starOutline, kit.Pictures().star,
+        RewardSymbol(object, kit, playedGame, effectsRoot, kit.Pictures().starOutline, kit.Pictures().star,
                      kit.Tuning().finish.staticStarShowDelay));
 }
 
@@ -225,6 +229,7 @@ Engine::ParticleSystem& AddBurst(SceneObject& parent, const char* name, const Pa
 } // namespace
 
 GameUIController& GameHudBuilder::BuildGameUI(SceneObject& root, const HudKit& kit,
+                                              const General::LoadedGame& playedGame,
                                               Engine::Camera& sceneCamera)
 {
     MakeCanvas(root, kit, HUD_SORTING_ORDER);
@@ -250,7 +255,7 @@ GameUIController& GameHudBuilder::BuildGameUI(SceneObject& root, const HudKit& k
     fill.SetFillMethod(Engine::FillMethod::Horizontal);
     Image& frame = AddStretched(energy, "Frame", pictures.barOutline);
     auto& energyController = energy.AddComponent<EnergyController>(EnergyController::Wiring{
-        &fill, &frame, kit.Tuning().hud.energyFillSpeed, kit.Tuning().hud.energyFillMinSpeed});
+        &fill, &frame, kit.Tuning().hud.energyFillSpeed, kit.Tuning().hud.energyFillMinSpeed, &playedGame});
 
     Text& section = AddText(root, SECTION_NUMBER_NAME, kit, "", 28.0F, {0, -MARGIN - 44.0F}, {200, 40});
     section.SetAnchors({0.5F, 1}, {0.5F, 1});
@@ -262,10 +267,12 @@ GameUIController& GameHudBuilder::BuildGameUI(SceneObject& root, const HudKit& k
     wiring.sceneCamera = &sceneCamera;
     wiring.overlayDuration = kit.Tuning().hud.overlayDuration;
     wiring.uiPlaneCameraDistance = kit.Tuning().hud.uiPlaneCameraDistance;
+    wiring.playedGame = &playedGame;
     return root.AddComponent<GameUIController>(wiring);
 }
 
-GameResumeUIController& GameHudBuilder::BuildResumeUI(SceneObject& root, const HudKit& kit)
+GameResumeUIController& GameHudBuilder::BuildResumeUI(SceneObject& root, const HudKit& kit,
+                                                      const General::LoadedGame& playedGame)
 {
     MakeCanvas(root, kit, COUNTDOWN_SORTING_ORDER);
     SceneObject& dial = root.CreateChild("Dial");
@@ -285,10 +292,12 @@ GameResumeUIController& GameHudBuilder::BuildResumeUI(SceneObject& root, const H
     wiring.texts = &kit.Texts();
     wiring.duration = kit.Tuning().countdownDuration;
     wiring.countdownRing = &ring;
+    wiring.playedGame = &playedGame;
     return root.AddComponent<GameResumeUIController>(wiring);
 }
 
-GameMenuController& GameHudBuilder::BuildGameMenu(SceneObject& root, const HudKit& kit)
+GameMenuController& GameHudBuilder::BuildGameMenu(SceneObject& root, const HudKit& kit,
+                                                  const General::LoadedGame& playedGame)
 {
     MakeCanvas(root, kit, GAME_MENU_SORTING_ORDER);
     const auto& pictures = kit.Pictures();
@@ -305,12 +314,13 @@ GameMenuController& GameHudBuilder::BuildGameMenu(SceneObject& root, const HudKi
         &AddButton(normal, "ReturnToMenuButton", pictures.menuIcon, {140, 10}, 96.0F, pictures.disc);
     wiring.debugStatsButton = &AddButton(normal, "DebugStatsButton", pictures.statsIcon, {-MARGIN, -MARGIN},
                                          64.0F, pictures.disc, {1, 1});
-    wiring.diamondsCounterController = &AddDiamondsCounter(normal, kit, {0, -130});
+    wiring.diamondsCounterController = &AddDiamondsCounter(normal, kit, playedGame, {0, -130});
     wiring.loadingPanel = &AddLoadingPanel(root, kit, wiring.loadingText);
     return root.AddComponent<GameMenuController>(wiring);
 }
 
-ErrorMenuController& GameHudBuilder::BuildErrorMenu(SceneObject& root, const HudKit& kit)
+ErrorMenuController& GameHudBuilder::BuildErrorMenu(SceneObject& root, const HudKit& kit,
+                                                    const General::LoadedGame& playedGame)
 {
     MakeCanvas(root, kit, ERROR_MENU_SORTING_ORDER);
     const auto& pictures = kit.Pictures();
@@ -325,11 +335,14 @@ ErrorMenuController& GameHudBuilder::BuildErrorMenu(SceneObject& root, const Hud
         &AddButton(normal, "ReturnToMenuButton", pictures.menuIcon, {80, -40}, 104.0F, pictures.disc);
     wiring.loadingPanel = &AddLoadingPanel(root, kit, wiring.loadingText);
     wiring.defaultAppearance = kit.Tuning().defaultAppearance;
+    wiring.playedGame = &playedGame;
     return root.AddComponent<ErrorMenuController>(std::move(wiring));
 }
 
 FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneObject& effectsRoot,
-                                                      const HudKit& kit, Engine::Camera& sceneCamera,
+                                                      const HudKit& kit,
+                                                      const General::LoadedGame& playedGame,
+                                                      Engine::Camera& sceneCamera,
                                                       Audio::GameAudioManager& gameAudioManager)
 {
     Engine::Canvas& canvas = MakeCanvas(root, kit, FINISH_MENU_SORTING_ORDER);
@@ -349,9 +362,9 @@ FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneOb
     starsArea.SetColor(CLEAR);
     starsArea.SetRaycastTarget(false);
     LevelFinishStarsController::Wiring starsWiring;
-    starsWiring.star1 = &AddStar(stars, "Star1", kit, effectsRoot, {-140, -14}, 112.0F);
-    starsWiring.star2 = &AddStar(stars, "Star2", kit, effectsRoot, {0, 8}, 144.0F);
-    starsWiring.star3 = &AddStar(stars, "Star3", kit, effectsRoot, {140, -14}, 112.0F);
+    starsWiring.star1 = &AddStar(stars, "Star1", kit, playedGame, effectsRoot, {-140, -14}, 112.0F);
+    starsWiring.star2 = &AddStar(stars, "Star2", kit, playedGame, effectsRoot, {0, 8}, 144.0F);
+    starsWiring.star3 = &AddStar(stars, "Star3", kit, playedGame, effectsRoot, {140, -14}, 112.0F);
     starsWiring.initDelay = kit.Tuning().finish.starsInitDelay;
     starsWiring.betweenStarDelay = kit.Tuning().finish.betweenStarDelay;
     wiring.starsControllerWin = &stars.AddComponent<LevelFinishStarsController>(starsWiring);
@@ -361,10 +374,10 @@ FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneOb
     tickArea.SetColor(CLEAR);
     tickArea.SetRaycastTarget(false);
     wiring.tickControllerWin = &tick.AddComponent<LevelFinishTickController>(
-        RewardSymbol(tick, kit, effectsRoot, pictures.tickOutline, pictures.tick,
+        RewardSymbol(tick, kit, playedGame, effectsRoot, pictures.tickOutline, pictures.tick,
                      kit.Tuning().finish.staticTickShowDelay),
         kit.Tuning().finish.tickInitDelay);
-    wiring.winDiamondsCounterController = &AddDiamondsCounter(win, kit, {0, -75});
+    wiring.winDiamondsCounterController = &AddDiamondsCounter(win, kit, playedGame, {0, -75});
     wiring.restartButtonWin =
         &AddButton(win, "RestartButton", pictures.restartIcon, {-80, -170}, 96.0F, pictures.disc);
     wiring.returnToMenuButtonWin =
@@ -373,7 +386,7 @@ FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneOb
     SceneObject& loss = AddPanel(root, "LossPanel", kit);
     wiring.lossPanel = &loss;
     wiring.lossText = &AddLabel(loss, "LossText", kit, labels.loss, TITLE_FONT_SIZE, {0, 120}, {460, 64});
-    wiring.lossDiamondsCounterController = &AddDiamondsCounter(loss, kit, {0, 20});
+    wiring.lossDiamondsCounterController = &AddDiamondsCounter(loss, kit, playedGame, {0, 20});
     wiring.restartButtonLoss =
         &AddButton(loss, "RestartButton", pictures.restartIcon, {-80, -100}, 96.0F, pictures.disc);
     wiring.returnToMenuButtonLoss =
@@ -393,6 +406,7 @@ FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneOb
 
     wiring.sceneCamera = &sceneCamera;
     wiring.gameAudioManager = &gameAudioManager;
+    wiring.playedGame = &playedGame;
     wiring.effectsCamera = &effectsCamera;
     return root.AddComponent<FinishMenuController>(wiring);
 }

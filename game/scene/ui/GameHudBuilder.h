@@ -24,6 +24,11 @@ namespace Korvale::Tavrine::Common::UI
 class HudKit;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
@@ -49,16 +54,21 @@ public:
     static constexpr const char* EFFECTS_CAMERA_NAME = "RewardEffectsCamera";
 
     static GameUIController& BuildGameUI(Engine::SceneObject& root, const Common::UI::HudKit& kit,
-                                         Engine::Camera& sceneCamera);
-    static GameMenuController& BuildGameMenu(Engine::SceneObject& root, const Common::UI::HudKit& kit);
-    static GameResumeUIController& BuildResumeUI(Engine::SceneObject& root, const Common::UI::HudKit& kit);
-    static ErrorMenuController& BuildErrorMenu(Engine::SceneObject& root, const Common::UI::HudKit& kit);
+                                         const General::LoadedGame& playedGame, Engine::Camera& sceneCamera);
+    static GameMenuController& BuildGameMenu(Engine::SceneObject& root, const Common::UI::HudKit& kit,
+                                             const General::LoadedGame& playedGame);
+    static GameResumeUIController& BuildResumeUI(Engine::SceneObject& root, const Common::UI::HudKit& kit,
+                                                 const General::LoadedGame& playedGame);
+    static ErrorMenuController& BuildErrorMenu(Engine::SceneObject& root, const Common::UI::HudKit& kit,
+                                               const General::LoadedGame& playedGame);
     // The finish screen, drawn by the scene camera on its interface plane. Its reward bursts are made
     // under `effectsRoot`, an object outside every canvas with no transform of its own, and drawn
     // over the screen by an effects camera made under the scene camera's object, which sees only
     // the depths around the bursts.
     static FinishMenuController& BuildFinishMenu(Engine::SceneObject& root, Engine::SceneObject& effectsRoot,
-                                                 const Common::UI::HudKit& kit, Engine::Camera& sceneCamera,
+                                                 const Common::UI::HudKit& kit,
+                                                 const General::LoadedGame& playedGame,
+                                                 Engine::Camera& sceneCamera,
                                                  Audio::GameAudioManager& gameAudioManager);
     // The burst of a star or tick: an AppearEffectController with its four particle systems.
     static Engine::SceneTemplate AppearEffectTemplate(const Common::UI::HudKit& kit);

@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
@@ -113,8 +113,7 @@ void GameResumeUIController::UpdateText()
 
 void GameResumeUIController::UpdateAppearance()
 {
-    const Level::LevelProgressDescription* levelProgress =
-        General::GameCharacteristic::LevelProgressDescription();
+    const Level::LevelProgressDescription* levelProgress = wiring.playedGame->LevelProgressDescription();
     if (levelProgress == nullptr || levelProgress->Level().levelSections.empty())
     {
         return;

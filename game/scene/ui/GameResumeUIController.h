@@ -20,6 +20,11 @@ namespace Korvale::Tavrine::Common::UI
 class IHudTexts;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
@@ -37,6 +42,8 @@ public:
         float duration = DEFAULT_DURATION;
         // Optional: a radially filled ring that empties with the countdown.
         Engine::Image* countdownRing = nullptr;
+        // The game being played.
+        const General::LoadedGame* playedGame = nullptr;
     };
 
     // The text and the texts must be given (argument-null failures naming them); a duration of at

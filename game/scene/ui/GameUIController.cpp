@@ -4,7 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widget.h"
-#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/level/LevelSection.h"
@@ -45,7 +45,7 @@ void GameUIController::SetProgressControllers(IGameProgressController* gameProgr
 
 void GameUIController::Initialize()
 {
-    levelProgress = General::GameCharacteristic::LevelProgressDescription();
+    levelProgress = wiring.playedGame->LevelProgressDescription();
     if (levelProgress == nullptr)
     {
         throw InvalidOperationException("Unable to initialize the game UI - no level is loaded.");

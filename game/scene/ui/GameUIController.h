@@ -24,6 +24,11 @@ namespace Korvale::Library::Scene::UI
 class ImageButtonController;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
@@ -47,6 +52,8 @@ public:
         // Optional: the progress bar and the section number.
         IGameProgressController* gameProgressController = nullptr;
         IProgressTextController* progressTextController = nullptr;
+        // The game being played.
+        const General::LoadedGame* playedGame = nullptr;
     };
 
     // The pause button, overlay, energy bar and camera must be given (argument-null failures naming

@@ -2,15 +2,14 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/resources/ResourceManager.h"
-#include "game/general/GameCharacteristic.h"
 #include "game/level/LevelDefinition.h"
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
-std::shared_ptr<const Engine::AudioClip> LevelEffectClip::Load(Engine::ResourceManager& resources, Kind kind)
+std::shared_ptr<const Engine::AudioClip> LevelEffectClip::Load(Engine::ResourceManager& resources,
+                                                               const Level::LevelDefinition* level, Kind kind)
 {
-    const auto& level = General::GameCharacteristic::LevelDefinition();
     if (!level || !level->audioConfig)
     {
         return nullptr;

@@ -12,6 +12,11 @@ class AudioClip;
 class ResourceManager;
 } // namespace Korvale::Engine
 
+namespace Korvale::Tavrine::Game::Level
+{
+struct LevelDefinition;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
@@ -25,9 +30,10 @@ public:
         RewardGain,
     };
 
-    // The clip the loaded level names in its audio configuration; none when no level is loaded, the
+    // The clip `level` names in its audio configuration; none when no level is loaded, the
     // level names none, or the clip cannot be read (the resources log why).
-    static std::shared_ptr<const Engine::AudioClip> Load(Engine::ResourceManager& resources, Kind kind);
+    static std::shared_ptr<const Engine::AudioClip> Load(Engine::ResourceManager& resources,
+                                                         const Level::LevelDefinition* level, Kind kind);
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::UI

@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/general/LoadedGame.h"
+#include "game/level/LevelDefinition.h"
 #include "game/scene/audio/GameAudioManager.h"
 #include "game/scene/ui/AppearEffectController.h"
 #include "game/scene/ui/LevelEffectClip.h"
@@ -58,7 +60,8 @@ void LevelFinishRewardController::Initialize(const Level::LevelSpecification::Ap
     sceneCamera = camera;
     gameAudioManager = audioManager;
     rewardGainClip =
-        LevelEffectClip::Load(Owner().OwningScene().Context().resources, LevelEffectClip::Kind::RewardGain);
+        LevelEffectClip::Load(Owner().OwningScene().Context().resources,
+                              wiring.playedGame->LevelDefinition().get(), LevelEffectClip::Kind::RewardGain);
     wiring.image->SetColor(appearance->rewardsColor);
     wiring.fullImage->SetColor(appearance->rewardsColor);
     wiring.image->Owner().SetActive(true);

@@ -24,6 +24,11 @@ namespace Korvale::Tavrine::Game::Scene::Audio
 class GameAudioManager;
 }
 
+namespace Korvale::Tavrine::Game::General
+{
+class LoadedGame;
+}
+
 namespace Korvale::Tavrine::Game::Scene::UI
 {
 
@@ -45,6 +50,8 @@ public:
         float effectDistanceFromCamera = 0.0F;
         // Seconds of game time from the burst to the full symbol.
         float staticShowDelay = 0.0F;
+        // The game being played.
+        const General::LoadedGame* playedGame = nullptr;
     };
 
     // Keeps the camera, the audio manager and the appearance; both symbols take the rewards colour,

@@ -5,6 +5,7 @@
 #include "game/general/GameOverRulesResolver.h"
 #include "game/general/GameRuleSet.h"
 #include "game/general/GameRuleSets.h"
+#include "game/general/LoadedGame.h"
 #include "game/general/PlayerStats.h"
 #include "game/general/PoweredRulesResolver.h"
 #include "game/general/PowerlessRulesResolver.h"
@@ -226,80 +227,93 @@ TEST(GameRuleSetTest, RefusesAMissingStrategyNamingIt)
 class GameCharacteristicTest : public testing::Test
 {
 protected:
-    void SetUp() override { GameCharacteristic::Clear(); }
-    void TearDown() override { GameCharacteristic::Clear(); }
-
     const Level::LevelInfo level{3, "5D3B8C9A-0F41-4B7E-9C55-2A6E1D7F3B10", "dunes", "basic"};
+    GameCharacteristic chosen;
 };
 
 TEST_F(GameCharacteristicTest, SetsUpTheGameAndThenItsLoadedLevel)
 {
-    EXPECT_FALSE(GameCharacteristic::IsGameSet());
-    GameCharacteristic::SetupGame(&level, GameDifficulty::Easy, GameMode::Sustained);
-    ASSERT_TRUE(GameCharacteristic::IsGameSet());
-    EXPECT_EQ(GameCharacteristic::LevelInfo()->Id(), level.Id());
-    EXPECT_EQ(GameCharacteristic::RuleSet(),
-              GameRuleSets::GetRuleSet(GameMode::Sustained, GameDifficulty::Easy));
-    EXPECT_EQ(GameCharacteristic::LevelProgressDescription(), nullptr);
+    EXPECT_FALSE(chosen.IsGameSet());
+    chosen.SetupGame(&level, GameDifficulty::Easy, GameMode::Sustained);
+    ASSERT_TRUE(chosen.IsGameSet());
+    EXPECT_EQ(chosen.LevelInfo()->Id(), level.Id());
+    EXPECT_EQ(chosen.RuleSet(), GameRuleSets::GetRuleSet(GameMode::Sustained, GameDifficulty::Easy));
 
-    GameCharacteristic::PlayerStats().UpdateEnergy(-0.5F);
-    GameCharacteristic::PlayerStats().DecrementEnergy();
-    EXPECT_FLOAT_EQ(GameCharacteristic::PlayerStats().Energy(), 0.2F)
-        << "spent under the game's energy rules";
+    LoadedGame played(chosen);
+    EXPECT_EQ(played.LevelProgressDescription(), nullptr);
+    EXPECT_EQ(played.LevelInfo(), chosen.LevelInfo()) << "the game played is the one chosen";
     const auto definition = Level::Testing::TwoSectionLevel();
-    GameCharacteristic::SetupLoaded(definition);
-    EXPECT_EQ(GameCharacteristic::LevelDefinition(), definition);
-    ASSERT_NE(GameCharacteristic::LevelProgressDescription(), nullptr);
-    EXPECT_TRUE(GameCharacteristic::LevelProgressDescription()->GetDynamicNoteData(0, 0, 0, true).powerData)
+    played.SetupLoaded(definition);
+    EXPECT_EQ(played.LevelDefinition(), definition);
+    ASSERT_NE(played.LevelProgressDescription(), nullptr);
+    EXPECT_TRUE(played.LevelProgressDescription()->GetDynamicNoteData(0, 0, 0, true).powerData)
         << "notes are set up by the game's power rules";
-    EXPECT_EQ(GameCharacteristic::PlayerStats().Energy(), 1.0F);
+    EXPECT_EQ(played.PlayerStats().Energy(), 1.0F);
+    played.PlayerStats().UpdateEnergy(-0.5F);
+    played.PlayerStats().DecrementEnergy();
+    EXPECT_FLOAT_EQ(played.PlayerStats().Energy(), 0.2F) << "spent under the game's energy rules";
 
-    GameCharacteristic::ClearLoaded();
-    EXPECT_EQ(GameCharacteristic::LevelDefinition(), nullptr);
-    EXPECT_EQ(GameCharacteristic::LevelProgressDescription(), nullptr);
-    EXPECT_TRUE(GameCharacteristic::IsGameSet());
+    played.ClearLoaded();
+    EXPECT_EQ(played.LevelDefinition(), nullptr);
+    EXPECT_EQ(played.LevelProgressDescription(), nullptr);
+    EXPECT_TRUE(chosen.IsGameSet());
 
-    GameCharacteristic::SetupGame(&level, GameDifficulty::Easy, GameMode::Perfect);
-    GameCharacteristic::PlayerStats().UpdateEnergy(-0.5F);
-    GameCharacteristic::Clear();
-    EXPECT_FALSE(GameCharacteristic::IsGameSet());
-    EXPECT_EQ(GameCharacteristic::RuleSet(), nullptr);
-    EXPECT_EQ(GameCharacteristic::Mode(), GameMode::Perfect) << "the mode is kept for the menu";
-    EXPECT_EQ(GameCharacteristic::Difficulty(), GameDifficulty::Easy);
-    EXPECT_FLOAT_EQ(GameCharacteristic::PlayerStats().Energy(), 0.5F);
+    chosen.SetupGame(&level, GameDifficulty::Easy, GameMode::Perfect);
+    chosen.Clear();
+    EXPECT_FALSE(chosen.IsGameSet());
+    EXPECT_EQ(chosen.RuleSet(), nullptr);
+    EXPECT_EQ(chosen.Mode(), GameMode::Perfect) << "the mode is kept for the menu";
+    EXPECT_EQ(chosen.Difficulty(), GameDifficulty::Easy);
+}
+
+TEST_F(GameCharacteristicTest, EachPlayedGameStartsAfresh)
+{
+    chosen.SetupGame(&level, GameDifficulty::Easy, GameMode::Sustained);
+    LoadedGame first(chosen);
+    first.SetupLoaded(Level::Testing::TwoSectionLevel());
+    first.PlayerStats().UpdateEnergy(-0.9F);
+    LoadedGame restarted(chosen);
+    EXPECT_EQ(restarted.LevelProgressDescription(), nullptr);
+    restarted.SetupLoaded(Level::Testing::TwoSectionLevel());
+    EXPECT_NE(restarted.LevelProgressDescription(), first.LevelProgressDescription());
+    EXPECT_EQ(restarted.PlayerStats().Energy(), 1.0F);
+    EXPECT_FLOAT_EQ(first.PlayerStats().Energy(), 0.1F) << "one game's energy is not another's";
 }
 
 TEST_F(GameCharacteristicTest, LoadingALevelNeedsAGame)
 {
+    LoadedGame played(chosen);
     try
     {
-        GameCharacteristic::SetupLoaded(Level::Testing::TwoSectionLevel());
+        played.SetupLoaded(Level::Testing::TwoSectionLevel());
         ADD_FAILURE() << "a level was loaded without a game";
     }
     catch (const InvalidOperationException& failure)
     {
         EXPECT_STREQ(failure.what(), "Unable to setup level definition - game not set.");
     }
+    EXPECT_THROW(played.PlayerStats().DecrementEnergy(), InvalidOperationException)
+        << "no energy rules before a level is loaded";
     try
     {
-        GameCharacteristic::SetupGame(nullptr, GameDifficulty::Easy, GameMode::Sustained);
+        chosen.SetupGame(nullptr, GameDifficulty::Easy, GameMode::Sustained);
         ADD_FAILURE() << "a game without a level was set up";
     }
     catch (const ArgumentNullException& failure)
     {
         EXPECT_EQ(failure.ParamName(), "levelInfo");
     }
-    GameCharacteristic::SetupGame(&level, GameDifficulty::Easy, GameMode::Sustained);
-    EXPECT_THROW(GameCharacteristic::SetupLoaded(nullptr), ArgumentNullException);
+    chosen.SetupGame(&level, GameDifficulty::Easy, GameMode::Sustained);
+    EXPECT_THROW(played.SetupLoaded(nullptr), ArgumentNullException);
 }
 
 TEST_F(GameCharacteristicTest, ADifficultyWithoutRuleSetIsRefusedAndKeepsTheGameChosenBefore)
 {
-    GameCharacteristic::SetupGame(&level, GameDifficulty::Easy, GameMode::NotSustained);
+    chosen.SetupGame(&level, GameDifficulty::Easy, GameMode::NotSustained);
     const Level::LevelInfo other{4, "0C6E2A55-7B1D-4E93-8F20-91D4B3A6C7E8", "reef", "basic"};
     try
     {
-        GameCharacteristic::SetupGame(&other, GameDifficulty::Hard, GameMode::BlindNotSustained);
+        chosen.SetupGame(&other, GameDifficulty::Hard, GameMode::BlindNotSustained);
         ADD_FAILURE() << "a game without a rule set was set up";
     }
     catch (const InvalidOperationException& failure)
@@ -307,10 +321,11 @@ TEST_F(GameCharacteristicTest, ADifficultyWithoutRuleSetIsRefusedAndKeepsTheGame
         EXPECT_STREQ(failure.what(),
                      "Unable to setup game - no rule set for mode BlindNotSustained and difficulty Hard.");
     }
-    EXPECT_EQ(GameCharacteristic::LevelInfo()->Id(), level.Id());
-    EXPECT_EQ(GameCharacteristic::Mode(), GameMode::NotSustained);
-    EXPECT_EQ(GameCharacteristic::Difficulty(), GameDifficulty::Easy);
-    EXPECT_NO_THROW(GameCharacteristic::SetupLoaded(Level::Testing::TwoSectionLevel()));
+    EXPECT_EQ(chosen.LevelInfo()->Id(), level.Id());
+    EXPECT_EQ(chosen.Mode(), GameMode::NotSustained);
+    EXPECT_EQ(chosen.Difficulty(), GameDifficulty::Easy);
+    LoadedGame played(chosen);
+    EXPECT_NO_THROW(played.SetupLoaded(Level::Testing::TwoSectionLevel()));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ TEST(CameraControllerTest, ThePulseMovesTheCameraTowardsThePlanetAndBack)
     GameSceneRig rig;
     ASSERT_TRUE(rig.RunUntilState(GameController::State::Running, 1.0));
     auto& camera = rig.Find<Camera::CameraController>();
-    const auto& section = *General::GameCharacteristic::LevelDefinition()->levelSections.front();
+    const auto& section = *rig.PlayedGame().LevelDefinition()->levelSections.front();
     const float defaultZ = camera.CameraDefaultPos().z;
     EXPECT_FLOAT_EQ(camera.CalculateCameraZ(0.25F, section), camera.CalculateCameraZ(0.75F, section));
     EXPECT_NEAR(camera.CalculateCameraZ(0.5F, section) - defaultZ, section.pulseConfig.cameraZPulse, 1e-5F);

@@ -1,6 +1,7 @@
 #include "game/scene/game/GameAnalyticsReporter.h"
 
 #include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelInfo.h"
 #include "game/scene/game/GameSceneRig.h"
 #include "library/analytics/ISocialSdkManager.h"
@@ -26,16 +27,16 @@ public:
 class GameAnalyticsReporterTest : public ::testing::Test
 {
 protected:
-    ~GameAnalyticsReporterTest() override { General::GameCharacteristic::Clear(); }
-
-    static void Choose(const Level::LevelInfo& level, General::GameMode mode)
+    void Choose(const Level::LevelInfo& level, General::GameMode mode)
     {
-        General::GameCharacteristic::SetupGame(&level, General::GameDifficulty::Easy, mode);
+        chosen.SetupGame(&level, General::GameDifficulty::Easy, mode);
     }
 
     RecordingTracker tracker;
     RecordingSocial social;
-    GameAnalyticsReporter reporter{&tracker, nullptr, &social};
+    General::GameCharacteristic chosen;
+    General::LoadedGame played{chosen};
+    GameAnalyticsReporter reporter{played, &tracker, nullptr, &social};
 };
 
 TEST_F(GameAnalyticsReporterTest, AnEndWithoutACurrentPartReportsNoPartAndEachResultItsOwnEvent)

@@ -42,7 +42,7 @@ TEST_P(GameModesTest, AutoplayWinsTheLevelAndShowsTheFinishMenu)
     EXPECT_EQ(rig.Controller().GetState(), State::Win) << rig.Controller().FailureMessage();
     EXPECT_TRUE(rig.Screens().winShown);
     EXPECT_FALSE(rig.Screens().gameUIShown);
-    const auto* timeline = General::GameCharacteristic::LevelProgressDescription();
+    const auto* timeline = rig.Timeline();
     EXPECT_EQ(timeline->ShortNotesFailedCount(), 0);
     EXPECT_EQ(timeline->LongNoteBarsFailedCount(), 0);
     EXPECT_GT(rig.Autoplay()->TouchesCount(), 10);
@@ -68,7 +68,7 @@ TEST(GameControllerTest, WithoutInputPerfectLosesAtTheFirstNoteAndSustainedNever
     GameSceneRig unplayed(sustained);
     unplayed.RunFrames(60 * 40);
     EXPECT_EQ(unplayed.Controller().GetState(), State::Running);
-    EXPECT_GT(General::GameCharacteristic::LevelProgressDescription()->ShortNotesFailedCount(), 0);
+    EXPECT_GT(unplayed.Timeline()->ShortNotesFailedCount(), 0);
 }
 
 TEST(GameControllerTest, StarsAreEvaluatedBeforeTheFinishMenuShowsThem)
@@ -77,7 +77,7 @@ TEST(GameControllerTest, StarsAreEvaluatedBeforeTheFinishMenuShowsThem)
     int starsShown = -1;
     rig.Screens().onShowWin = [&]
     {
-        starsShown = General::GameCharacteristic::LevelProgressDescription()->StarsCount();
+        starsShown = rig.Timeline()->StarsCount();
     };
     ASSERT_TRUE(rig.RunUntilState(State::Win, 90.0)) << rig.Controller().FailureMessage();
     EXPECT_EQ(starsShown, 3);
@@ -96,12 +96,11 @@ TEST(GameControllerTest, PauseStopsTheAudioClockAndGameTimeAndResumesThroughTheC
     rig.RunFrame();
     const double audioClock = context.audio.ClockTime();
     const double gameTime = context.clock.GameTime();
-    const float progress =
-        General::GameCharacteristic::LevelProgressDescription()->CurrentPart()->timeProgress;
+    const float progress = rig.Timeline()->CurrentPart()->timeProgress;
     rig.RunFrames(90);
     EXPECT_EQ(context.audio.ClockTime(), audioClock);
     EXPECT_EQ(context.clock.GameTime(), gameTime);
-    EXPECT_EQ(General::GameCharacteristic::LevelProgressDescription()->CurrentPart()->timeProgress, progress);
+    EXPECT_EQ(rig.Timeline()->CurrentPart()->timeProgress, progress);
 
     rig.Controller().HandleResumeClick();
     ASSERT_EQ(rig.Controller().GetState(), State::Countdown);
@@ -172,12 +171,11 @@ TEST(GameControllerTest, AFailureDuringAFrameLeavesTheGameInErrorWithTheAudioSto
     EXPECT_TRUE(rig.Screens().errorMenuShown);
     EXPECT_TRUE(rig.Headless().Log().Contains(GameController::UPDATE_EXCEPTION_MESSAGE));
     const std::size_t events = rig.Tracker().events.size();
-    const float progress =
-        General::GameCharacteristic::LevelProgressDescription()->CurrentPart()->timeProgress;
+    const float progress = rig.Timeline()->CurrentPart()->timeProgress;
     rig.RunFrames(60);
     EXPECT_FALSE(AnySubPlaying(rig));
     EXPECT_EQ(rig.Tracker().events.size(), events);
-    EXPECT_EQ(General::GameCharacteristic::LevelProgressDescription()->CurrentPart()->timeProgress, progress);
+    EXPECT_EQ(rig.Timeline()->CurrentPart()->timeProgress, progress);
     EXPECT_EQ(rig.Controller().GetState(), State::Error);
 }
 
@@ -223,12 +221,12 @@ TEST(GameControllerTest, RestartFromThePauseMenuStartsTheLevelAgainInANewScene)
     rig.Controller().HandlePauseClick();
     rig.Controller().HandleRestartClick();
     EXPECT_EQ(rig.Controller().GetState(), State::Ending);
-    EXPECT_EQ(General::GameCharacteristic::LevelProgressDescription(), nullptr);
+    EXPECT_EQ(rig.Timeline(), nullptr);
     rig.RunFrames(3);
     auto* restarted = rig.Headless().Scenes().ActiveScene()->FindComponent<GameController>(true);
     ASSERT_NE(restarted, nullptr);
     EXPECT_EQ(restarted->GetState(), State::Running) << restarted->FailureMessage();
-    const auto* timeline = General::GameCharacteristic::LevelProgressDescription();
+    const auto* timeline = rig.Timeline();
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->CurrentPart()->characteristic, Level::PartCharacteristic::Pre(0));
     EXPECT_LT(timeline->CurrentPart()->timeProgress, 0.5F);

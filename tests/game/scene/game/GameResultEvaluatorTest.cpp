@@ -2,6 +2,7 @@
 
 #include "engine/host/EngineHost.h"
 #include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelAssetLoader.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelInfo.h"
@@ -32,7 +33,6 @@ class GameResultEvaluatorTest : public ::testing::TestWithParam<StarsCase>
 {
 protected:
     GameResultEvaluatorTest() { Level::LevelAssetLoader::RegisterAssetTypes(engine.Context().resources); }
-    ~GameResultEvaluatorTest() override { GameCharacteristic::Clear(); }
 
     void Load(const Level::LevelInfo& level, GameMode mode)
     {
@@ -40,19 +40,21 @@ protected:
         auto definition = std::make_shared<Level::LevelDefinition>(*Level::LevelLoader::LoadLevel(
             engine.Context().resources, &fixture, General::GameDifficulty::Easy));
         definition->evaluationConfig = Level::LevelDefinition::EvaluationConfig{1.0F, 0.5F, 4.0F, 2.0F};
-        GameCharacteristic::SetupGame(&level, General::GameDifficulty::Easy, mode);
-        GameCharacteristic::SetupLoaded(std::move(definition));
+        chosen.SetupGame(&level, General::GameDifficulty::Easy, mode);
+        played.SetupLoaded(std::move(definition));
     }
 
-    static void Fail(int shortNotes, int longNoteBars)
+    void Fail(int shortNotes, int longNoteBars)
     {
-        GameCharacteristic::LevelProgressDescription()->SetShortNotesFailedCount(shortNotes);
-        GameCharacteristic::LevelProgressDescription()->SetLongNoteBarsFailedCount(longNoteBars);
+        played.LevelProgressDescription()->SetShortNotesFailedCount(shortNotes);
+        played.LevelProgressDescription()->SetLongNoteBarsFailedCount(longNoteBars);
     }
 
     Korvale::Testing::HeadlessEngine engine{std::filesystem::path(TAVRINE_TEST_FIXTURES_DIR) / "planet"};
     Level::LevelInfo level{1, "orbit", "orbit", "planet"};
-    GameResultEvaluator evaluator;
+    GameCharacteristic chosen;
+    General::LoadedGame played{chosen};
+    GameResultEvaluator evaluator{played};
 };
 
 TEST_P(GameResultEvaluatorTest, WeighedFailuresWithinEachLimitEarnItsStars)
@@ -60,7 +62,7 @@ TEST_P(GameResultEvaluatorTest, WeighedFailuresWithinEachLimitEarnItsStars)
     Load(level, GameMode::Sustained);
     Fail(GetParam().shortNotesFailed, GetParam().longNoteBarsFailed);
     evaluator.Evaluate();
-    EXPECT_EQ(GameCharacteristic::LevelProgressDescription()->StarsCount(), GetParam().stars);
+    EXPECT_EQ(played.LevelProgressDescription()->StarsCount(), GetParam().stars);
 }
 
 INSTANTIATE_TEST_SUITE_P(FailCosts, GameResultEvaluatorTest,
@@ -74,12 +76,12 @@ TEST_F(GameResultEvaluatorTest, OnlySustainedModeOutsideTheTutorialEarnsStars)
     {
         Load(level, mode);
         evaluator.Evaluate();
-        EXPECT_EQ(GameCharacteristic::LevelProgressDescription()->StarsCount(), 0);
+        EXPECT_EQ(played.LevelProgressDescription()->StarsCount(), 0);
     }
     const Level::LevelInfo tutorial(0, "intro", "orbit", "planet", Level::LevelInfo::LevelType::Tutorial);
     Load(tutorial, GameMode::Sustained);
     evaluator.Evaluate();
-    EXPECT_EQ(GameCharacteristic::LevelProgressDescription()->StarsCount(), 0);
+    EXPECT_EQ(played.LevelProgressDescription()->StarsCount(), 0);
 }
 
 } // namespace

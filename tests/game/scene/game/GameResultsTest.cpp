@@ -65,8 +65,8 @@ TEST(GameResultsTest, ASustainedWinStoresTheBestStarsAndUnlocksTheLevelsTheyOpen
     rig.Autoplay()->SetMissRule(MissThreeShortNotes);
     ASSERT_TRUE(rig.RunUntil([&] { return rig.ActiveController().GetState() == State::Win; }, 120.0))
         << rig.ActiveController().FailureMessage();
-    EXPECT_GT(General::GameCharacteristic::LevelProgressDescription()->ShortNotesFailedCount(), 0);
-    EXPECT_LT(General::GameCharacteristic::LevelProgressDescription()->StarsCount(), 3);
+    EXPECT_GT(rig.Timeline()->ShortNotesFailedCount(), 0);
+    EXPECT_LT(rig.Timeline()->StarsCount(), 3);
     EXPECT_EQ(Record(rig, "orbit").StarsCount(), 3);
     EXPECT_EQ(Record(rig, "orbit").FinishedCount(), 2);
     EXPECT_EQ(Record(rig, "orbit").StartedCount(), 2);
@@ -76,7 +76,7 @@ TEST(GameResultsTest, OnlySustainedEarnsStarsAndAHarderModeEarnsItsBadgeOnce)
 {
     GameSceneRig rig(Options(GameMode::Perfect));
     ASSERT_TRUE(rig.RunUntilState(State::Win, 90.0)) << rig.Controller().FailureMessage();
-    EXPECT_EQ(General::GameCharacteristic::LevelProgressDescription()->StarsCount(), 0);
+    EXPECT_EQ(rig.Timeline()->StarsCount(), 0);
     const LevelPersistentInfo& info = Record(rig, "orbit");
     EXPECT_TRUE(info.PerfectFinished());
     EXPECT_FALSE(info.NotSustainedFinished());
@@ -87,21 +87,21 @@ TEST(GameResultsTest, OnlySustainedEarnsStarsAndAHarderModeEarnsItsBadgeOnce)
 
     // The badge of the game's mode is earned once, each mode its own; Sustained has none.
     LevelPersistentInfo again = info;
-    EXPECT_FALSE(GameResultHandler::UpdateBadges(again));
+    const GameResultHandler& handler = rig.Find<GameResultHandler>();
+    General::GameCharacteristic& chosen = rig.Services().GameCharacteristic();
+    EXPECT_FALSE(handler.UpdateBadges(again));
     for (const GameMode mode : {GameMode::NotSustained, GameMode::BlindNotSustained})
     {
-        General::GameCharacteristic::SetupGame(General::GameCharacteristic::LevelInfo(),
-                                               General::GameDifficulty::Easy, mode);
+        chosen.SetupGame(chosen.LevelInfo(), General::GameDifficulty::Easy, mode);
         LevelPersistentInfo record;
-        EXPECT_TRUE(GameResultHandler::UpdateBadges(record));
-        EXPECT_FALSE(GameResultHandler::UpdateBadges(record));
+        EXPECT_TRUE(handler.UpdateBadges(record));
+        EXPECT_FALSE(handler.UpdateBadges(record));
         EXPECT_EQ(record.NotSustainedFinished(), mode == GameMode::NotSustained);
         EXPECT_EQ(record.BlindNotSustainedFinished(), mode == GameMode::BlindNotSustained);
     }
-    General::GameCharacteristic::SetupGame(General::GameCharacteristic::LevelInfo(),
-                                           General::GameDifficulty::Easy, GameMode::Sustained);
+    chosen.SetupGame(chosen.LevelInfo(), General::GameDifficulty::Easy, GameMode::Sustained);
     LevelPersistentInfo record;
-    EXPECT_THROW(GameResultHandler::UpdateBadges(record), Library::Utils::InvalidOperationException);
+    EXPECT_THROW(handler.UpdateBadges(record), Library::Utils::InvalidOperationException);
 }
 
 // The game does not emit diamonds yet: the test collects them into the timeline as the emitter will.
@@ -112,7 +112,7 @@ TEST(GameResultsTest, ALossStoresTheCollectedDiamondsAndUnlocksWhatTheyOpen)
     EXPECT_TRUE(Record(rig, "gated").Locked());
     for (int diamond = 0; diamond < 5; ++diamond)
     {
-        General::GameCharacteristic::LevelProgressDescription()->AddDiamond();
+        rig.Timeline()->AddDiamond();
     }
     ASSERT_TRUE(rig.RunUntilState(State::Loss, 30.0)) << rig.Controller().FailureMessage();
     EXPECT_EQ(Record(rig, "orbit").DiamondsCount(), 5);
@@ -184,7 +184,7 @@ TEST(GameResultsTest, LeavingFromThePauseMenuIsACancelThatStoresTheDiamonds)
     GameSceneRig rig;
     ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
     rig.RunFrames(120);
-    General::GameCharacteristic::LevelProgressDescription()->AddDiamond();
+    rig.Timeline()->AddDiamond();
     rig.Controller().HandlePauseClick();
     rig.Controller().HandleReturnToMenuClick();
     const auto cancels = rig.Tracker().Named("level_cancel");
@@ -204,7 +204,7 @@ TEST(GameResultsTest, GameStatsAreSentOnceAfterSevenSecondsOfVersePlay)
     const bool won = rig.RunUntil(
         [&]
         {
-            const auto* part = General::GameCharacteristic::LevelProgressDescription()->CurrentPart();
+            const auto* part = rig.Timeline()->CurrentPart();
             const bool inVerse =
                 part != nullptr && part->type == Level::ActivePartDescription::PartType::Verse;
             verseTime = inVerse ? verseTime + rig.Headless().Context().clock.DeltaTime() : 0.0;
@@ -229,9 +229,9 @@ TEST(GameResultsTest, GameStatsAreSentOnceAfterSevenSecondsOfVersePlay)
 TEST(GameResultsTest, PausingBeforeTheSeventhSampleDropsTheSamples)
 {
     GameSceneRig rig;
-    const auto inVerse = []
+    const auto inVerse = [&rig]
     {
-        const auto* timeline = General::GameCharacteristic::LevelProgressDescription();
+        const auto* timeline = rig.Timeline();
         const auto* part = timeline != nullptr ? timeline->CurrentPart() : nullptr;
         return part != nullptr && part->type == Level::ActivePartDescription::PartType::Verse;
     };

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControls.h"
 #include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelRegistry.h"
 #include "game/level/LevelSpecification.h"
@@ -208,7 +209,7 @@ public:
     {
         if (options.setUpGame)
         {
-            General::GameCharacteristic::SetupGame(&levels[0], General::GameDifficulty::Easy, options.mode);
+            services.GameCharacteristic().SetupGame(&levels[0], General::GameDifficulty::Easy, options.mode);
         }
         Scene::GameSceneBuilder::Options builderOptions;
         builderOptions.services = &services;
@@ -232,7 +233,6 @@ public:
         controller = scene->FindComponent<GameController>(true);
     }
 
-    ~GameSceneRig() { General::GameCharacteristic::Clear(); }
     GameSceneRig(const GameSceneRig&) = delete;
     GameSceneRig& operator=(const GameSceneRig&) = delete;
 
@@ -249,6 +249,10 @@ public:
         return *engine.Scenes().ActiveScene()->FindComponent<GameController>(true);
     }
     template <class T> T& Find() { return *scene->FindComponent<T>(true); }
+    // The game the scene open now plays; its timeline is none before the level is loaded and after it
+    // has ended.
+    const General::LoadedGame& PlayedGame() { return ActiveController().PlayedGame(); }
+    Level::LevelProgressDescription* Timeline() { return PlayedGame().LevelProgressDescription(); }
 
     void RunFrame() { engine.RunFrame(); }
     void RunFrames(int count) { engine.RunFrames(count); }

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControlHandler.h"
 #include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/general/PlayerStats.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelAssetLoader.h"
@@ -128,7 +129,7 @@ public:
 class FakeCrust final : public IPlanetCrustController
 {
 public:
-    void Initialize() override { initialized = true; }
+    void Initialize(const General::LoadedGame&) override { initialized = true; }
     void HandleActiveSectionChanged(int, int newSectionIndex, const Level::LevelSection* section) override
     {
         sections.push_back(newSectionIndex);
@@ -202,7 +203,8 @@ public:
     {
         Level::LevelAssetLoader::RegisterAssetTypes(engine.Context().resources);
         levelInfo.emplace(1, "orbit", "orbit", "planet", options.levelType);
-        General::GameCharacteristic::SetupGame(&*levelInfo, General::GameDifficulty::Easy, options.mode);
+        chosen.SetupGame(&*levelInfo, General::GameDifficulty::Easy, options.mode);
+        playedGame = &scene.CreateObject("Played Game").AddComponent<General::LoadedGame>(chosen);
         const Level::LevelAssetLoader loader(engine.Context().resources);
         auto level = loader.LoadDefinition(ORBIT_LEVEL);
         if (level == nullptr)
@@ -210,11 +212,10 @@ public:
             throw std::runtime_error("The fixture level is missing.");
         }
         level->Validate();
-        General::GameCharacteristic::SetupLoaded(level);
+        playedGame->SetupLoaded(level);
         Build();
     }
 
-    ~PlanetRig() override { General::GameCharacteristic::Clear(); }
     PlanetRig(const PlanetRig&) = delete;
     PlanetRig& operator=(const PlanetRig&) = delete;
 
@@ -260,11 +261,8 @@ public:
     void SetRunning(bool isRunning) { running = isRunning; }
 
     PlanetController& Planet() { return *planet; }
-    Level::LevelProgressDescription& Timeline()
-    {
-        return *General::GameCharacteristic::LevelProgressDescription();
-    }
-    General::PlayerStats& Stats() { return General::GameCharacteristic::PlayerStats(); }
+    Level::LevelProgressDescription& Timeline() { return *playedGame->LevelProgressDescription(); }
+    General::PlayerStats& Stats() { return playedGame->PlayerStats(); }
     Audio::EngineGameAudioManager& AudioManager() { return *audioManager; }
     Korvale::Testing::HeadlessEngine& Headless() { return engine; }
     Engine::Scene& GetScene() { return scene; }
@@ -366,6 +364,7 @@ private:
         wiring.sceneCamera = camera;
         wiring.trailsParent = &trails;
         wiring.analyticsTracker = &analytics;
+        wiring.playedGame = playedGame;
         planet = &PlanetTemplates::Build(scene.CreateObject("Planet"), options.settings, wiring);
         planet->Finished().Subscribe(
             [this](bool won)
@@ -461,12 +460,14 @@ private:
     }
 
     RigOptions options;
+    General::GameCharacteristic chosen;
     Library::Logging::DisabledLogger logger;
     Common::Stats::StatsCollector stats;
     Korvale::Testing::TemporaryDirectory content;
     Korvale::Testing::HeadlessEngine engine;
     Engine::Scene& scene;
     std::optional<Level::LevelInfo> levelInfo;
+    General::LoadedGame* playedGame = nullptr;
     Engine::Camera* camera = nullptr;
     Audio::EngineGameAudioManager* audioManager = nullptr;
     Audio::GameAudioLoadManager* loadManager = nullptr;

@@ -10,8 +10,6 @@ namespace Korvale::Tavrine::Game::Scene::UI
 namespace
 {
 
-using General::GameCharacteristic;
-
 // An energy bar of its own that covers twice the distance to the energy a second, and at least 0.1.
 struct EnergyBar
 {
@@ -21,7 +19,7 @@ struct EnergyBar
         , fill(object.CreateChild("Fill").AddComponent<Engine::Image>())
         , frame(object.CreateChild("Frame").AddComponent<Engine::Image>())
         , controller(object.AddComponent<EnergyController>(
-              EnergyController::Wiring{&fill, &frame, fillSpeed, fillMinSpeed}))
+              EnergyController::Wiring{&fill, &frame, fillSpeed, fillMinSpeed, &scene.playedGame}))
     {
         controller.Initialize();
     }
@@ -31,7 +29,7 @@ struct EnergyBar
     {
         std::vector<float> steps;
         for (int frame = 0;
-             frame < 1000 && controller.FillAmount() != GameCharacteristic::PlayerStats().Energy(); ++frame)
+             frame < 1000 && controller.FillAmount() != scene.playedGame.PlayerStats().Energy(); ++frame)
         {
             const float before = controller.FillAmount();
             scene.RunFrame();
@@ -41,8 +39,8 @@ struct EnergyBar
         return steps;
     }
 
-    Testing::GameSetup game;
     Testing::HudScene scene;
+    Testing::GameSetup game{scene};
     Engine::SceneObject& object;
     Engine::Image& background;
     Engine::Image& fill;
@@ -62,7 +60,7 @@ TEST(EnergyControllerTest, FallingEnergyIsFollowedFastFirstThenSlowerButNeverBel
 {
     EnergyBar bar;
     bar.StepsToEnergy();
-    GameCharacteristic::PlayerStats().UpdateEnergy(-0.5F);
+    bar.scene.playedGame.PlayerStats().UpdateEnergy(-0.5F);
     const float frameTime = static_cast<float>(Korvale::Testing::HeadlessEngine::FRAME_TIME);
 
     const std::vector<float> steps = bar.StepsToEnergy();

@@ -75,7 +75,7 @@ public:
 struct ErrorScreen
 {
     ErrorScreen()
-        : menu(GameHudBuilder::BuildErrorMenu(scene.CreateObject("ErrorMenu"), scene.kit))
+        : menu(GameHudBuilder::BuildErrorMenu(scene.CreateObject("ErrorMenu"), scene.kit, scene.playedGame))
     {
     }
 
@@ -93,7 +93,7 @@ struct ErrorScreen
 TEST(ErrorMenuControllerTest, AFailureBeforeAnyLevelWasResolvedShowsTheMenuInItsDefaultAppearance)
 {
     ErrorScreen error;
-    ASSERT_EQ(General::GameCharacteristic::LevelInfo(), nullptr);
+    ASSERT_EQ(error.scene.playedGame.LevelInfo(), nullptr);
 
     EXPECT_NO_THROW(
         error.menu.InitializeForCurrentLevel(&error.registry, error.scene.kit.ReferenceUiMaterial().get()));
@@ -113,8 +113,8 @@ TEST(ErrorMenuControllerTest, FallsBackWhenTheLevelsAppearanceCannotBeHad)
 {
     const auto fallsBack = [](const std::function<void(ErrorScreen&)>& breakIt)
     {
-        Testing::GameSetup game;
         ErrorScreen error;
+        Testing::GameSetup game(error.scene);
         breakIt(error);
         error.menu.InitializeForCurrentLevel(&error.registry, error.scene.kit.ReferenceUiMaterial().get());
         return error.menu.UsesDefaultAppearance() &&
@@ -125,16 +125,16 @@ TEST(ErrorMenuControllerTest, FallsBackWhenTheLevelsAppearanceCannotBeHad)
     EXPECT_TRUE(
         fallsBack([](ErrorScreen& error) { error.registry.info = LevelInfo(4, "other", "other", "basic"); }));
 
-    Testing::GameSetup game;
     ErrorScreen error;
+    Testing::GameSetup game(error.scene);
     error.menu.InitializeForCurrentLevel(nullptr, error.scene.kit.ReferenceUiMaterial().get());
     EXPECT_TRUE(error.menu.UsesDefaultAppearance());
 }
 
 TEST(ErrorMenuControllerTest, WearsTheAppearanceOfTheLevelBeingPlayed)
 {
-    Testing::GameSetup game;
     ErrorScreen error;
+    Testing::GameSetup game(error.scene);
     error.menu.InitializeForCurrentLevel(&error.registry, error.scene.kit.ReferenceUiMaterial().get());
     const auto appearance = Testing::LevelAppearance();
     EXPECT_FALSE(error.menu.UsesDefaultAppearance());

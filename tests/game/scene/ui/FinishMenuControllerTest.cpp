@@ -31,9 +31,9 @@ struct FinishScreen
 {
     explicit FinishScreen(LevelInfo::LevelType type = LevelInfo::LevelType::Normal,
                           GameMode mode = GameMode::Sustained)
-        : game(type, mode)
+        : game(scene, type, mode)
         , menu(GameHudBuilder::BuildFinishMenu(scene.CreateObject("FinishMenu"), scene.effectsRoot, scene.kit,
-                                               scene.camera, scene.audio))
+                                               scene.playedGame, scene.camera, scene.audio))
     {
         menu.Initialize(&appearance, scene.UiMaterial(appearance));
     }
@@ -64,8 +64,8 @@ struct FinishScreen
                 menu.Parts().starsControllerWin->Owner().Child(2).GetComponent<LevelFinishStarController>()};
     }
 
-    Testing::GameSetup game;
     Testing::HudScene scene;
+    Testing::GameSetup game{scene};
     Level::LevelSpecification::AppearanceConfig appearance = Testing::LevelAppearance();
     FinishMenuController& menu;
     std::shared_ptr<const Engine::AudioClip> win = scene.Clip(Testing::WIN_CLIP);

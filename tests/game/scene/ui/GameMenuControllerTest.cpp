@@ -24,8 +24,8 @@ using Level::LevelSpecification;
 struct PauseMenu
 {
     explicit PauseMenu(LevelInfo::LevelType type = LevelInfo::LevelType::Normal, bool debugStats = false)
-        : game(type)
-        , menu(GameHudBuilder::BuildGameMenu(scene.CreateObject("GameMenu"), scene.kit))
+        : game(scene, type)
+        , menu(GameHudBuilder::BuildGameMenu(scene.CreateObject("GameMenu"), scene.kit, scene.playedGame))
         , material(scene.UiMaterial(appearance))
     {
         menu.Initialize(&appearance, material, debugStats);
@@ -34,8 +34,8 @@ struct PauseMenu
     Engine::SceneObject& Counter() { return menu.Parts().diamondsCounterController->Owner(); }
     std::string CountText() { return Counter().GetComponentInChildren<Engine::Text>(true)->GetText(); }
 
-    Testing::GameSetup game;
     Testing::HudScene scene;
+    Testing::GameSetup game{scene};
     LevelSpecification::AppearanceConfig appearance = Testing::LevelAppearance();
     GameMenuController& menu;
     std::shared_ptr<Engine::Material> material;

@@ -15,7 +15,8 @@ namespace
 struct Countdown
 {
     Countdown()
-        : countdown(GameHudBuilder::BuildResumeUI(scene.CreateObject("Countdown"), scene.kit))
+        : countdown(
+              GameHudBuilder::BuildResumeUI(scene.CreateObject("Countdown"), scene.kit, scene.playedGame))
     {
         countdown.Initialize();
         countdown.Hide();
@@ -39,8 +40,8 @@ struct Countdown
         }
     }
 
-    Testing::GameSetup game;
     Testing::HudScene scene;
+    Testing::GameSetup game{scene};
     GameResumeUIController& countdown;
     std::vector<std::string> shown;
     std::vector<double> finishedAt;

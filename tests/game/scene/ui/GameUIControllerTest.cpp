@@ -42,7 +42,8 @@ struct Hud
 {
     explicit Hud(float overlayDuration = 1.0F)
         : scene(Tuning(overlayDuration))
-        , controller(GameHudBuilder::BuildGameUI(scene.CreateObject("GameUI"), scene.kit, scene.camera))
+        , controller(GameHudBuilder::BuildGameUI(scene.CreateObject("GameUI"), scene.kit, scene.playedGame,
+                                                 scene.camera))
     {
         controller.SetProgressControllers(&progress, &progress);
         controller.Initialize();
@@ -61,8 +62,8 @@ struct Hud
         controller.PerformUpdate(isRunning);
     }
 
-    Testing::GameSetup game;
     Testing::HudScene scene;
+    Testing::GameSetup game{scene};
     RecordingProgress progress;
     GameUIController& controller;
 };
@@ -144,7 +145,7 @@ TEST(GameUIControllerTest, NeedsALoadedLevel)
 {
     Testing::HudScene scene;
     GameUIController& controller =
-        GameHudBuilder::BuildGameUI(scene.CreateObject("GameUI"), scene.kit, scene.camera);
+        GameHudBuilder::BuildGameUI(scene.CreateObject("GameUI"), scene.kit, scene.playedGame, scene.camera);
     EXPECT_THROW(controller.Initialize(), Library::Utils::InvalidOperationException);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Widget.h"
 #include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/general/PlayerStats.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelInfo.h"
@@ -170,43 +171,13 @@ inline std::shared_ptr<const Level::LevelDefinition> HudLevel(int sectionsCount)
     return level;
 }
 
-// The game of one test, forgotten again when the test ends.
-class GameSetup
-{
-public:
-    explicit GameSetup(Level::LevelInfo::LevelType type = Level::LevelInfo::LevelType::Normal,
-                       General::GameMode mode = General::GameMode::Sustained, int sectionsCount = 2)
-        : info(3, "hud-level", "hudlevel", "basic", type)
-    {
-        General::GameCharacteristic::SetupGame(&info, General::GameDifficulty::Easy, mode);
-        General::GameCharacteristic::SetupLoaded(HudLevel(sectionsCount));
-    }
-    ~GameSetup() { General::GameCharacteristic::Clear(); }
-    GameSetup(const GameSetup&) = delete;
-    GameSetup& operator=(const GameSetup&) = delete;
-
-    Level::LevelProgressDescription& Progress()
-    {
-        return *General::GameCharacteristic::LevelProgressDescription();
-    }
-    // The first part of the level becomes current: section 0 becomes active.
-    void StartLevel(float preDuration = 2.0F)
-    {
-        Level::ActivePartDescription* part = Progress().AddNextPart();
-        part->duration = preDuration;
-        Progress().InitializeCurrentPartToFirst();
-    }
-
-    Level::LevelInfo info;
-};
-
-// A headless scene with a camera at the origin looking along +Z, the event system, and the kit.
 class HudScene
 {
 public:
     explicit HudScene(Common::UI::GameHudTuning tuning = ShippedTuning())
         : engine(content.Path())
         , scene(engine.OpenScene("HudTest", [](Engine::Scene&) {}))
+        , playedGame(scene.CreateObject("Played Game").AddComponent<General::LoadedGame>(chosen))
         , font(Engine::Font::Decode(ReadContentFile("fonts/DejaVuSans.ttf")))
         , kit(std::move(tuning), font, texts)
         , camera(scene.CreateObject("Main Camera").AddComponent<Engine::Camera>())
@@ -274,9 +245,12 @@ public:
         RunFrame();
     }
 
+    // The game the screens show: none until a GameSetup chooses and loads one.
+    General::GameCharacteristic chosen;
     Korvale::Testing::TemporaryDirectory content;
     Korvale::Testing::HeadlessEngine engine;
     Engine::Scene& scene;
+    General::LoadedGame& playedGame;
     KeyTexts texts;
     std::shared_ptr<const Engine::Font> font;
     Common::UI::HudKit kit;
@@ -293,5 +267,36 @@ private:
         Korvale::Testing::WriteMonoWav(content.Path() / (path + ".wav"), samples, 48000);
     }
 };
+
+// The game of one test, chosen and loaded in its screens' scene.
+class GameSetup
+{
+public:
+    explicit GameSetup(HudScene& scene,
+                       Level::LevelInfo::LevelType type = Level::LevelInfo::LevelType::Normal,
+                       General::GameMode mode = General::GameMode::Sustained, int sectionsCount = 2)
+        : info(3, "hud-level", "hudlevel", "basic", type)
+        , playedGame(scene.playedGame)
+    {
+        scene.chosen.SetupGame(&info, General::GameDifficulty::Easy, mode);
+        playedGame.SetupLoaded(HudLevel(sectionsCount));
+    }
+    GameSetup(const GameSetup&) = delete;
+    GameSetup& operator=(const GameSetup&) = delete;
+
+    Level::LevelProgressDescription& Progress() { return *playedGame.LevelProgressDescription(); }
+    // The first part of the level becomes current: section 0 becomes active.
+    void StartLevel(float preDuration = 2.0F)
+    {
+        Level::ActivePartDescription* part = Progress().AddNextPart();
+        part->duration = preDuration;
+        Progress().InitializeCurrentPartToFirst();
+    }
+
+    Level::LevelInfo info;
+    General::LoadedGame& playedGame;
+};
+
+// A headless scene with a camera at the origin looking along +Z, the event system, and the kit.
 
 } // namespace Korvale::Tavrine::Game::Scene::UI::Testing

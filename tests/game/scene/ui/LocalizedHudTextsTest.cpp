@@ -2,6 +2,8 @@
 
 #include "common/localization/LocalizationManager.h"
 #include "engine/ui/Text.h"
+#include "game/general/GameCharacteristic.h"
+#include "game/general/LoadedGame.h"
 #include "game/scene/ui/ErrorMenuController.h"
 #include "game/scene/ui/GameHudBuilder.h"
 #include "game/scene/ui/GameMenuController.h"
@@ -28,6 +30,8 @@ TEST(LocalizedHudTextsTest, EveryLabelOfTheScreensIsInEachShippedLanguage)
         localization.Initialize(language);
         const LocalizedHudTexts texts(localization);
         const HudKit kit = HudKit::Load(engine.Context().resources, texts);
+        const General::GameCharacteristic noGame;
+        const auto& playedGame = scene.CreateObject("Played Game").AddComponent<General::LoadedGame>(noGame);
 
         const auto& labels = kit.Tuning().labels;
         for (const std::string* key :
@@ -35,10 +39,12 @@ TEST(LocalizedHudTextsTest, EveryLabelOfTheScreensIsInEachShippedLanguage)
         {
             EXPECT_FALSE(texts.GetLocalizedText(*key).empty()) << *key;
         }
-        GameMenuController& menu = GameHudBuilder::BuildGameMenu(scene.CreateObject("GameMenu"), kit);
+        GameMenuController& menu =
+            GameHudBuilder::BuildGameMenu(scene.CreateObject("GameMenu"), kit, playedGame);
         EXPECT_EQ(menu.Parts().pausedText->GetText(), localization.GetLocalizedText(labels.paused));
         // The long message is broken into lines that fit its label, so it fits a phone held upright.
-        ErrorMenuController& error = GameHudBuilder::BuildErrorMenu(scene.CreateObject("ErrorMenu"), kit);
+        ErrorMenuController& error =
+            GameHudBuilder::BuildErrorMenu(scene.CreateObject("ErrorMenu"), kit, playedGame);
         const Engine::Text& message = *error.Parts().errorText;
         EXPECT_NE(message.GetText().find('\n'), std::string::npos);
         EXPECT_LE(message.PreferredSize().x, message.SizeDelta().x);

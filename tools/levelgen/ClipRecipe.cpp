@@ -1,4 +1,4 @@
-#include "tools/levelgen/ClipSpec.h"
+#include "tools/levelgen/ClipRecipe.h"
 
 #include <cstdio>
 #include <sstream>
@@ -18,7 +18,7 @@ std::string Exact(double value)
 
 } // namespace
 
-std::string ClipSpec::Describe() const
+std::string ClipRecipe::Describe() const
 {
     std::ostringstream text;
     text << "clip " << Exact(seconds) << " loop " << loop << " overlap " << Exact(loopOverlapSeconds)

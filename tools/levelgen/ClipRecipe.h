@@ -28,7 +28,7 @@ struct ClipChannel
     PartSound sound;
 };
 
-struct ClipSpec
+struct ClipRecipe
 {
     std::string name; // file name without extension, inside the level's audio folder
     double seconds = 0;
