@@ -45,44 +45,49 @@ std::optional<Include> Directive(std::string_view line)
     return Include{0, std::string(line.substr(1, end - 1)), angled};
 }
 
-// Whether a block comment is still open at the end of the line. Quotes are skipped so that a "/*"
-// inside a string opens nothing; an apostrophe after a letter or digit is a digit separator.
-bool EndsInBlockComment(std::string_view line, bool inComment)
+// The line as the preprocessor reads it, with its comments blanked out; `inComment` carries a block
+// comment over to the next line. Strings are kept whole, so a "/*" inside one opens nothing; an
+// apostrophe after a letter or a digit is a digit separator, not a character.
+std::string Code(std::string_view line, bool& inComment)
 {
-    for (std::size_t i = 0; i < line.size(); ++i)
+    std::string code(line);
+    for (std::size_t i = 0; i < code.size(); ++i)
     {
         if (inComment)
         {
-            if (line.substr(i).starts_with("*/"))
+            if (code.compare(i, 2, "*/") == 0)
             {
                 inComment = false;
-                ++i;
+                code[i++] = ' ';
             }
+            code[i] = ' ';
             continue;
         }
-        const char c = line[i];
-        if (line.substr(i).starts_with("//"))
+        if (code.compare(i, 2, "//") == 0)
         {
-            return false;
+            code.resize(i);
+            break;
         }
-        if (line.substr(i).starts_with("/*"))
+        const char c = code[i];
+        if (code.compare(i, 2, "/*") == 0)
         {
             inComment = true;
-            ++i;
+            code[i++] = ' ';
+            code[i] = ' ';
         }
         else if (c == '"' ||
-                 (c == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(line[i - 1])))))
+                 (c == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(code[i - 1])))))
         {
-            for (++i; i < line.size() && line[i] != c; ++i)
+            for (++i; i < code.size() && code[i] != c; ++i)
             {
-                if (line[i] == '\\')
+                if (code[i] == '\\')
                 {
                     ++i;
                 }
             }
         }
     }
-    return inComment;
+    return code;
 }
 
 } // namespace
@@ -98,15 +103,11 @@ std::vector<Include> IncludeScanner::Scan(std::string_view text)
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
-        if (!inComment)
+        if (std::optional<Include> include = Directive(Code(line, inComment)))
         {
-            if (std::optional<Include> include = Directive(line))
-            {
-                include->line = number;
-                includes.push_back(*include);
-            }
+            include->line = number;
+            includes.push_back(*include);
         }
-        inComment = EndsInBlockComment(line, inComment);
     }
     return includes;
 }
