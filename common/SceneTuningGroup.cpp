@@ -2,6 +2,7 @@
 
 #include "engine/resources/ContentJson.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace Korvale::Tavrine::Common
@@ -23,10 +24,9 @@ std::string Number(float value)
     return text;
 }
 
-const nlohmann::json& Member(const nlohmann::json& object, const std::string& objectPath,
-                             const std::string& name)
+const nlohmann::json& Member(const nlohmann::json& object, std::string_view objectPath, std::string_view name)
 {
-    const auto found = object.find(name);
+    const auto found = object.find(std::string(name));
     if (found == object.end())
     {
         throw ContentJson::FormatError(ContentJson::Member(objectPath, name), "is missing");
@@ -34,21 +34,87 @@ const nlohmann::json& Member(const nlohmann::json& object, const std::string& ob
     return *found;
 }
 
-void RequireRange(float value, float min, float max, const std::string& fieldPath, const char* what)
+// The numbers a value may take, as the error says them.
+class Bounds
 {
-    if (!(value >= min && value <= max))
+public:
+    static Bounds Between(float min, float max) { return {min, max, true}; }
+    static Bounds AtLeast(float min) { return {min, std::numeric_limits<float>::infinity(), true}; }
+    static Bounds Above(float min) { return {min, std::numeric_limits<float>::infinity(), false}; }
+
+    void Require(float value, const std::string& fieldPath, const char* what) const
     {
-        throw ContentJson::FormatError(fieldPath,
-                                       std::string(what) + " from " + Number(min) + " to " + Number(max));
+        if (!((minIncluded ? value >= min : value > min) && value <= max))
+        {
+            throw ContentJson::FormatError(fieldPath, std::string(what) + " " + Describe());
+        }
     }
+
+private:
+    Bounds(float lowest, float highest, bool lowestIncluded)
+        : min(lowest)
+        , max(highest)
+        , minIncluded(lowestIncluded)
+    {
+    }
+
+    std::string Describe() const
+    {
+        if (!minIncluded)
+        {
+            return "above " + Number(min);
+        }
+        if (max == std::numeric_limits<float>::infinity())
+        {
+            return "at least " + Number(min);
+        }
+        return "from " + Number(min) + " to " + Number(max);
+    }
+
+    float min;
+    float max;
+    bool minIncluded;
+};
+
+float ReadFloat(const nlohmann::json& value, const std::string& fieldPath, const Bounds& bounds)
+{
+    const float number = ContentJson::ReadFloat(value, fieldPath);
+    bounds.Require(number, fieldPath, "must be");
+    return number;
+}
+
+Engine::Vector2 ReadVector2(const nlohmann::json& value, const std::string& fieldPath, const Bounds& bounds)
+{
+    const Engine::Vector2 vector = ContentJson::ReadVector2(value, fieldPath);
+    for (const float component : {vector.x, vector.y})
+    {
+        bounds.Require(component, fieldPath, "components must be");
+    }
+    return vector;
 }
 
 } // namespace
 
-SceneTuningGroup::SceneTuningGroup(const nlohmann::json& document, const std::string& name)
-    : path(name)
-    , values(ContentJson::RequireObject(Member(document, "", name), name))
+SceneTuningGroup::SceneTuningGroup(const nlohmann::json& document)
+    : values(ContentJson::RequireObject(document, ""))
 {
+}
+
+SceneTuningGroup::SceneTuningGroup(const nlohmann::json& document, const std::string& name)
+    : SceneTuningGroup(document, "", name)
+{
+}
+
+SceneTuningGroup::SceneTuningGroup(const nlohmann::json& parent, std::string_view parentPath,
+                                   std::string_view name)
+    : path(ContentJson::Member(parentPath, name))
+    , values(ContentJson::RequireObject(Member(parent, parentPath, name), path))
+{
+}
+
+SceneTuningGroup SceneTuningGroup::Group(const char* name) const
+{
+    return {values, path, name};
 }
 
 const nlohmann::json& SceneTuningGroup::Field(const char* name) const
@@ -58,10 +124,17 @@ const nlohmann::json& SceneTuningGroup::Field(const char* name) const
 
 float SceneTuningGroup::Float(const char* name, float min, float max) const
 {
-    const std::string fieldPath = ContentJson::Member(path, name);
-    const float value = ContentJson::ReadFloat(Field(name), fieldPath);
-    RequireRange(value, min, max, fieldPath, "must be");
-    return value;
+    return ReadFloat(Field(name), ContentJson::Member(path, name), Bounds::Between(min, max));
+}
+
+float SceneTuningGroup::FloatAtLeast(const char* name, float min) const
+{
+    return ReadFloat(Field(name), ContentJson::Member(path, name), Bounds::AtLeast(min));
+}
+
+float SceneTuningGroup::FloatAbove(const char* name, float min) const
+{
+    return ReadFloat(Field(name), ContentJson::Member(path, name), Bounds::Above(min));
 }
 
 int SceneTuningGroup::Int(const char* name, int min, int max) const
@@ -86,6 +159,16 @@ std::string SceneTuningGroup::Text(const char* name) const
     return ContentJson::ReadString(Field(name), ContentJson::Member(path, name));
 }
 
+std::string SceneTuningGroup::NonEmptyText(const char* name) const
+{
+    std::string text = Text(name);
+    if (text.empty())
+    {
+        throw ContentJson::FormatError(ContentJson::Member(path, name), "must not be empty");
+    }
+    return text;
+}
+
 Engine::Color SceneTuningGroup::Color(const char* name) const
 {
     return ContentJson::ReadColor(Field(name), ContentJson::Member(path, name));
@@ -93,22 +176,22 @@ Engine::Color SceneTuningGroup::Color(const char* name) const
 
 Engine::Vector2 SceneTuningGroup::Vector2(const char* name, float min, float max) const
 {
-    const std::string fieldPath = ContentJson::Member(path, name);
-    const Engine::Vector2 value = ContentJson::ReadVector2(Field(name), fieldPath);
-    for (const float component : {value.x, value.y})
-    {
-        RequireRange(component, min, max, fieldPath, "components must be");
-    }
-    return value;
+    return ReadVector2(Field(name), ContentJson::Member(path, name), Bounds::Between(min, max));
+}
+
+Engine::Vector2 SceneTuningGroup::Vector2Above(const char* name, float min) const
+{
+    return ReadVector2(Field(name), ContentJson::Member(path, name), Bounds::Above(min));
 }
 
 Engine::Vector3 SceneTuningGroup::Vector3(const char* name, float min, float max) const
 {
     const std::string fieldPath = ContentJson::Member(path, name);
     const Engine::Vector3 value = ContentJson::ReadVector3(Field(name), fieldPath);
+    const Bounds bounds = Bounds::Between(min, max);
     for (const float component : {value.x, value.y, value.z})
     {
-        RequireRange(component, min, max, fieldPath, "components must be");
+        bounds.Require(component, fieldPath, "components must be");
     }
     return value;
 }

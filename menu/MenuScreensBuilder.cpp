@@ -17,7 +17,6 @@
 #include "menu/AdsResolveHelper.h"
 #include "menu/ExitPanelController.h"
 #include "menu/MenuOverlayCanvasController.h"
-#include "menu/MenuShapes.h"
 #include "menu/PlayButtonController.h"
 #include "menu/PrizesCounterController.h"
 #include "menu/ReviewOverlayPanelController.h"
@@ -277,23 +276,23 @@ MenuScreensBuilder::Kit::Kit(const Common::UI::HudKit& hudKit,
     , texts(&localization)
     , pressedScaleCoef(pressedScale)
 {
-    using Symbol = MenuShapes::Symbol;
+    using Symbol = HudShapes::Symbol;
     pictures.card = HudShapes::Panel(128, 128, 22);
     pictures.dialog = HudShapes::Panel(128, 128, 18);
     pictures.plate = HudShapes::Panel(192, 48, 22);
-    pictures.play = MenuShapes::Icon(ICON_SIZE, Symbol::Play);
-    pictures.playRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Play);
-    pictures.forwardRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Forward);
-    pictures.eyeRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Eye);
-    pictures.targetRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Target);
-    pictures.lock = MenuShapes::Icon(ICON_SIZE, Symbol::Lock);
-    pictures.lockRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Lock);
-    pictures.badge = MenuShapes::Icon(64, Symbol::Badge);
-    pictures.settings = MenuShapes::Icon(ICON_SIZE, Symbol::Settings);
-    pictures.leftRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Left);
-    pictures.rightRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Right);
-    pictures.confirmRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Confirm);
-    pictures.closeRing = MenuShapes::RingIcon(ICON_SIZE, Symbol::Close);
+    pictures.play = HudShapes::SymbolIcon(ICON_SIZE, Symbol::Play);
+    pictures.playRing = HudShapes::RingedSymbolIcon(ICON_SIZE, Symbol::Play);
+    pictures.forwardRing = HudShapes::RingedSymbolIcon(ICON_SIZE, Symbol::Forward);
+    pictures.eyeRing = HudShapes::RingedSymbolIcon(ICON_SIZE, Symbol::Eye);
+    pictures.targetRing = HudShapes::RingedSymbolIcon(ICON_SIZE, Symbol::Target);
+    pictures.lock = HudShapes::SymbolIcon(ICON_SIZE, Symbol::Lock);
+    pictures.lockRing = HudShapes::RingedSymbolIcon(ICON_SIZE, Symbol::Lock);
+    pictures.badge = HudShapes::SymbolIcon(64, Symbol::Badge);
+    pictures.settings = HudShapes::SymbolIcon(ICON_SIZE, Symbol::Settings);
+    pictures.leftRing = HudShapes::RingedSymbolIcon(ICON_SIZE, Symbol::Left);
+    pictures.rightRing = HudShapes::RingedSymbolIcon(ICON_SIZE, Symbol::Right);
+    pictures.confirmRing = HudShapes::RingedSymbolIcon(ICON_SIZE, Symbol::Confirm);
+    pictures.closeRing = HudShapes::RingedSymbolIcon(ICON_SIZE, Symbol::Close);
 }
 
 RootMenuController& MenuScreensBuilder::BuildRootMenu(SceneObject& root, const Kit& kit)

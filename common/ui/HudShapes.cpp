@@ -18,6 +18,7 @@ namespace
 using Engine::Vector2;
 
 constexpr float PI = std::numbers::pi_v<float>;
+constexpr float FAR_AWAY = 1e9F;
 
 float Length(Vector2 v)
 {
@@ -37,7 +38,7 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b)
 // Signed distance to a closed polygon: negative inside (even-odd rule).
 float PolygonDistance(Vector2 p, const std::vector<Vector2>& points)
 {
-    float distance = 1e9F;
+    float distance = FAR_AWAY;
     bool inside = false;
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
     {
@@ -85,6 +86,13 @@ std::shared_ptr<Engine::Texture> Paint(int width, int height, const std::functio
     return texture;
 }
 
+// Paints a shape drawn around the picture's centre.
+std::shared_ptr<Engine::Texture> PaintCentred(int size, const std::function<float(Vector2)>& distance)
+{
+    const float half = static_cast<float>(size) * 0.5F;
+    return Paint(size, size, [&](Vector2 p) { return distance({p.x - half, p.y - half}); });
+}
+
 std::vector<Vector2> StarPoints(Vector2 centre, float outer, float inner)
 {
     std::vector<Vector2> points;
@@ -105,6 +113,84 @@ float TickDistance(Vector2 p, float size)
     return std::min(SegmentDistance(p, a, b), SegmentDistance(p, b, c)) - size * 0.075F;
 }
 
+// A ring around the origin, its band centred on `radius` where Band keeps a band inside the edge.
+float RingDistance(Vector2 p, float radius, float thickness)
+{
+    return std::abs(Length(p) - radius) - thickness * 0.5F;
+}
+
+// The confirm symbol's tick around the origin, in hundredths of the picture (`unit`).
+float CentredTickDistance(Vector2 p, float unit)
+{
+    return std::min(SegmentDistance(p, {-16 * unit, 1 * unit}, {-5 * unit, -11 * unit}),
+                    SegmentDistance(p, {-5 * unit, -11 * unit}, {17 * unit, 12 * unit})) -
+           4.5F * unit;
+}
+
+// The symbol's signed distance in pixels around the picture's centre; `unit` is a hundredth of the
+// picture's size.
+float SymbolDistance(Vector2 p, float unit, HudShapes::Symbol symbol)
+{
+    switch (symbol)
+    {
+    case HudShapes::Symbol::Play:
+        return PolygonDistance(p, {{-11 * unit, -19 * unit}, {-11 * unit, 19 * unit}, {21 * unit, 0}}) -
+               2 * unit;
+    case HudShapes::Symbol::Forward:
+        return std::min(
+                   PolygonDistance(p, {{-21 * unit, -15 * unit}, {-21 * unit, 15 * unit}, {1 * unit, 0}}),
+                   PolygonDistance(p, {{1 * unit, -15 * unit}, {1 * unit, 15 * unit}, {23 * unit, 0}})) -
+               2 * unit;
+    case HudShapes::Symbol::Eye:
+    {
+        // Two arcs meeting at the corners, and the pupil.
+        const float lid =
+            std::max(Length({p.x, p.y + 22 * unit}) - 30 * unit, Length({p.x, p.y - 22 * unit}) - 30 * unit);
+        const float outline = std::abs(lid) - 3 * unit;
+        return std::min(outline, Length(p) - 6 * unit);
+    }
+    case HudShapes::Symbol::Target:
+        return std::min({RingDistance(p, 21 * unit, 5 * unit), RingDistance(p, 11 * unit, 5 * unit),
+                         Length(p) - 3.5F * unit});
+    case HudShapes::Symbol::Settings:
+    {
+        const float angle = std::atan2(p.y, p.x);
+        // Eight teeth on a wheel with a hole.
+        const float teeth = std::cos(angle * 8.0F) > 0.3F ? 25 * unit : 19 * unit;
+        const float wheel = Length(p) - teeth;
+        return std::max(wheel, -(Length(p) - 8 * unit));
+    }
+    case HudShapes::Symbol::Left:
+        return std::min(SegmentDistance(p, {8 * unit, 18 * unit}, {-10 * unit, 0}),
+                        SegmentDistance(p, {-10 * unit, 0}, {8 * unit, -18 * unit})) -
+               4.5F * unit;
+    case HudShapes::Symbol::Right:
+        return std::min(SegmentDistance(p, {-8 * unit, 18 * unit}, {10 * unit, 0}),
+                        SegmentDistance(p, {10 * unit, 0}, {-8 * unit, -18 * unit})) -
+               4.5F * unit;
+    case HudShapes::Symbol::Confirm:
+        return CentredTickDistance(p, unit);
+    case HudShapes::Symbol::Close:
+        return std::min(SegmentDistance(p, {-14 * unit, -14 * unit}, {14 * unit, 14 * unit}),
+                        SegmentDistance(p, {-14 * unit, 14 * unit}, {14 * unit, -14 * unit})) -
+               4.5F * unit;
+    case HudShapes::Symbol::Lock:
+    {
+        const float body = RoundedBoxDistance({p.x, p.y + 9 * unit}, {21 * unit, 16 * unit}, 4 * unit);
+        const Vector2 shackleCentre{p.x, p.y - 9 * unit};
+        const float shackle = shackleCentre.y > 0.0F
+                                  ? RingDistance(shackleCentre, 13 * unit, 6 * unit)
+                                  : std::max(std::abs(std::abs(shackleCentre.x) - 13 * unit) - 3 * unit,
+                                             -shackleCentre.y - 10 * unit);
+        const float keyhole = Length({p.x, p.y + 6 * unit}) - 4 * unit;
+        return std::max(std::min(body, shackle), -keyhole);
+    }
+    case HudShapes::Symbol::Badge:
+        return std::max(Length(p) - 46 * unit, -CentredTickDistance({p.x * 1.3F, p.y * 1.3F}, unit));
+    }
+    return FAR_AWAY;
+}
+
 float IconDistance(Vector2 p, float size, HudShapes::Icon icon)
 {
     const Vector2 centre{size * 0.5F, size * 0.5F};
@@ -116,15 +202,15 @@ float IconDistance(Vector2 p, float size, HudShapes::Icon icon)
         return std::min(RoundedBoxDistance({local.x + 10 * unit, local.y}, {5 * unit, 18 * unit}, 3 * unit),
                         RoundedBoxDistance({local.x - 10 * unit, local.y}, {5 * unit, 18 * unit}, 3 * unit));
     case HudShapes::Icon::Resume:
-        return PolygonDistance(local, {{-11 * unit, -19 * unit}, {-11 * unit, 19 * unit}, {21 * unit, 0}}) -
-               2 * unit;
+        // The same triangle as the menu's play buttons.
+        return SymbolDistance(local, unit, HudShapes::Symbol::Play);
     case HudShapes::Icon::Restart:
     {
         // A ring open at the upper right, with an arrow head at its end.
         const float radius = 18 * unit;
         const float angle = std::atan2(local.y, local.x);
         const bool open = angle > 0.15F * PI && angle < 0.45F * PI;
-        const float arc = open ? 1e9F : std::abs(Length(local) - radius) - 4 * unit;
+        const float arc = open ? FAR_AWAY : std::abs(Length(local) - radius) - 4 * unit;
         const Vector2 tip{std::cos(0.45F * PI) * radius, std::sin(0.45F * PI) * radius};
         const float head = PolygonDistance(local, {{tip.x - 10 * unit, tip.y + 9 * unit},
                                                    {tip.x - 10 * unit, tip.y - 9 * unit},
@@ -133,7 +219,7 @@ float IconDistance(Vector2 p, float size, HudShapes::Icon icon)
     }
     case HudShapes::Icon::Menu:
     {
-        float d = 1e9F;
+        float d = FAR_AWAY;
         for (const float x : {-10.5F, 10.5F})
         {
             for (const float y : {-10.5F, 10.5F})
@@ -146,7 +232,7 @@ float IconDistance(Vector2 p, float size, HudShapes::Icon icon)
     }
     case HudShapes::Icon::Stats:
     {
-        float d = 1e9F;
+        float d = FAR_AWAY;
         const std::array<float, 3> heights{10, 18, 14};
         for (int i = 0; i < 3; ++i)
         {
@@ -158,7 +244,7 @@ float IconDistance(Vector2 p, float size, HudShapes::Icon icon)
         return d;
     }
     }
-    return 1e9F;
+    return FAR_AWAY;
 }
 
 } // namespace
@@ -268,6 +354,24 @@ std::shared_ptr<Engine::Texture> HudShapes::ButtonIcon(int size, Icon icon)
             const float rim = Band(Length({p.x - centre.x, p.y - centre.y}) - (s * 0.5F - 1.0F), s * 0.04F);
             return std::min(rim, IconDistance(p, s, icon));
         });
+}
+
+std::shared_ptr<Engine::Texture> HudShapes::SymbolIcon(int size, Symbol symbol)
+{
+    const float unit = static_cast<float>(size) / 100.0F;
+    return PaintCentred(size, [=](Vector2 p) { return SymbolDistance(p, unit, symbol); });
+}
+
+std::shared_ptr<Engine::Texture> HudShapes::RingedSymbolIcon(int size, Symbol symbol)
+{
+    const float s = static_cast<float>(size);
+    const float unit = s / 100.0F;
+    return PaintCentred(size,
+                        [=](Vector2 p)
+                        {
+                            const float rim = RingDistance(p, s * 0.5F - 1.0F - s * 0.02F, s * 0.04F);
+                            return std::min(rim, SymbolDistance(p, unit, symbol));
+                        });
 }
 
 std::shared_ptr<Engine::Texture> HudShapes::Glow(int size, float sharpness)

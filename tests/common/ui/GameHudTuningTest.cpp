@@ -62,19 +62,20 @@ TEST_P(GameHudTuningBrokenTest, NamesTheFieldAndWhatIsWrong)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameHudTuningBrokenTest,
-    ::testing::Values(
-        BrokenTuning{"/hud/energyFillSpeed", Json(0.0), "hud.energyFillSpeed: has to be above 0"},
-        BrokenTuning{"/hud/overlayDuration", Json(-1.0), "hud.overlayDuration: cannot be below 0"},
-        BrokenTuning{"/resumeCountdown/duration", Json(0.0005),
-                     "resumeCountdown.duration: has to be above 0.001"},
-        BrokenTuning{"/finishMenu/betweenStarDelay", Json(Json::value_t::discarded),
-                     "finishMenu.betweenStarDelay: is missing"},
-        BrokenTuning{"/finishMenu/effectDistanceFromCamera", Json(5.0),
-                     "finishMenu.effectDistanceFromCamera: has to be nearer the camera than "
-                     "hud.uiPlaneCameraDistance"},
-        BrokenTuning{"/canvas/matchWidthOrHeight", Json(1.5), "canvas.matchWidthOrHeight: cannot be above 1"},
-        BrokenTuning{"/labels/win", Json(""), "labels.win: cannot be empty"},
-        BrokenTuning{"/hud/overlaySpeed", Json(1.0), "hud.overlaySpeed: unknown field"}));
+    ::testing::Values(BrokenTuning{"/hud/energyFillSpeed", Json(0.0), "hud.energyFillSpeed: must be above 0"},
+                      BrokenTuning{"/hud/overlayDuration", Json(-1.0),
+                                   "hud.overlayDuration: must be at least 0"},
+                      BrokenTuning{"/resumeCountdown/duration", Json(0.0005),
+                                   "resumeCountdown.duration: must be above 0.001"},
+                      BrokenTuning{"/finishMenu/betweenStarDelay", Json(Json::value_t::discarded),
+                                   "finishMenu.betweenStarDelay: is missing"},
+                      BrokenTuning{"/finishMenu/effectDistanceFromCamera", Json(5.0),
+                                   "finishMenu.effectDistanceFromCamera: must be nearer the camera than "
+                                   "hud.uiPlaneCameraDistance"},
+                      BrokenTuning{"/canvas/matchWidthOrHeight", Json(1.5),
+                                   "canvas.matchWidthOrHeight: must be from 0 to 1"},
+                      BrokenTuning{"/labels/win", Json(""), "labels.win: must not be empty"},
+                      BrokenTuning{"/hud/overlaySpeed", Json(1.0), "hud.overlaySpeed: unknown field"}));
 
 TEST(GameHudTuningTest, TextThatIsNotJsonIsRefused)
 {
