@@ -4,6 +4,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "library/utils/Exceptions.h"
 #include "support/CapturingLogSink.h"
+#include "support/ExpectFailure.h"
 #include "support/TemporaryDirectory.h"
 
 #include <fstream>
@@ -51,20 +52,6 @@ protected:
         return LocalizationManager("en", languages, resources);
     }
 
-    template <class Failure>
-    static void ExpectFailure(const std::function<void()>& call, const std::string& message)
-    {
-        try
-        {
-            call();
-            ADD_FAILURE() << "no failure, expected \"" << message << "\"";
-        }
-        catch (const Failure& failure)
-        {
-            EXPECT_EQ(std::string(failure.what()), message);
-        }
-    }
-
     Testing::TemporaryDirectory content;
     Engine::MainThreadQueue mainThread;
     Testing::CapturingLogSink log;
@@ -106,7 +93,7 @@ TEST_F(LocalizationManagerTest, NothingCanBeReadBeforeInitialisation)
     };
     for (const auto& call : calls)
     {
-        ExpectFailure<Utils::InvalidOperationException>(call, "Not initialized.");
+        Korvale::Testing::ExpectFailure<Utils::InvalidOperationException>(call, "Not initialized.");
     }
 }
 
@@ -136,8 +123,8 @@ TEST_F(LocalizationManagerTest, InitialisesOnceAndSwitchesLanguagesAfterwards)
 {
     LocalizationManager manager = Manager();
     manager.Initialize("en");
-    ExpectFailure<Utils::InvalidOperationException>([&] { manager.Initialize("de"); },
-                                                    "Localization manager already initialized.");
+    Korvale::Testing::ExpectFailure<Utils::InvalidOperationException>(
+        [&] { manager.Initialize("de"); }, "Localization manager already initialized.");
     manager.SetLanguage("de");
     EXPECT_EQ(manager.GetLocalizedText("play"), "Spielen");
     EXPECT_THROW(manager.GetLocalizedText("level_name_format"), Utils::KeyNotFoundException);
@@ -178,11 +165,13 @@ TEST_F(LocalizationManagerTest, AFaultyStringsAssetFailsAndLeavesTheTableInUse)
         LocalizationManager manager =
             Manager({LanguageInfo("en", CultureInfo("en-US"), "Localization/en/strings"),
                      LanguageInfo("xx", CultureInfo("xx-XX"), path)});
-        ExpectFailure<Utils::InvalidOperationException>([&] { manager.Initialize("xx"); }, c.message);
+        Korvale::Testing::ExpectFailure<Utils::InvalidOperationException>([&] { manager.Initialize("xx"); },
+                                                                          c.message);
         EXPECT_FALSE(manager.Initialized());
 
         manager.Initialize("en");
-        ExpectFailure<Utils::InvalidOperationException>([&] { manager.SetLanguage("xx"); }, c.message);
+        Korvale::Testing::ExpectFailure<Utils::InvalidOperationException>([&] { manager.SetLanguage("xx"); },
+                                                                          c.message);
         EXPECT_EQ(manager.CurrentLanguage(), "en");
         EXPECT_EQ(manager.GetLocalizedText("play"), "Play");
     }

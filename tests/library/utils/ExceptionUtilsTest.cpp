@@ -1,6 +1,7 @@
 #include "library/utils/ExceptionUtils.h"
 
 #include "library/utils/Exceptions.h"
+#include "support/ExpectFailure.h"
 #include "support/TestScene.h"
 
 #include <functional>
@@ -75,32 +76,20 @@ TEST(Exceptions, OtherFailuresKeepTheirMessagesAndAllAreExceptions)
     EXPECT_THROW(throw ArgumentOutOfRangeException("x"), std::exception);
 }
 
-template <class Failure> void ExpectFailure(const std::function<void()>& check, const std::string& message)
-{
-    try
-    {
-        check();
-        ADD_FAILURE() << "nothing thrown, expected: " << message;
-    }
-    catch (const Failure& failure)
-    {
-        EXPECT_EQ(failure.Message(), message);
-        EXPECT_EQ(failure.ParamName(), "arg");
-    }
-}
+using Korvale::Testing::ExpectFailure;
 
 TEST(ExceptionUtils, MissingArgumentsAreArgumentNullFailures)
 {
     const int* none = nullptr;
     const int value = 1;
     ExpectFailure<ArgumentNullException>([&] { ExceptionUtils::AssertArgumentNotNull(none, "arg"); },
-                                         "Value cannot be null.");
+                                         "Value cannot be null.", "arg");
     ExpectFailure<ArgumentNullException>(
-        [] { ExceptionUtils::AssertArgumentNotNull(std::shared_ptr<int>(), "arg"); },
-        "Value cannot be null.");
+        [] { ExceptionUtils::AssertArgumentNotNull(std::shared_ptr<int>(), "arg"); }, "Value cannot be null.",
+        "arg");
     ExpectFailure<ArgumentNullException>(
         [] { ExceptionUtils::AssertArgumentNotNull(std::function<void()>(), "arg"); },
-        "Value cannot be null.");
+        "Value cannot be null.", "arg");
     EXPECT_NO_THROW(ExceptionUtils::AssertArgumentNotNull(&value, "arg"));
     EXPECT_NO_THROW(ExceptionUtils::AssertArgumentNotNull(std::make_shared<int>(1), "arg"));
     EXPECT_NO_THROW(ExceptionUtils::AssertArgumentNotNull(std::function<void()>([] {}), "arg"));
@@ -113,10 +102,10 @@ TEST(ExceptionUtils, ADestroyedSceneObjectCountsAsMissing)
     EXPECT_NO_THROW(ExceptionUtils::AssertArgumentNotNull(&object, "arg"));
     object.Destroy();
     ExpectFailure<ArgumentNullException>([&] { ExceptionUtils::AssertArgumentNotNull(&object, "arg"); },
-                                         "Value cannot be null.");
+                                         "Value cannot be null.", "arg");
     const Korvale::Engine::SceneObject* none = nullptr;
     ExpectFailure<ArgumentNullException>([&] { ExceptionUtils::AssertArgumentNotNull(none, "arg"); },
-                                         "Value cannot be null.");
+                                         "Value cannot be null.", "arg");
 }
 
 TEST(ExceptionUtils, EmptyAndBlankStrings)
@@ -129,20 +118,20 @@ TEST(ExceptionUtils, EmptyAndBlankStrings)
     const std::string blankMessage = "Argument cannot be null or whitespace.";
 
     ExpectFailure<ArgumentException>([&] { ExceptionUtils::AssertArgumentNotNullOrEmpty(none, "arg"); },
-                                     emptyMessage);
+                                     emptyMessage, "arg");
     ExpectFailure<ArgumentException>([&] { ExceptionUtils::AssertArgumentNotNullOrEmpty(&empty, "arg"); },
-                                     emptyMessage);
+                                     emptyMessage, "arg");
     ExpectFailure<ArgumentException>([&] { ExceptionUtils::AssertArgumentNotNullOrEmpty(empty, "arg"); },
-                                     emptyMessage);
+                                     emptyMessage, "arg");
     EXPECT_NO_THROW(ExceptionUtils::AssertArgumentNotNullOrEmpty(blank, "arg"));
 
     for (const std::string* argument : {none, &empty, &blank})
     {
         ExpectFailure<ArgumentException>(
-            [&] { ExceptionUtils::AssertArgumentNotNullOrWhitespace(argument, "arg"); }, blankMessage);
+            [&] { ExceptionUtils::AssertArgumentNotNullOrWhitespace(argument, "arg"); }, blankMessage, "arg");
     }
     ExpectFailure<ArgumentException>([&] { ExceptionUtils::AssertArgumentNotNullOrWhitespace(blank, "arg"); },
-                                     blankMessage);
+                                     blankMessage, "arg");
     EXPECT_NO_THROW(ExceptionUtils::AssertArgumentNotNullOrWhitespace(&text, "arg"));
     EXPECT_NO_THROW(ExceptionUtils::AssertArgumentNotNullOrWhitespace(text, "arg"));
 }

@@ -17,6 +17,7 @@
 #include "library/utils/Exceptions.h"
 #include "menu/audio/MenuAudioManager.h"
 #include "menu/levelselection/model/LevelSelectionItem.h"
+#include "support/ExpectFailure.h"
 #include "support/HeadlessEngine.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestClips.h"
@@ -229,25 +230,6 @@ private:
     std::list<DemoLevel> levels;
 };
 
-// Runs `action` and checks that it fails with this type, message and (for argument failures) parameter.
-template <class Expected>
-void ExpectFailure(const std::function<void()>& action, const std::string& message,
-                   const std::string& paramName = {})
-{
-    try
-    {
-        action();
-        ADD_FAILURE() << "Nothing was thrown; expected: " << message;
-    }
-    catch (const Expected& failure)
-    {
-        EXPECT_EQ(typeid(failure), typeid(Expected));
-        EXPECT_EQ(failure.Message(), message);
-        if constexpr (std::is_base_of_v<Library::Utils::ArgumentException, Expected>)
-        {
-            EXPECT_EQ(failure.ParamName(), paramName);
-        }
-    }
-}
+using Korvale::Testing::ExpectFailure;
 
 } // namespace Korvale::Tavrine::Menu::Audio::Testing

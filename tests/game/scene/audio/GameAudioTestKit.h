@@ -15,12 +15,13 @@
 #include "engine/scene/SceneObject.h"
 #include "game/scene/audio/EngineGameAudioManager.h"
 #include "library/analytics/IAnalyticsTracker.h"
-#include "library/persistency/RecordingLogger.h"
 #include "library/utils/Exceptions.h"
+#include "support/ExpectFailure.h"
 #include "support/HeadlessEngine.h"
 #include "support/RecordingAnalytics.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestClips.h"
+#include "tests/library/persistency/RecordingLogger.h"
 
 #include <chrono>
 #include <cmath>
@@ -207,25 +208,6 @@ private:
     EngineGameAudioManager* manager = nullptr;
 };
 
-// Runs `action` and checks that it fails with this type, message and (for argument failures) parameter.
-template <class Expected>
-void ExpectFailure(const std::function<void()>& action, const std::string& message,
-                   const std::string& paramName = {})
-{
-    try
-    {
-        action();
-        ADD_FAILURE() << "Nothing was thrown; expected: " << message;
-    }
-    catch (const Expected& failure)
-    {
-        EXPECT_EQ(typeid(failure), typeid(Expected));
-        EXPECT_EQ(failure.Message(), message);
-        if constexpr (std::is_base_of_v<Library::Utils::ArgumentException, Expected>)
-        {
-            EXPECT_EQ(failure.ParamName(), paramName);
-        }
-    }
-}
+using Korvale::Testing::ExpectFailure;
 
 } // namespace Korvale::Tavrine::Game::Scene::Audio::Testing

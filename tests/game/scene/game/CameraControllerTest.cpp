@@ -3,8 +3,8 @@
 #include "engine/render/Camera.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelSection.h"
-#include "game/scene/game/GameSceneRig.h"
 #include "game/scene/planet/PlanetController.h"
+#include "tests/game/scene/game/GameSceneRig.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "game/general/GameCharacteristic.h"
 #include "game/general/LoadedGame.h"
 #include "game/level/LevelInfo.h"
-#include "game/scene/game/GameSceneRig.h"
 #include "library/analytics/ISocialSdkManager.h"
+#include "tests/game/scene/game/GameSceneRig.h"
 
 #include <gtest/gtest.h>
 

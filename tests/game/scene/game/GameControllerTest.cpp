@@ -3,8 +3,8 @@
 #include "game/general/GameCharacteristic.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/audio/EngineGameAudioManager.h"
-#include "game/scene/game/GameSceneRig.h"
 #include "library/utils/Exceptions.h"
+#include "tests/game/scene/game/GameSceneRig.h"
 
 #include <gtest/gtest.h>
 

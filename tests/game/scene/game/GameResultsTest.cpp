@@ -7,9 +7,9 @@
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/game/GameResultHandler.h"
-#include "game/scene/game/GameSceneRig.h"
 #include "library/persistency/FileSystemAsyncTextWriter.h"
 #include "library/utils/Exceptions.h"
+#include "tests/game/scene/game/GameSceneRig.h"
 
 #include <gtest/gtest.h>
 
