@@ -32,17 +32,16 @@
 #include "game/scene/planet/PlanetController.h"
 #include "library/analytics/IAnalyticsTracker.h"
 #include "library/logging/ILogger.h"
-#include "library/logging/MessageFormat.h"
 #include "library/scene/AppStateManager.h"
 #include "library/scene/WakeLockManager.h"
 #include "library/utils/ExceptionUtils.h"
+#include "library/utils/StateTransitions.h"
 
 namespace Korvale::Tavrine::Game::Scene::Game
 {
 namespace
 {
 
-using Library::Utils::ArgumentException;
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;
 
@@ -389,117 +388,52 @@ void GameController::UpdateControls(bool isRunning)
     }
 }
 
+// Every switch the game allows, with what it does on the way. Error is reachable from any state, from
+// Error too, which shows the error menu again without touching the previous state.
+struct GameController::Transitions
+{
+    using S = State;
+    using Row = Library::Utils::StateTransition<State, void (GameController::*)()>;
+
+    static constexpr Row ROWS[] = {
+        {S::Starting, S::Running, &GameController::BeginRunning},
+        {S::Countdown, S::Running, &GameController::ResumeFromCountdown},
+        {S::TutorialBreak, S::Running, &GameController::ResumeFromTutorialBreak},
+        {S::Running, S::Paused, &GameController::PauseRunning},
+        // The tutorial break has paused the framework already.
+        {S::TutorialBreak, S::Paused, &GameController::ShowPauseMenuOverPlay},
+        {S::Countdown, S::Paused, &GameController::PauseCountdown},
+        {S::Win, S::Paused, &GameController::FrameworkPause},
+        {S::Loss, S::Paused, &GameController::FrameworkPause},
+        {S::Paused, S::Countdown, &GameController::BeginCountdown},
+        {S::Running, S::Win, &GameController::EnterWin},
+        {S::Running, S::Loss, &GameController::EnterLoss},
+        {S::Paused, S::Win, &GameController::FrameworkResume},
+        {S::Paused, S::Loss, &GameController::FrameworkResume},
+        {S::Paused, S::Ending, &GameController::FinalizeAndEnterEnding},
+        {S::Win, S::Ending, &GameController::EnterEnding},
+        {S::Loss, S::Ending, &GameController::EnterEnding},
+        {S::Error, S::Ending, &GameController::EnterEnding},
+        {S::Running, S::TutorialBreak, &GameController::FrameworkPause},
+        {S::Countdown, S::TutorialBreak, &GameController::EndCountdown},
+        {S::Starting, S::Error, &GameController::EnterError},
+        {S::Running, S::Error, &GameController::EnterError},
+        {S::Paused, S::Error, &GameController::EnterError},
+        {S::Countdown, S::Error, &GameController::EnterError},
+        {S::Win, S::Error, &GameController::EnterError},
+        {S::Loss, S::Error, &GameController::EnterError},
+        {S::Ending, S::Error, &GameController::EnterError},
+        {S::Error, S::Error, &GameController::EnterError},
+        {S::TutorialBreak, S::Error, &GameController::EnterError},
+    };
+};
+
 void GameController::SetState(State newState)
 {
-    const State old = state;
-    if (newState == State::Error)
+    const auto hook = Library::Utils::StateTransitions::Find(Transitions::ROWS, state, newState, &StateName);
+    if (hook != nullptr)
     {
-        EnterError();
-        CommitNewState(newState);
-        return;
-    }
-    using S = State;
-    const auto is = [old, newState](S from, S to)
-    {
-        return old == from && newState == to;
-    };
-    if (is(S::Starting, S::Running))
-    {
-        wiring.screens->HideGameMenu();
-        wiring.screens->HideResumeCountdown();
-        wiring.screens->HideFinishMenu();
-        wiring.screens->HideErrorMenu();
-        wiring.screens->ShowGameUI();
-        ShowTutorialCanvas(true);
-        AddWakeLock();
-    }
-    else if (is(S::Countdown, S::Running))
-    {
-        wiring.screens->HideResumeCountdown();
-        SetStatisticsEnabled(true);
-        AddWakeLock();
-        FrameworkResume();
-    }
-    else if (is(S::TutorialBreak, S::Running))
-    {
-        FrameworkResume();
-        wiring.tutorialController->Unpause();
-    }
-    else if (is(S::Running, S::Paused) || is(S::TutorialBreak, S::Paused))
-    {
-        wiring.screens->ShowGameMenu();
-        wiring.screens->HideGameUI();
-        ShowTutorialCanvas(false);
-        SetStatisticsEnabled(false);
-        RemoveWakeLock();
-        if (old == S::Running)
-        {
-            FrameworkPause();
-        }
-    }
-    else if (is(S::Countdown, S::Paused))
-    {
-        wiring.screens->ShowGameMenu();
-        wiring.screens->HideGameUI();
-        wiring.screens->HideResumeCountdown();
-        ShowTutorialCanvas(false);
-    }
-    else if (is(S::Win, S::Paused) || is(S::Loss, S::Paused))
-    {
-        FrameworkPause();
-    }
-    else if (is(S::Paused, S::Countdown))
-    {
-        wiring.screens->ShowGameUI();
-        ShowTutorialCanvas(true);
-        wiring.screens->ShowResumeCountdown();
-        wiring.screens->HideGameMenu();
-    }
-    else if (is(S::Running, S::Win) || is(S::Running, S::Loss))
-    {
-        wiring.planet->SetFinalized();
-        if (newState == S::Loss)
-        {
-            wiring.audioManager->StopPlayback();
-            wiring.screens->ShowLoss();
-        }
-        else
-        {
-            wiring.screens->ShowWin();
-        }
-        wiring.screens->HideGameUI();
-        ShowTutorialCanvas(false);
-        HandleResult(newState == S::Win ? GameResult::Win : GameResult::Loss);
-        SetStatisticsEnabled(false);
-        RemoveWakeLock();
-    }
-    else if (is(S::Paused, S::Win) || is(S::Paused, S::Loss))
-    {
-        FrameworkResume();
-    }
-    else if (is(S::Paused, S::Ending))
-    {
-        wiring.planet->SetFinalized();
-        EnterEnding();
-    }
-    else if (newState == S::Ending && IsOneOf(old, {S::Win, S::Loss, S::Error}))
-    {
-        EnterEnding();
-    }
-    else if (is(S::Running, S::TutorialBreak))
-    {
-        FrameworkPause();
-    }
-    else if (is(S::Countdown, S::TutorialBreak))
-    {
-        wiring.screens->HideResumeCountdown();
-        SetStatisticsEnabled(true);
-        AddWakeLock();
-    }
-    else
-    {
-        throw ArgumentException(Library::Logging::MessageFormat::Fill(
-            "Unable to switch from state {0} to state {1}.", {StateName(old), StateName(newState)}));
+        (this->*hook)();
     }
     CommitNewState(newState);
 }
@@ -511,6 +445,102 @@ void GameController::CommitNewState(State newState)
         prevState = state;
         state = newState;
     }
+}
+
+void GameController::BeginRunning()
+{
+    wiring.screens->HideGameMenu();
+    wiring.screens->HideResumeCountdown();
+    wiring.screens->HideFinishMenu();
+    wiring.screens->HideErrorMenu();
+    wiring.screens->ShowGameUI();
+    ShowTutorialCanvas(true);
+    AddWakeLock();
+}
+
+void GameController::EndCountdown()
+{
+    wiring.screens->HideResumeCountdown();
+    SetStatisticsEnabled(true);
+    AddWakeLock();
+}
+
+void GameController::ResumeFromCountdown()
+{
+    EndCountdown();
+    FrameworkResume();
+}
+
+void GameController::ResumeFromTutorialBreak()
+{
+    FrameworkResume();
+    wiring.tutorialController->Unpause();
+}
+
+void GameController::ShowPauseMenuOverPlay()
+{
+    wiring.screens->ShowGameMenu();
+    wiring.screens->HideGameUI();
+    ShowTutorialCanvas(false);
+    SetStatisticsEnabled(false);
+    RemoveWakeLock();
+}
+
+void GameController::PauseRunning()
+{
+    ShowPauseMenuOverPlay();
+    FrameworkPause();
+}
+
+void GameController::PauseCountdown()
+{
+    wiring.screens->ShowGameMenu();
+    wiring.screens->HideGameUI();
+    wiring.screens->HideResumeCountdown();
+    ShowTutorialCanvas(false);
+}
+
+void GameController::BeginCountdown()
+{
+    wiring.screens->ShowGameUI();
+    ShowTutorialCanvas(true);
+    wiring.screens->ShowResumeCountdown();
+    wiring.screens->HideGameMenu();
+}
+
+void GameController::FinishPlay(GameResult result)
+{
+    wiring.planet->SetFinalized();
+    if (result == GameResult::Loss)
+    {
+        wiring.audioManager->StopPlayback();
+        wiring.screens->ShowLoss();
+    }
+    else
+    {
+        wiring.screens->ShowWin();
+    }
+    wiring.screens->HideGameUI();
+    ShowTutorialCanvas(false);
+    HandleResult(result);
+    SetStatisticsEnabled(false);
+    RemoveWakeLock();
+}
+
+void GameController::EnterWin()
+{
+    FinishPlay(GameResult::Win);
+}
+
+void GameController::EnterLoss()
+{
+    FinishPlay(GameResult::Loss);
+}
+
+void GameController::FinalizeAndEnterEnding()
+{
+    wiring.planet->SetFinalized();
+    EnterEnding();
 }
 
 void GameController::EnterError()

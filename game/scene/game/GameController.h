@@ -209,7 +209,22 @@ private:
     void HandleFailure(const char* message, const std::exception& failure);
     void TrackSystemPause();
 
+    // The allowed switches with their hooks, a table beside SetState.
+    struct Transitions;
+
     void CommitNewState(State newState);
+    void BeginRunning();
+    void EndCountdown();
+    void ResumeFromCountdown();
+    void ResumeFromTutorialBreak();
+    void ShowPauseMenuOverPlay();
+    void PauseRunning();
+    void PauseCountdown();
+    void BeginCountdown();
+    void FinishPlay(GameResult result);
+    void EnterWin();
+    void EnterLoss();
+    void FinalizeAndEnterEnding();
     void EnterError();
     void EnterEnding();
     void ShowLoading();

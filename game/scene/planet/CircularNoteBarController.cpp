@@ -14,6 +14,7 @@
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/MathUtils.h"
 #include "library/utils/RendererUtils.h"
+#include "library/utils/StateTransitions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,6 @@ namespace
 
 using Engine::Color;
 using Engine::Vector3;
-using Library::Utils::ArgumentException;
 using Library::Utils::ArgumentOutOfRangeException;
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;
@@ -242,41 +242,29 @@ bool CircularNoteBarController::HasPower() const
     return noteController != nullptr && noteController->HasPower();
 }
 
+// Every switch a bar allows and the hook that runs on the way; the kinds override the hooks.
+struct CircularNoteBarController::Transitions
+{
+    using S = State;
+    using Row = Library::Utils::StateTransition<State, void (CircularNoteBarController::*)()>;
+
+    static constexpr Row ROWS[] = {
+        {S::NotInitialized, S::Idle, &CircularNoteBarController::SwitchFromNotInitializedToIdleState},
+        {S::Idle, S::Running, &CircularNoteBarController::SwitchFromIdleToRunningState},
+        {S::Running, S::Matched, &CircularNoteBarController::SwitchFromRunningToMatchedState},
+        {S::Running, S::Exploded, &CircularNoteBarController::SwitchFromRunningToExplodedState},
+        {S::Running, S::Idle, &CircularNoteBarController::SwitchFromRunningToIdleState},
+        {S::Matched, S::Idle, &CircularNoteBarController::SwitchFromMatchedToIdleState},
+        {S::Exploded, S::Idle, &CircularNoteBarController::SwitchFromExplodedToIdleState},
+    };
+};
+
 void CircularNoteBarController::SetState(State newState)
 {
-    const State old = state;
-    if (old == State::NotInitialized && newState == State::Idle)
+    const auto hook = Library::Utils::StateTransitions::Find(Transitions::ROWS, state, newState, &ToString);
+    if (hook != nullptr)
     {
-        SwitchFromNotInitializedToIdleState();
-    }
-    else if (old == State::Idle && newState == State::Running)
-    {
-        SwitchFromIdleToRunningState();
-    }
-    else if (old == State::Running && newState == State::Matched)
-    {
-        SwitchFromRunningToMatchedState();
-    }
-    else if (old == State::Running && newState == State::Exploded)
-    {
-        SwitchFromRunningToExplodedState();
-    }
-    else if (old == State::Running && newState == State::Idle)
-    {
-        SwitchFromRunningToIdleState();
-    }
-    else if (old == State::Matched && newState == State::Idle)
-    {
-        SwitchFromMatchedToIdleState();
-    }
-    else if (old == State::Exploded && newState == State::Idle)
-    {
-        SwitchFromExplodedToIdleState();
-    }
-    else
-    {
-        throw ArgumentException(std::string("Unable to switch from state ") + ToString(old) + " to state " +
-                                ToString(newState) + ".");
+        (this->*hook)();
     }
     CommitNewState(newState);
 }

@@ -103,6 +103,9 @@ public:
     NoteBarTrailController* Trail() const { return trailController; }
 
 protected:
+    // The allowed switches with their hooks, a table beside SetState.
+    struct Transitions;
+
     void SetState(State newState);
     virtual void CommitNewState(State newState);
     virtual void SwitchFromNotInitializedToIdleState();

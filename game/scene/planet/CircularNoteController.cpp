@@ -7,6 +7,7 @@
 #include "game/scene/planet/CircularStaffController.h"
 #include "game/scene/planet/PlanetController.h"
 #include "library/utils/ExceptionUtils.h"
+#include "library/utils/StateTransitions.h"
 
 #include <string>
 
@@ -15,7 +16,6 @@ namespace Korvale::Tavrine::Game::Scene::Planet
 namespace
 {
 
-using Library::Utils::ArgumentException;
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;
 
@@ -183,41 +183,29 @@ bool CircularNoteController::HasPower() const
     return noteDynamicData != nullptr && PowerRules(*staff).HasPower(noteDynamicData);
 }
 
+// Every switch a note allows and the hook that runs on the way; the kinds override the hooks.
+struct CircularNoteController::Transitions
+{
+    using S = State;
+    using Row = Library::Utils::StateTransition<State, void (CircularNoteController::*)()>;
+
+    static constexpr Row ROWS[] = {
+        {S::NotInitialized, S::Idle, &CircularNoteController::SwitchFromNotInitializedToIdleState},
+        {S::Idle, S::Running, &CircularNoteController::SwitchFromIdleToRunningState},
+        {S::Running, S::Matched, &CircularNoteController::SwitchFromRunningToMatchedState},
+        {S::Running, S::Failed, &CircularNoteController::SwitchFromRunningToFailedState},
+        {S::Running, S::Idle, &CircularNoteController::SwitchFromRunningToIdleState},
+        {S::Matched, S::Idle, &CircularNoteController::SwitchFromMatchedToIdleState},
+        {S::Failed, S::Idle, &CircularNoteController::SwitchFromFailedToIdleState},
+    };
+};
+
 void CircularNoteController::SetState(State newState)
 {
-    const State old = state;
-    if (old == State::NotInitialized && newState == State::Idle)
+    const auto hook = Library::Utils::StateTransitions::Find(Transitions::ROWS, state, newState, &ToString);
+    if (hook != nullptr)
     {
-        SwitchFromNotInitializedToIdleState();
-    }
-    else if (old == State::Idle && newState == State::Running)
-    {
-        SwitchFromIdleToRunningState();
-    }
-    else if (old == State::Running && newState == State::Matched)
-    {
-        SwitchFromRunningToMatchedState();
-    }
-    else if (old == State::Running && newState == State::Failed)
-    {
-        SwitchFromRunningToFailedState();
-    }
-    else if (old == State::Running && newState == State::Idle)
-    {
-        SwitchFromRunningToIdleState();
-    }
-    else if (old == State::Matched && newState == State::Idle)
-    {
-        SwitchFromMatchedToIdleState();
-    }
-    else if (old == State::Failed && newState == State::Idle)
-    {
-        SwitchFromFailedToIdleState();
-    }
-    else
-    {
-        throw ArgumentException(std::string("Unable to switch from state ") + ToString(old) + " to state " +
-                                ToString(newState) + ".");
+        (this->*hook)();
     }
     CommitNewState(newState);
 }

@@ -94,6 +94,9 @@ protected:
     // collapseTimeRatio: share of the staff's back span that a collapse takes, a scene value.
     explicit CircularNoteController(float collapseTimeRatio);
 
+    // The allowed switches with their hooks, a table beside SetState.
+    struct Transitions;
+
     void SetState(State newState);
     virtual void CommitNewState(State newState);
     virtual void SwitchFromNotInitializedToIdleState();

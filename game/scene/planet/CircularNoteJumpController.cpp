@@ -9,18 +9,17 @@
 #include "game/scene/planet/PlanetController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/MathUtils.h"
+#include "library/utils/StateTransitions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <string>
 
 namespace Korvale::Tavrine::Game::Scene::Planet
 {
 namespace
 {
 
-using Library::Utils::ArgumentException;
 using Library::Utils::ArgumentOutOfRangeException;
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;
@@ -211,40 +210,44 @@ void CircularNoteJumpController::RecalculateJumpDuration()
     jumpDuration = std::abs(barAngle - gizmoAngle) * 2.0F / noteBar->Staff()->AngleDegPerSecond();
 }
 
+// Every switch of the motion and its hook. A motion starts only from rest; a cancel at rest is allowed
+// and does nothing.
+struct CircularNoteJumpController::Transitions
+{
+    using S = State;
+    using Row = Library::Utils::StateTransition<State, void (CircularNoteJumpController::*)()>;
+
+    static constexpr Row ROWS[] = {
+        {S::Idle, S::Idle, nullptr},
+        {S::Idle, S::Jump, &CircularNoteJumpController::RecalculateJumpDuration},
+        {S::Idle, S::Hop, &CircularNoteJumpController::SpendHopEnergy},
+        {S::Jump, S::Idle, &CircularNoteJumpController::ResetProgress},
+        {S::Hop, S::Idle, &CircularNoteJumpController::ResetProgress},
+    };
+};
+
 void CircularNoteJumpController::SetState(State newState)
 {
-    switch (newState)
+    const auto hook = Library::Utils::StateTransitions::Find(Transitions::ROWS, state, newState, &ToString);
+    if (hook != nullptr)
     {
-    case State::Jump:
-        if (state != State::Idle)
-        {
-            break;
-        }
-        RecalculateJumpDuration();
-        state = newState;
-        return;
-    case State::Hop:
-        if (state != State::Idle)
-        {
-            break;
-        }
-        noteBar->Staff()->GetPlanetController()->PlayedGame().PlayerStats().DecrementEnergy();
-        state = newState;
-        return;
-    case State::Idle:
-        if (state != State::Idle)
-        {
-            hopProgress = 0.0F;
-            hopRelativeProgress = 0.0F;
-            jumpProgress = 0.0F;
-            jumpRelativeProgress = 0.0F;
-            markedForNext = false;
-        }
-        state = newState;
-        return;
+        (this->*hook)();
     }
-    throw ArgumentException(std::string("Unable to switch from state ") + ToString(state) + " to state " +
-                            ToString(newState) + ".");
+    state = newState;
+}
+
+void CircularNoteJumpController::SpendHopEnergy()
+{
+    noteBar->Staff()->GetPlanetController()->PlayedGame().PlayerStats().DecrementEnergy();
+}
+
+void CircularNoteJumpController::ResetProgress()
+{
+    hopProgress = 0.0F;
+    hopRelativeProgress = 0.0F;
+    jumpProgress = 0.0F;
+    jumpRelativeProgress = 0.0F;
+    markedForNext = false;
 }
 
 } // namespace Korvale::Tavrine::Game::Scene::Planet

@@ -65,9 +65,14 @@ public:
     bool MarkedForNext() const { return markedForNext; }
 
 private:
+    // The allowed switches with their hooks, a table beside SetState.
+    struct Transitions;
+
     void SetState(State newState);
     void RequireActive() const;
     void RecalculateJumpDuration();
+    void SpendHopEnergy();
+    void ResetProgress();
 
     Settings settings;
     CircularNoteBarController* noteBar = nullptr;

@@ -7,6 +7,7 @@
 #include "tests/game/scene/game/GameSceneRig.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Korvale::Tavrine::Game::Scene::Game::Testing
 {
@@ -177,6 +178,11 @@ TEST(GameControllerTest, AFailureDuringAFrameLeavesTheGameInErrorWithTheAudioSto
     EXPECT_EQ(rig.Tracker().events.size(), events);
     EXPECT_EQ(rig.Timeline()->CurrentPart()->timeProgress, progress);
     EXPECT_EQ(rig.Controller().GetState(), State::Error);
+    // A second failure finds the game in Error and keeps the state the first one came from.
+    rig.Controller().SetState(State::Error);
+    EXPECT_EQ(rig.Controller().GetState(), State::Error);
+    EXPECT_EQ(rig.Controller().PrevState(), State::Running);
+    EXPECT_TRUE(rig.Screens().errorMenuShown);
 }
 
 TEST(GameControllerTest, WithoutAGameSetTheErrorMenuWearsTheDefaultAppearance)
@@ -197,20 +203,47 @@ TEST(GameControllerTest, WithoutAGameSetTheErrorMenuWearsTheDefaultAppearance)
     EXPECT_EQ(rig.Controller().GetState(), State::Ending);
 }
 
-TEST(GameControllerTest, ADisallowedSwitchNamesBothStates)
+TEST(GameControllerTest, ADisallowedSwitchNamesBothStatesAndLeavesTheStatesAsTheyWere)
 {
     GameSceneRig rig;
     ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
-    try
+    struct Case
     {
-        rig.Controller().SetState(State::Countdown);
-        FAIL() << "the switch was allowed";
-    }
-    catch (const Library::Utils::ArgumentException& failure)
+        State to;
+        const char* message;
+    };
+    const auto expectRefused = [&rig](const std::vector<Case>& cases)
     {
-        EXPECT_STREQ(failure.what(), "Unable to switch from state Running to state Countdown.");
-    }
-    EXPECT_EQ(rig.Controller().GetState(), State::Running);
+        const State state = rig.Controller().GetState();
+        const State prevState = rig.Controller().PrevState();
+        for (const Case& c : cases)
+        {
+            try
+            {
+                rig.Controller().SetState(c.to);
+                ADD_FAILURE() << c.message << " was allowed";
+            }
+            catch (const Library::Utils::ArgumentException& failure)
+            {
+                EXPECT_STREQ(failure.what(), c.message);
+            }
+            EXPECT_EQ(rig.Controller().GetState(), state) << c.message;
+            EXPECT_EQ(rig.Controller().PrevState(), prevState) << c.message;
+        }
+    };
+    expectRefused({
+        {State::Countdown, "Unable to switch from state Running to state Countdown."},
+        {State::Running, "Unable to switch from state Running to state Running."},
+        {State::Starting, "Unable to switch from state Running to state Starting."},
+        {State::Ending, "Unable to switch from state Running to state Ending."},
+    });
+    rig.Controller().HandlePauseClick();
+    ASSERT_EQ(rig.Controller().GetState(), State::Paused);
+    expectRefused({
+        {State::Running, "Unable to switch from state Paused to state Running."},
+        {State::Paused, "Unable to switch from state Paused to state Paused."},
+        {State::TutorialBreak, "Unable to switch from state Paused to state TutorialBreak."},
+    });
 }
 
 TEST(GameControllerTest, RestartFromThePauseMenuStartsTheLevelAgainInANewScene)
