@@ -7,7 +7,7 @@
 #include "library/location/IConsentService.h"
 #include "library/location/LocalConsentService.h"
 #include "library/utils/Exceptions.h"
-#include "tests/library/analytics/MockAnalyticsTracker.h"
+#include "support/MockAnalyticsTracker.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "library/persistency/FileSystemAsyncTextWriter.h"
 #include "library/utils/Exceptions.h"
 #include "support/HeadlessEngine.h"
+#include "support/RecordingLogger.h"
 #include "tests/common/persistency/PersistencyTestDoubles.h"
-#include "tests/library/persistency/RecordingLogger.h"
 
 #include <fstream>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "common/persistency/model/serializers/json/LevelInfoJsonSerializer.h"
 #include "common/persistency/model/serializers/json/UserInfoJsonSerializer.h"
 #include "library/utils/Exceptions.h"
-#include "tests/library/persistency/RecordingLogger.h"
+#include "support/RecordingLogger.h"
 
 #include <cmath>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "library/analytics/AnalyticsJournal.h"
 
+#include "support/RecordingLogger.h"
 #include "support/TemporaryDirectory.h"
 #include "tests/library/analytics/JournalReader.h"
-#include "tests/library/persistency/RecordingLogger.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

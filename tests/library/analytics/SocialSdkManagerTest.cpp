@@ -2,9 +2,9 @@
 
 #include "library/analytics/AnalyticsJournal.h"
 #include "library/analytics/JournalSocialAppEventService.h"
+#include "support/MockAnalyticsTracker.h"
 #include "support/TemporaryDirectory.h"
 #include "tests/library/analytics/JournalReader.h"
-#include "tests/library/analytics/MockAnalyticsTracker.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "library/persistency/FileManager.h"
 
 #include "library/utils/Exceptions.h"
+#include "support/RecordingLogger.h"
 #include "support/TemporaryDirectory.h"
-#include "tests/library/persistency/RecordingLogger.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -4,8 +4,8 @@
 #include "library/persistency/ITextWriteErrorHandler.h"
 #include "library/persistency/TextFileData.h"
 #include "library/utils/Exceptions.h"
+#include "support/RecordingLogger.h"
 #include "support/TemporaryDirectory.h"
-#include "tests/library/persistency/RecordingLogger.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -19,9 +19,9 @@
 #include "support/ExpectFailure.h"
 #include "support/HeadlessEngine.h"
 #include "support/RecordingAnalytics.h"
+#include "support/RecordingLogger.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestClips.h"
-#include "tests/library/persistency/RecordingLogger.h"
 
 #include <chrono>
 #include <cmath>
