@@ -33,7 +33,7 @@ public:
     // Opens the game scene on the catalogue level with that resource name, in Sustained mode at the
     // easy difficulty; the scripted player lets the notes the rule names go by.
     explicit GameSceneHarness(std::string_view levelResource,
-                              Game::Scene::Autoplay::AutoplayControls::MissRule missRule = {});
+                              Tavrine::Game::Scene::Autoplay::AutoplayControls::MissRule missRule = {});
     ~GameSceneHarness();
     GameSceneHarness(const GameSceneHarness&) = delete;
     GameSceneHarness& operator=(const GameSceneHarness&) = delete;
