@@ -406,7 +406,7 @@ FileIOResult FileManager::RemoveInterruptedWrite(const std::filesystem::path& pa
     ExceptionUtils::AssertArgumentNotNullOrWhitespace(path.native(), "path");
     std::optional<Failure> failure = CheckPathCharacters(path);
     const std::filesystem::path temporary = TemporaryOf(path);
-    if (!failure && ::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+    if (!failure && ::unlink(temporary.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR)
     {
         failure = FailureOf("remove", errno);
     }
