@@ -2,6 +2,9 @@
 
 #include "app/GameScenes.h"
 #include "common/Services.h"
+#include "common/localization/LocalizationManager.h"
+#include "common/persistency/IPersistencyManager.h"
+#include "common/persistency/StorageNoticeText.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/HeadlessEngineSettings.h"
@@ -25,6 +28,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -80,6 +84,37 @@ const Tavrine::Game::Level::LevelInfo* FindLevel(const std::vector<Tavrine::Game
     return nullptr;
 }
 
+// The signals that ask the game to end (an interrupt, a terminate, the session's end). Blocked in
+// every thread, they wait to be picked up between frames, so the game quits as the player's quit
+// does and the queued progress is written.
+sigset_t QuitSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        sigaddset(&signals, signal);
+    }
+    return signals;
+}
+
+std::optional<int> PendingQuitSignal(const sigset_t& quitSignals)
+{
+    sigset_t pending;
+    if (sigpending(&pending) != 0)
+    {
+        return std::nullopt;
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        if (sigismember(&quitSignals, signal) == 1 && sigismember(&pending, signal) == 1)
+        {
+            return signal;
+        }
+    }
+    return std::nullopt;
+}
+
 Tavrine::Game::Scene::Game::GameController* FindGameController(EngineHost& host)
 {
     Scene* scene = host.Scenes().ActiveScene();
@@ -96,6 +131,9 @@ Launcher::Launcher(LaunchOptions launchOptions)
 
 int Launcher::Run()
 {
+    // Before any thread starts: each inherits the mask.
+    const sigset_t quitSignals = QuitSignals();
+    pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
     StderrLogSink log(options.verbose ? LogLevel::Info : LogLevel::Warning);
 
     std::filesystem::path dataDirectory;
@@ -211,6 +249,13 @@ int Launcher::Run()
     // goes through the loading scene.
     serviceOptions.developmentMode = Common::Services::RunsFromBuildTree();
     auto services = std::make_unique<Common::Services>(host.Context(), std::move(serviceOptions));
+    // What the player must know of the storage, also without --verbose and without a window.
+    services->PersistencyManager().StorageProblemAdded().Subscribe(
+        [&localization = services->LocalizationManager()](const Common::Persistency::StorageProblem& problem)
+        {
+            std::fprintf(stderr, "tavrine: warning: %s\n",
+                         Common::Persistency::StorageNoticeText::Describe(problem, localization).c_str());
+        });
     App::RegisterGameScenes(host.Scenes(), *services, gameOptions);
     // The catalogue's entries must stay where they are while the game refers to them.
     const std::vector<Tavrine::Game::Level::LevelInfo> levels =
@@ -257,9 +302,15 @@ int Launcher::Run()
     int exitCode = EXIT_OK;
     bool resultReported = false;
     bool untilSceneReached = false;
+    std::optional<int> quitSignal;
     const auto startedAt = std::chrono::steady_clock::now();
     for (long long frame = 0; !host.ShouldQuit(); ++frame)
     {
+        quitSignal = PendingQuitSignal(quitSignals);
+        if (quitSignal)
+        {
+            break;
+        }
         if (frameBudget && frame >= *frameBudget)
         {
             break;
@@ -303,12 +354,17 @@ int Launcher::Run()
                                           std::chrono::duration_cast<std::chrono::nanoseconds>(frameTime));
         }
     }
-    if (options.untilScene && !untilSceneReached)
+    if (quitSignal)
+    {
+        Fail(std::string("Stopped by ") + (*quitSignal == SIGINT ? "an interrupt" : "a signal to end") + ".");
+        exitCode = EXIT_SIGNAL_BASE + *quitSignal;
+    }
+    else if (options.untilScene && !untilSceneReached)
     {
         Fail("The scene '" + *options.untilScene + "' was not reached.");
         exitCode = EXIT_TIMEOUT;
     }
-    if (reportResult && !resultReported)
+    if (reportResult && !resultReported && !quitSignal)
     {
         std::printf("Timeout\n");
         exitCode = EXIT_TIMEOUT;

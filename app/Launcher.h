@@ -1,7 +1,8 @@
 #pragma once
 
 // Picks the backends for the options (a window with OpenGL, or headless), opens the first scene and
-// runs frames until the player quits or the frame budget is spent.
+// runs frames until the player quits, a signal asks the game to end, or the frame budget is spent.
+// Storage problems are told on standard error as they happen.
 
 #include "app/LaunchOptions.h"
 
@@ -26,6 +27,9 @@ public:
     static constexpr int EXIT_LOSS = 1;
     static constexpr int EXIT_ERROR = 2;
     static constexpr int EXIT_TIMEOUT = 3;
+    // Ended by a signal (an interrupt, a terminate, the session's end) after a clean quit: this plus
+    // the signal's number, as the shell reports a process the signal ended.
+    static constexpr int EXIT_SIGNAL_BASE = 128;
 
     explicit Launcher(LaunchOptions options);
     int Run();

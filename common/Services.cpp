@@ -11,6 +11,7 @@
 #include "common/stats/StatsCollector.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/EngineSettings.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/scene/SceneManager.h"
@@ -67,7 +68,8 @@ Persistency::FilePersistencyManager::Dependencies
 PersistencyDependencies(const Engine::EngineContext& context, Library::Persistency::IFileManager& fileManager,
                         Library::Persistency::IAsyncTextWriter& writer,
                         const Game::Level::ILevelRegistry& levelRegistry,
-                        Library::Analytics::IAnalyticsTracker& tracker, Library::Logging::ILogger& logger)
+                        Library::Analytics::IAnalyticsTracker& tracker, Library::Logging::ILogger& logger,
+                        Engine::MainThreadQueue& mainThreadQueue)
 {
     Persistency::FilePersistencyManager::Dependencies dependencies;
     dependencies.engineSettings = &context.settings;
@@ -76,6 +78,7 @@ PersistencyDependencies(const Engine::EngineContext& context, Library::Persisten
     dependencies.levelRegistry = &levelRegistry;
     dependencies.analyticsTracker = &tracker;
     dependencies.logger = &logger;
+    dependencies.mainThreadQueue = &mainThreadQueue;
     return dependencies;
 }
 
@@ -108,7 +111,7 @@ struct Services::Members
         , levelRegistry(MakeLevelRegistry(context.resources, std::move(options.levels)))
         , persistencyManager(&generalSerializer, &levelSerializer, &userSerializer,
                              PersistencyDependencies(context, fileManager, asyncTextWriter, levelRegistry,
-                                                     *analyticsTracker, *logger))
+                                                     *analyticsTracker, *logger, context.mainThread))
         , roughLocationProvider(AD_PUBLISHER_ID, &consentService, &persistencyManager, analyticsTracker.get(),
                                 [this](bool euOrUnknownLocation)
                                 { adsManager.UpdateRoughLocation(euOrUnknownLocation); })
@@ -178,7 +181,9 @@ Services::~Services()
     members->appStateManager->AppPauseChanged().Unsubscribe(members->appPauseToken);
     context.scenes.PersistentScene().SetFrameUpdater(nullptr);
     members->object->Destroy();
-    members->asyncTextWriter.Suspend();
+    members->asyncTextWriter.Quit();
+    // The last writes' failures reach the stored progress, and through it the player, before it goes.
+    context.mainThread.RunPending();
 }
 
 Library::Logging::ILogger& Services::Logger() const

@@ -108,7 +108,8 @@ public:
     static bool RunsFromBuildTree();
 
     Services(Engine::EngineContext& context, Options options);
-    // Quitting: the background writer performs what is queued before the records it refers to go.
+    // Quitting: the background writer performs what is queued, also while suspended, and its failures
+    // are told through the stored progress, before the records it refers to go.
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;

@@ -2,7 +2,9 @@
 
 #include "common/Services.h"
 #include "common/ads/AdsRegistry.h"
+#include "common/localization/LocalizationManager.h"
 #include "common/persistency/IPersistencyManager.h"
+#include "common/persistency/StorageNoticeText.h"
 #include "common/persistency/model/GeneralPersistentInfo.h"
 #include "common/persistency/model/LevelPersistentInfo.h"
 #include "common/stats/IStatsCollector.h"
@@ -76,6 +78,10 @@ MenuController::~MenuController()
     {
         wiring.services->AppStateManager().AppPauseChanged().Unsubscribe(appPauseToken);
     }
+    if (storageProblemToken != 0)
+    {
+        wiring.services->PersistencyManager().StorageProblemAdded().Unsubscribe(storageProblemToken);
+    }
     alive.reset();
     // The scene's other parts may be gone already; only the banner, which the ads service owns, is
     // put away here.
@@ -106,6 +112,12 @@ void MenuController::PerformFrameUpdate()
     wiring.environmentController->PerformUpdate();
 }
 
+void MenuController::ShowStorageNotice()
+{
+    wiring.rootMenuController->ShowStorageNotice(Common::Persistency::StorageNoticeText::DescribeAll(
+        wiring.services->PersistencyManager().StorageProblems(), wiring.services->LocalizationManager()));
+}
+
 void MenuController::Start()
 {
     Library::Scene::AppStateManager& appState = wiring.services->AppStateManager();
@@ -122,6 +134,9 @@ void MenuController::Start()
     wiring.overlayCanvas->Initialize(wiring.appearanceManager);
     wiring.overlayCanvas->Hide();
     wiring.rootMenuController->Initialize();
+    ShowStorageNotice();
+    storageProblemToken = wiring.services->PersistencyManager().StorageProblemAdded().Subscribe(
+        [this](const Common::Persistency::StorageProblem&) { ShowStorageNotice(); });
     wiring.rootMenuController->Parts().playButton->Clicked().Subscribe([this] { HandlePlayButtonClick(); });
     wiring.rootMenuController->Parts().settingsButton->Clicked().Subscribe([this]
                                                                            { HandleSettingsButtonClick(); });

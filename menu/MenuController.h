@@ -32,6 +32,11 @@ namespace Korvale::Tavrine::Common
 class Services;
 }
 
+namespace Korvale::Tavrine::Common::Persistency
+{
+struct StorageProblem;
+}
+
 namespace Korvale::Tavrine::Menu::Audio
 {
 class IMenuAudioManager;
@@ -134,6 +139,7 @@ public:
 
 private:
     void Start();
+    void ShowStorageNotice();
     void HandleBackKey();
     void SwitchToLevelSelection();
     void SwitchToRootMenu();
@@ -155,6 +161,7 @@ private:
     std::function<void()> levelEndAdCloseHandler;
     Library::Ads::IBannerAdUnitWrapper* banner = nullptr;
     Library::Utils::Event<bool>::Token appPauseToken = 0;
+    Library::Utils::Event<const Common::Persistency::StorageProblem&>::Token storageProblemToken = 0;
     bool started = false;
     bool levelEndAdInProgress = false;
     bool sceneDestroyed = false;

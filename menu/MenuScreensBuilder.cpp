@@ -317,6 +317,7 @@ RootMenuController& MenuScreensBuilder::BuildRootMenu(SceneObject& root, const K
         AddIconButton(root, "SettingsButton", kit, kit.Menu().settings, {-60, 60}, 76.0F, {1, 0});
     settings.Owner().GetComponent<Image>()->SetColor(CLEAR);
     wiring.settingsButton = &settings;
+    wiring.storageNoticeText = &AddText(root, "StorageNotice", kit, "", 18.0F, {0, -190}, {520, 84});
     return root.AddComponent<RootMenuController>(wiring);
 }
 

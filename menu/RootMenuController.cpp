@@ -1,9 +1,12 @@
 #include "menu/RootMenuController.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/level/LevelSpecification.h"
 #include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
+#include "library/utils/UISceneUtils.h"
 #include "menu/MenuAppearanceManager.h"
 #include "menu/PlayButtonController.h"
 
@@ -21,6 +24,7 @@ RootMenuController::RootMenuController(Wiring menuWiring)
     ExceptionUtils::AssertArgumentNotNull(wiring.playButton, "playButton");
     ExceptionUtils::AssertArgumentNotNull(wiring.settingsButton, "settingsButton");
     ExceptionUtils::AssertArgumentNotNull(wiring.logoImage, "logoImage");
+    ExceptionUtils::AssertArgumentNotNull(wiring.storageNoticeText, "storageNoticeText");
 }
 
 void RootMenuController::Initialize()
@@ -28,7 +32,15 @@ void RootMenuController::Initialize()
     CanvasController::Initialize();
     wiring.playButton->Initialize();
     wiring.settingsButton->Initialize();
+    ShowStorageNotice({});
     Hide();
+}
+
+void RootMenuController::ShowStorageNotice(const std::string& notice)
+{
+    Library::Utils::UISceneUtils::WrapToWidth(*wiring.storageNoticeText, notice,
+                                              wiring.storageNoticeText->SizeDelta().x);
+    wiring.storageNoticeText->Owner().SetActive(!notice.empty());
 }
 
 void RootMenuController::UpdateAppearance(MenuAppearanceManager& menuAppearanceManager)

@@ -4,6 +4,7 @@
 #include "common/persistency/model/serializers/ILevelInfoSerializer.h"
 #include "common/persistency/model/serializers/IUserInfoSerializer.h"
 #include "engine/core/EngineSettings.h"
+#include "engine/core/MainThreadQueue.h"
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelSpecification.h"
@@ -12,6 +13,7 @@
 #include "library/logging/MessageFormat.h"
 #include "library/persistency/IAsyncTextWriter.h"
 #include "library/persistency/IFileManager.h"
+#include "library/persistency/ITextWriteErrorHandler.h"
 #include "library/persistency/TextFileData.h"
 #include "library/utils/ExceptionUtils.h"
 
@@ -56,10 +58,66 @@ const FilePersistencyManager::Dependencies& Checked(const void* generalInfoSeria
     ExceptionUtils::AssertArgumentNotNull(dependencies.levelRegistry, "levelRegistry");
     ExceptionUtils::AssertArgumentNotNull(dependencies.analyticsTracker, "analyticsTracker");
     ExceptionUtils::AssertArgumentNotNull(dependencies.logger, "logger");
+    ExceptionUtils::AssertArgumentNotNull(dependencies.mainThreadQueue, "mainThreadQueue");
     return dependencies;
 }
 
+std::string LevelsFileName(std::string_view levelFileName)
+{
+    return std::string(FilePersistencyManager::LEVEL_DATA_FOLDER_NAME) + "/" + std::string(levelFileName);
+}
+
 } // namespace
+
+// Told on the writer's thread; the problem joins the list on the main thread, unless the manager is
+// gone by then.
+class FilePersistencyManager::WriteFailureReporter final : public Library::Persistency::ITextWriteErrorHandler
+{
+public:
+    WriteFailureReporter(Engine::MainThreadQueue* mainThreadQueue, std::weak_ptr<Problems> problems,
+                         std::string fileName)
+        : mainThreadQueue(mainThreadQueue)
+        , problems(std::move(problems))
+        , fileName(std::move(fileName))
+    {
+    }
+
+    void HandleError(const std::shared_ptr<const Library::Persistency::TextFileData>&,
+                     std::string_view errorCause) override
+    {
+        mainThreadQueue->Post(
+            [problems = problems, fileName = fileName,
+             cause = Library::Persistency::FileIOResultNamed(errorCause).value_or(FileIOResult::IOException)]
+            {
+                if (const std::shared_ptr<Problems> alive = problems.lock())
+                {
+                    alive->Add({StorageProblem::Kind::NotSaved, fileName, cause});
+                }
+            });
+    }
+
+private:
+    Engine::MainThreadQueue* mainThreadQueue;
+    std::weak_ptr<Problems> problems;
+    std::string fileName;
+};
+
+void FilePersistencyManager::Problems::Add(StorageProblem problem)
+{
+    const auto told = std::find_if(list.begin(), list.end(),
+                                   [&](const StorageProblem& earlier)
+                                   {
+                                       return earlier.kind == problem.kind &&
+                                              (problem.kind == StorageProblem::Kind::NotSaved ||
+                                               earlier.fileName == problem.fileName);
+                                   });
+    if (told != list.end())
+    {
+        return;
+    }
+    list.push_back(std::move(problem));
+    added.Raise(list.back());
+}
 
 FilePersistencyManager::FilePersistencyManager(
     const Model::Serializers::IGeneralInfoSerializer* generalInfoSerializer,
@@ -169,6 +227,7 @@ Engine::Task FilePersistencyManager::LoadAll()
     initialized = true;
     aggregateModel.Update(this);
     UnlockLevels();
+    RemoveInterruptedWrites();
     for (const AnalyticsEventInfo& event : pendingEvents)
     {
         ReportEvent(event.eventName.c_str(),
@@ -206,7 +265,7 @@ std::optional<Record> FilePersistencyManager::LoadRecord(const RecordKind& kind,
     if (result != FileIOResult::OK)
     {
         fail(PERSISTENCY_READ_ERROR_ANALYTICS_EVENT, ToString(result), "file read error.");
-        KeepAside(path);
+        KeepUntouched(kind.fileName, result);
         return std::nullopt;
     }
     if (IsBlank(text))
@@ -220,7 +279,7 @@ std::optional<Record> FilePersistencyManager::LoadRecord(const RecordKind& kind,
     {
         fail(PERSISTENCY_READ_ERROR_ANALYTICS_EVENT, ANALYTICS_EVENT_ERROR_CAUSE_DESERIALIZATION,
              "deserialization error.");
-        KeepAside(path);
+        KeepAside(path, kind.fileName);
         return std::nullopt;
     }
     return record;
@@ -254,7 +313,7 @@ FilePersistencyManager::LoadLevelRecord(const std::optional<std::filesystem::pat
     if (result != FileIOResult::OK)
     {
         fail(ToString(result), "file read error.");
-        KeepAside(path);
+        KeepUntouched(LevelsFileName(fileName), result);
         return std::nullopt;
     }
     if (IsBlank(text))
@@ -266,7 +325,7 @@ FilePersistencyManager::LoadLevelRecord(const std::optional<std::filesystem::pat
     if (!record)
     {
         fail(ANALYTICS_EVENT_ERROR_CAUSE_DESERIALIZATION, "deserialization error.");
-        KeepAside(path);
+        KeepAside(path, LevelsFileName(fileName));
         return std::nullopt;
     }
     return record;
@@ -288,15 +347,89 @@ void FilePersistencyManager::UnlockLevels()
     }
 }
 
-void FilePersistencyManager::KeepAside(const std::filesystem::path& path)
+void FilePersistencyManager::KeepAside(const std::filesystem::path& path, const std::string& fileName)
 {
-    std::filesystem::path kept = path;
-    kept += UNREADABLE_FILE_SUFFIX;
-    if (services.fileManager->MoveFile(path, kept) == FileIOResult::OK)
+    std::string suffix;
+    for (int copy = 0; copy < MAX_KEPT_ASIDE_COPIES; ++copy)
     {
-        services.logger->LogWarning(
-            MessageFormat::Fill("Unreadable record kept aside as '{0}'.", {kept.native()}));
+        suffix = copy == 0 ? std::string(UNREADABLE_FILE_SUFFIX)
+                           : std::string(UNREADABLE_FILE_SUFFIX) + "." + std::to_string(copy);
+        std::filesystem::path candidate = path;
+        candidate += suffix;
+        if (!services.fileManager->FileExists(candidate))
+        {
+            break;
+        }
     }
+    std::filesystem::path kept = path;
+    kept += suffix;
+    const FileIOResult moved = services.fileManager->MoveFile(path, kept);
+    if (moved != FileIOResult::OK)
+    {
+        // Left in place, the damaged copy would be replaced by the next write.
+        KeepUntouched(fileName, moved);
+        return;
+    }
+    services.logger->LogWarning(
+        MessageFormat::Fill("Unreadable record kept aside as '{0}'.", {kept.native()}));
+    problems->Add({StorageProblem::Kind::SetAside, fileName + suffix, FileIOResult::OK});
+}
+
+void FilePersistencyManager::KeepUntouched(const std::string& fileName, FileIOResult cause)
+{
+    unreadFiles.insert(fileName);
+    services.logger->LogWarning(
+        MessageFormat::Fill("Record '{0}' is left untouched: it is not written in this run.", {fileName}));
+    problems->Add({StorageProblem::Kind::NotRead, fileName, cause});
+}
+
+void FilePersistencyManager::RemoveInterruptedWrites()
+{
+    const std::optional<std::filesystem::path> folder = PersistFolder();
+    if (!folder)
+    {
+        return;
+    }
+    std::vector<std::string> fileNames = {USER_INFO_FILE_NAME, GENERAL_INFO_FILE_NAME};
+    const Game::Level::ILevelRegistry& registry = *services.levelRegistry;
+    for (int i = 0; i < registry.LevelsCount(); ++i)
+    {
+        fileNames.push_back(LevelsFileName(LevelFileName(registry.GetLevelInfo(i).Id())));
+    }
+    for (const std::string& fileName : fileNames)
+    {
+        // A write queued this run may be using its temporary file now; one not read stays as it is.
+        if (!queuedFiles.contains(fileName) && !unreadFiles.contains(fileName))
+        {
+            services.fileManager->RemoveInterruptedWrite(*folder / fileName);
+        }
+    }
+}
+
+bool FilePersistencyManager::WriteAllowed(const std::string& fileName, std::string_view words,
+                                          std::string_view eventFileName)
+{
+    if (!unreadFiles.contains(fileName))
+    {
+        return true;
+    }
+    if (refusedFiles.insert(fileName).second)
+    {
+        services.logger->LogError(MessageFormat::Fill(
+            "Unable to update {0} - its file could not be read and is left untouched in this run.", {words}));
+        ReportEvent(PERSISTENCY_WRITE_ERROR_ANALYTICS_EVENT, ANALYTICS_EVENT_ERROR_CAUSE_NOT_READ,
+                    eventFileName);
+    }
+    return false;
+}
+
+void FilePersistencyManager::Enqueue(const std::filesystem::path& path, const std::string& fileName,
+                                     std::string text)
+{
+    queuedFiles.insert(fileName);
+    services.asyncTextWriter->EnqueueForWrite(std::make_shared<const Library::Persistency::TextFileData>(
+        path, std::move(text),
+        std::make_shared<WriteFailureReporter>(services.mainThreadQueue, problems, fileName)));
 }
 
 void FilePersistencyManager::UpdateGeneralInfoAsync()
@@ -321,6 +454,10 @@ template <class Record, class Serializer>
 void FilePersistencyManager::QueueRecordWrite(const RecordKind& kind, const Record& record,
                                               const Serializer& serializer)
 {
+    if (!WriteAllowed(kind.fileName, kind.words, kind.fileName))
+    {
+        return;
+    }
     std::optional<std::string> text = serializer.Serialize(record);
     if (!text)
     {
@@ -339,8 +476,7 @@ void FilePersistencyManager::QueueRecordWrite(const RecordKind& kind, const Reco
                     kind.fileName);
         return;
     }
-    services.asyncTextWriter->EnqueueForWrite(std::make_shared<const Library::Persistency::TextFileData>(
-        *folder / kind.fileName, std::move(*text)));
+    Enqueue(*folder / kind.fileName, kind.fileName, std::move(*text));
 }
 
 void FilePersistencyManager::UpdateLevelInfoAsync(std::string_view id)
@@ -356,6 +492,10 @@ void FilePersistencyManager::UpdateLevelInfoAsync(std::string_view id)
         return;
     }
     const std::string fileName = LevelFileName(id);
+    if (!WriteAllowed(LevelsFileName(fileName), "level '" + std::string(id) + "' data", fileName))
+    {
+        return;
+    }
     std::optional<std::string> text = levelInfoSerializer->Serialize(record);
     if (!text)
     {
@@ -364,8 +504,7 @@ void FilePersistencyManager::UpdateLevelInfoAsync(std::string_view id)
                     fileName);
         return;
     }
-    services.asyncTextWriter->EnqueueForWrite(std::make_shared<const Library::Persistency::TextFileData>(
-        *levelsFolder / fileName, std::move(*text)));
+    Enqueue(*levelsFolder / fileName, LevelsFileName(fileName), std::move(*text));
 }
 
 std::optional<std::filesystem::path> FilePersistencyManager::PersistFolder() const

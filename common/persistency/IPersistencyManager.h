@@ -3,11 +3,15 @@
 // The player's stored records for the whole run: read at start-up in two stages, one in-memory
 // instance of each handed to every caller, written back in the background on request. Callers change
 // a record in place and then ask for it to be written; the write takes the record as it is at that
-// moment. Storage failures never reach the caller: a record that cannot be read is its default.
+// moment. Storage failures never reach the caller: a record that cannot be read is its default, and
+// what the player must know about is kept as the run's storage problems.
 
+#include "common/persistency/StorageProblem.h"
 #include "engine/core/Task.h"
+#include "library/utils/Event.h"
 
 #include <string_view>
+#include <vector>
 
 namespace Korvale::Tavrine::Common::Persistency
 {
@@ -42,6 +46,10 @@ public:
     virtual void UpdateGeneralInfoAsync() = 0;
     virtual void UpdateUserInfoAsync() = 0;
     virtual void UpdateLevelInfoAsync(std::string_view id) = 0;
+    // The storage problems of this run in the order they were met, each once.
+    virtual const std::vector<StorageProblem>& StorageProblems() const = 0;
+    // Raised on the main thread with each problem as it joins StorageProblems.
+    virtual Library::Utils::Event<const StorageProblem&>& StorageProblemAdded() = 0;
 };
 
 } // namespace Korvale::Tavrine::Common::Persistency

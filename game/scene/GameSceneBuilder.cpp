@@ -3,6 +3,7 @@
 #include "common/SceneTuningGroup.h"
 #include "common/Services.h"
 #include "common/localization/LocalizationManager.h"
+#include "common/persistency/IPersistencyManager.h"
 #include "common/stats/IStatsCollector.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineContext.h"
@@ -38,6 +39,7 @@
 #include "game/scene/pulse/MatchPulseProvider.h"
 #include "game/scene/pulse/StaffPulseProvider.h"
 #include "game/scene/stats/GameStatsHandler.h"
+#include "game/scene/ui/FinishMenuController.h"
 #include "library/utils/MathUtils.h"
 
 #include <algorithm>
@@ -371,6 +373,10 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
                                 : &GameSceneScreens::Build(scene, playedGame, camera, audioManager,
                                                            services.LocalizationManager());
     Game::IGameScreens& screens = hud != nullptr ? *hud : options.screens(scene);
+    if (hud != nullptr)
+    {
+        hud->FinishMenu().WatchStorageProblems(services.PersistencyManager(), services.LocalizationManager());
+    }
 
     Game::GameController::Wiring wiring;
     wiring.playedGame = &playedGame;

@@ -25,4 +25,19 @@ std::string_view ToString(FileIOResult result)
     return "IOException";
 }
 
+std::optional<FileIOResult> FileIOResultNamed(std::string_view name)
+{
+    for (const FileIOResult result :
+         {FileIOResult::OK, FileIOResult::IOException, FileIOResult::UnauthorizedAccessException,
+          FileIOResult::SecurityException, FileIOResult::NotSupportedException,
+          FileIOResult::ObjectDisposedException, FileIOResult::ArgumentException})
+    {
+        if (ToString(result) == name)
+        {
+            return result;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace Korvale::Library::Persistency

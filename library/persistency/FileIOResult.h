@@ -3,6 +3,7 @@
 // The outcome of a file operation: success, or the class of failure it met. Where a result is passed
 // on as text (error causes, analytics data) the text is the value's name.
 
+#include <optional>
 #include <string_view>
 
 namespace Korvale::Library::Persistency
@@ -30,5 +31,7 @@ enum class FileIOResult : int
 
 // The value's name exactly as declared, for instance "IOException".
 std::string_view ToString(FileIOResult result);
+// The value whose name ToString gives; none for any other text.
+std::optional<FileIOResult> FileIOResultNamed(std::string_view name);
 
 } // namespace Korvale::Library::Persistency

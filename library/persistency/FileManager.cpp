@@ -117,10 +117,16 @@ void SyncDirectoryOf(const std::filesystem::path& path)
     }
 }
 
-std::optional<Failure> Replace(const std::filesystem::path& path, std::string_view content)
+std::filesystem::path TemporaryOf(const std::filesystem::path& path)
 {
     std::filesystem::path temporary = path;
     temporary += FileManager::TEMPORARY_FILE_SUFFIX;
+    return temporary;
+}
+
+std::optional<Failure> Replace(const std::filesystem::path& path, std::string_view content)
+{
+    const std::filesystem::path temporary = TemporaryOf(path);
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0)
     {
@@ -392,6 +398,23 @@ FileIOResult FileManager::MoveFile(const std::filesystem::path& sourcePath,
         return ResultOf(failure->error);
     }
     SyncDirectoryOf(destinationPath);
+    return FileIOResult::OK;
+}
+
+FileIOResult FileManager::RemoveInterruptedWrite(const std::filesystem::path& path)
+{
+    ExceptionUtils::AssertArgumentNotNullOrWhitespace(path.native(), "path");
+    std::optional<Failure> failure = CheckPathCharacters(path);
+    const std::filesystem::path temporary = TemporaryOf(path);
+    if (!failure && ::unlink(temporary.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR)
+    {
+        failure = FailureOf("remove", errno);
+    }
+    if (failure)
+    {
+        logger->LogErrorFormat(FILE_REMOVE_LOG_ERROR_FORMAT, {temporary.native(), failure->description});
+        return ResultOf(failure->error);
+    }
     return FileIOResult::OK;
 }
 

@@ -29,6 +29,7 @@ public:
         "Error creating parent directories for '{0}': {1}";
     // {0} is the source, {1} the destination, {2} the failure.
     static constexpr const char* FILE_MOVE_LOG_ERROR_FORMAT = "Error moving file '{0}' to '{1}': {2}";
+    static constexpr const char* FILE_REMOVE_LOG_ERROR_FORMAT = "Error removing file '{0}': {1}";
     static constexpr const char* TEMPORARY_FILE_SUFFIX = ".tmp";
     // The game's files are a few hundred bytes; a bigger file is not read into memory.
     static constexpr std::size_t MAX_READ_SIZE = 16 * 1024 * 1024;
@@ -43,6 +44,8 @@ public:
     bool FileExists(const std::filesystem::path& path) override;
     FileIOResult MoveFile(const std::filesystem::path& sourcePath,
                           const std::filesystem::path& destinationPath) override;
+    // Removes the temporary file of `path`.
+    FileIOResult RemoveInterruptedWrite(const std::filesystem::path& path) override;
 
     // Creates the folder that holds the file at `path`, with every missing folder above it.
     FileIOResult CreateDirectoriesIfNotExistent(const std::filesystem::path& path);

@@ -35,7 +35,7 @@ FileSystemAsyncTextWriter::FileSystemAsyncTextWriter(IFileManager* fileManager,
 
 FileSystemAsyncTextWriter::~FileSystemAsyncTextWriter()
 {
-    Suspend();
+    Quit();
 }
 
 void FileSystemAsyncTextWriter::EnqueueForWrite(std::shared_ptr<const TextFileData> textFileData)
@@ -94,6 +94,13 @@ void FileSystemAsyncTextWriter::Resume()
     }
     StartWorker();
     autoResetEvent.Set();
+}
+
+void FileSystemAsyncTextWriter::Quit()
+{
+    // A writer suspended when the window lost focus still holds what was queued since.
+    Resume();
+    Suspend();
 }
 
 bool FileSystemAsyncTextWriter::Suspended() const

@@ -2,8 +2,8 @@
 
 // The background writer: one worker thread, "FileSaverWorker", writes the queued texts one after
 // another in queue order, so the frame loop never waits for storage. Suspend (the system pauses the
-// game, or it quits) first lets the worker perform the writes already queued, for at most the drain
-// timeout, and then stops it; writes queued while suspended wait for Resume.
+// game) first lets the worker perform the writes already queued, for at most the drain timeout, and
+// then stops it; writes queued while suspended wait for Resume, or for Quit, which writes them too.
 //
 // Locks: `queueLock` guards the queue and is held for one append, peek or removal only, never during
 // a write; `suspendedLock` guards the suspension flag and its drain deadline; `suspendWorkflowLock`
@@ -36,7 +36,7 @@ public:
     // Starts the worker at once. `errorHandler` may be absent.
     FileSystemAsyncTextWriter(IFileManager* fileManager, ITextWriteErrorHandler* errorHandler,
                               std::chrono::milliseconds drainTimeout = DRAIN_TIMEOUT);
-    // Suspends (draining the queue as Suspend does) when still running.
+    // Quits.
     ~FileSystemAsyncTextWriter() override;
     FileSystemAsyncTextWriter(const FileSystemAsyncTextWriter&) = delete;
     FileSystemAsyncTextWriter& operator=(const FileSystemAsyncTextWriter&) = delete;
@@ -46,6 +46,9 @@ public:
     void Suspend() override;
     // Does nothing when running.
     void Resume() override;
+    // The game ends: everything queued, also while suspended, is written within the drain timeout,
+    // and the writer is left suspended.
+    void Quit();
 
     bool Suspended() const;
 

@@ -29,6 +29,9 @@ public:
     // Renames the file, replacing whatever file the destination held.
     virtual FileIOResult MoveFile(const std::filesystem::path& sourcePath,
                                   const std::filesystem::path& destinationPath) = 0;
+    // Removes what a write of `path` cut short by the end of the process left beside it; OK also when
+    // nothing was left. Must not overlap a write of the same path.
+    virtual FileIOResult RemoveInterruptedWrite(const std::filesystem::path& path) = 0;
 };
 
 } // namespace Korvale::Library::Persistency

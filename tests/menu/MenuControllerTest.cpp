@@ -13,7 +13,11 @@
 #include "menu/levelselection/LevelDetailMenuController.h"
 #include "tests/menu/MenuSceneRig.h"
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace Korvale::Tavrine::Menu::Testing
 {
@@ -70,6 +74,32 @@ TEST(MenuController, AFreshStartShowsTheMainMenuWithItsMusicAndAsksForTheBanner)
     rig.Tap(*rig.Selection().Parts().backButton);
     EXPECT_TRUE(rig.Root().IsShown());
     EXPECT_FALSE(rig.Selection().IsShown());
+}
+
+TEST(MenuController, TheMainMenuTellsOnceThatProgressCouldNotBeSaved)
+{
+    MenuSceneRig rig;
+    rig.Open();
+    const Engine::Text& notice = *rig.Root().Parts().storageNoticeText;
+    EXPECT_FALSE(notice.Owner().IsActiveSelf());
+
+    std::filesystem::create_directories(rig.Headless().DataDirectory() / "persist" / "general.dat" / "x");
+    for (int write = 0; write < 2; ++write)
+    {
+        rig.Persistency().UpdateGeneralInfoAsync();
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!notice.Owner().IsActiveSelf() && std::chrono::steady_clock::now() < until)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        rig.RunFrame();
+    }
+
+    ASSERT_TRUE(notice.Owner().IsActiveSelf());
+    std::string shown = notice.GetText();
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    EXPECT_EQ(shown, "Progress could not be saved: access to the storage was refused.");
+    EXPECT_EQ(rig.Persistency().StorageProblems().size(), 1U);
 }
 
 TEST(MenuController, TheBackKeyClosesWhatIsOpenOrAsksBeforeLeavingTheGame)

@@ -1,5 +1,7 @@
 #include "game/scene/ui/FinishMenuController.h"
 
+#include "common/persistency/IPersistencyManager.h"
+#include "common/persistency/StorageNoticeText.h"
 #include "common/ui/MenuAppearance.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Camera.h"
@@ -17,6 +19,7 @@
 #include "game/scene/ui/LevelFinishTickController.h"
 #include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
+#include "library/utils/UISceneUtils.h"
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
@@ -47,8 +50,41 @@ FinishMenuController::FinishMenuController(Wiring menuWiring)
     ExceptionUtils::AssertArgumentNotNull(wiring.tutorialWinText, "tutorialWinText");
     ExceptionUtils::AssertArgumentNotNull(wiring.lossText, "lossText");
     ExceptionUtils::AssertArgumentNotNull(wiring.loadingText, "loadingText");
+    ExceptionUtils::AssertArgumentNotNull(wiring.storageNoticeText, "storageNoticeText");
     ExceptionUtils::AssertArgumentNotNull(wiring.sceneCamera, "sceneCamera");
     ExceptionUtils::AssertArgumentNotNull(wiring.gameAudioManager, "gameAudioManager");
+}
+
+FinishMenuController::~FinishMenuController()
+{
+    if (persistency != nullptr)
+    {
+        persistency->StorageProblemAdded().Unsubscribe(storageProblemToken);
+    }
+}
+
+void FinishMenuController::WatchStorageProblems(Common::Persistency::IPersistencyManager& watched,
+                                                const Library::Localization::ILocalizationManager& words)
+{
+    if (persistency != nullptr)
+    {
+        persistency->StorageProblemAdded().Unsubscribe(storageProblemToken);
+    }
+    persistency = &watched;
+    localization = &words;
+    storageProblemToken = persistency->StorageProblemAdded().Subscribe(
+        [this](const Common::Persistency::StorageProblem&) { UpdateStorageNotice(); });
+    UpdateStorageNotice();
+}
+
+void FinishMenuController::UpdateStorageNotice()
+{
+    const std::string notice = persistency != nullptr ? Common::Persistency::StorageNoticeText::DescribeAll(
+                                                            persistency->StorageProblems(), *localization)
+                                                      : std::string();
+    Library::Utils::UISceneUtils::WrapToWidth(*wiring.storageNoticeText, notice,
+                                              wiring.storageNoticeText->SizeDelta().x);
+    wiring.storageNoticeText->Owner().SetActive(!notice.empty());
 }
 
 void FinishMenuController::Initialize(const Level::LevelSpecification::AppearanceConfig* appearanceConfig,
@@ -76,7 +112,9 @@ void FinishMenuController::Initialize(const Level::LevelSpecification::Appearanc
     {
         image->SetMaterial(uiMaterial);
     }
-    for (Engine::Text* text : {wiring.winText, wiring.tutorialWinText, wiring.lossText, wiring.loadingText})
+    UpdateStorageNotice();
+    for (Engine::Text* text : {wiring.winText, wiring.tutorialWinText, wiring.lossText, wiring.loadingText,
+                               wiring.storageNoticeText})
     {
         text->SetColor(appearanceConfig->textColor);
     }

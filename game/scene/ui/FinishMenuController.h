@@ -1,14 +1,16 @@
 #pragma once
 
 // The screen at the end of a level: the win with its stars or tick and the reward sounds, or the
-// loss; the diamonds collected; restart and return to the menu; and a loading look while the next
-// scene loads.
+// loss; the diamonds collected; restart and return to the menu; a line telling the run's storage
+// problems (the result just played may not have been saved); and a loading look while the next scene
+// loads.
 
 #include "game/level/LevelSpecification.h"
 #include "library/scene/ui/CanvasController.h"
 #include "library/utils/Event.h"
 
 #include <memory>
+#include <string>
 
 namespace Korvale::Engine
 {
@@ -34,6 +36,17 @@ namespace Korvale::Tavrine::Game::General
 {
 class LoadedGame;
 }
+
+namespace Korvale::Library::Localization
+{
+class ILocalizationManager;
+}
+
+namespace Korvale::Tavrine::Common::Persistency
+{
+class IPersistencyManager;
+struct StorageProblem;
+} // namespace Korvale::Tavrine::Common::Persistency
 
 namespace Korvale::Tavrine::Game::Scene::UI
 {
@@ -62,6 +75,7 @@ public:
         Engine::Text* tutorialWinText = nullptr;
         Engine::Text* lossText = nullptr;
         Engine::Text* loadingText = nullptr;
+        Engine::Text* storageNoticeText = nullptr;
         Engine::Camera* sceneCamera = nullptr;
         Audio::GameAudioManager* gameAudioManager = nullptr;
         // Optional: a camera that draws the reward bursts over this screen while it is shown.
@@ -73,6 +87,9 @@ public:
     // Every part but the effects camera must be given (argument-null failures naming the first
     // missing one).
     explicit FinishMenuController(Wiring wiring);
+    ~FinishMenuController() override;
+    FinishMenuController(const FinishMenuController&) = delete;
+    FinishMenuController& operator=(const FinishMenuController&) = delete;
 
     // Needs the loaded level for its sounds. Argument-null failures naming `appearanceConfig` or
     // `uiMaterial`.
@@ -84,6 +101,10 @@ public:
     void ShowWin();
     void ShowLoss();
     void SwitchToLoading();
+    // From then on the storage notice tells the problems of `persistency`, which must outlive this
+    // screen, in the words of `localization`; without it the notice stays hidden.
+    void WatchStorageProblems(Common::Persistency::IPersistencyManager& persistency,
+                              const Library::Localization::ILocalizationManager& localization);
 
     Library::Utils::Event<>& RestartClicked() { return restartClicked; }
     Library::Utils::Event<>& ReturnToMenuClicked() { return returnToMenuClicked; }
@@ -92,6 +113,7 @@ public:
 
 private:
     void PlayEffect(const std::shared_ptr<const Engine::AudioClip>& clip);
+    void UpdateStorageNotice();
 
     Wiring wiring;
     Engine::Image* winPanelImage = nullptr;
@@ -101,6 +123,9 @@ private:
     std::shared_ptr<const Engine::AudioClip> lossBackClip;
     Library::Utils::Event<> restartClicked;
     Library::Utils::Event<> returnToMenuClicked;
+    Common::Persistency::IPersistencyManager* persistency = nullptr;
+    const Library::Localization::ILocalizationManager* localization = nullptr;
+    Library::Utils::Event<const Common::Persistency::StorageProblem&>::Token storageProblemToken = 0;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::UI

@@ -52,6 +52,7 @@ constexpr float MARGIN = 56.0F;
 constexpr float TITLE_FONT_SIZE = 46.0F;
 constexpr float BODY_FONT_SIZE = 34.0F;
 constexpr float COUNT_FONT_SIZE = 34.0F;
+constexpr float NOTICE_FONT_SIZE = 20.0F;
 constexpr Color CLEAR{1, 1, 1, 0};
 constexpr Color GLOW_TINT{1, 1, 1, 0.35F};
 
@@ -393,6 +394,9 @@ FinishMenuController& GameHudBuilder::BuildFinishMenu(SceneObject& root, SceneOb
         &AddButton(loss, "ReturnToMenuButton", pictures.menuIcon, {80, -100}, 96.0F, pictures.disc);
 
     wiring.loadingPanel = &AddLoadingPanel(root, kit, wiring.loadingText);
+    // Under the panels, for the win and the loss alike.
+    wiring.storageNoticeText =
+        &AddText(root, "StorageNotice", kit, "", NOTICE_FONT_SIZE, {0, -262}, {520, 72});
 
     // Sees only the depths of the bursts, so it draws them over this screen and nothing of the world.
     const float effectDistance = kit.Tuning().finish.effectDistanceFromCamera;

@@ -39,6 +39,9 @@ public:
     MOCK_METHOD(void, UpdateGeneralInfoAsync, (), (override));
     MOCK_METHOD(void, UpdateUserInfoAsync, (), (override));
     MOCK_METHOD(void, UpdateLevelInfoAsync, (std::string_view), (override));
+    MOCK_METHOD(const std::vector<Persistency::StorageProblem>&, StorageProblems, (), (const, override));
+    MOCK_METHOD(Library::Utils::Event<const Persistency::StorageProblem&>&, StorageProblemAdded, (),
+                (override));
 };
 
 // A consent service that keeps the request, so the test answers it as the real services can.

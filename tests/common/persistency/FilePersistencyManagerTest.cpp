@@ -17,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Korvale::Tavrine::Common::Persistency
@@ -32,6 +33,8 @@ using Model::Serializers::Json::UserInfoJsonSerializer;
 using Requirements = Game::Level::LevelSpecification::Requirements;
 using Testing::RecordingLogger;
 using Strings = std::vector<std::string>;
+using Kind = StorageProblem::Kind;
+using Problems = std::vector<StorageProblem>;
 
 constexpr const char* USER_MISSING = "warn_persist_read|not_existing - user.dat";
 constexpr const char* GENERAL_MISSING = "warn_persist_read|not_existing - general.dat";
@@ -59,7 +62,8 @@ protected:
             &general, &level, &user,
             FilePersistencyManager::Dependencies{settings != nullptr ? settings : &engine.Settings(), &files,
                                                  asyncTextWriter != nullptr ? asyncTextWriter : &writer,
-                                                 &registry, &analytics, &logger});
+                                                 &registry, &analytics, &logger,
+                                                 &engine.Context().mainThread});
         return *manager;
     }
 
@@ -217,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Unable to read general info - deserialization error.", true},
                       DamagedCase{"GeneralUnreadable", "general.dat", R"({"version":1,"runCount":5})",
                                   FileIOResult::IOException, "error_persist_read|IOException - general.dat",
-                                  "Unable to read general info - file read error.", true},
+                                  "Unable to read general info - file read error.", false},
                       DamagedCase{"GeneralEmpty", "general.dat", "", std::nullopt,
                                   "error_persist_read|empty - general.dat",
                                   "Unable to read general info - saved text is empty.", false}),
@@ -262,7 +266,7 @@ TEST_F(FilePersistencyManagerTest, LevelFailuresAreGatheredByCauseAndReportedAft
     EXPECT_EQ(manager->GetLevelInfo("e").StarsCount(), 0);
     EXPECT_EQ(manager->GetLevelInfo("f").StarsCount(), 1);
     EXPECT_EQ(manager->AggregateModel().TotalStarsCount(), 1);
-    for (const char* kept : {"a.dat.bad", "b.dat.bad", "c.dat.bad", "e.dat.bad", "d.dat", "f.dat"})
+    for (const char* kept : {"a.dat.bad", "b.dat.bad", "c.dat.bad", "e.dat", "d.dat", "f.dat"})
     {
         EXPECT_TRUE(fs::exists(Persist() / "levels" / kept)) << kept;
     }
@@ -393,7 +397,7 @@ TEST_F(FilePersistencyManagerTest, AnUpdateQueuesTheRecordAsItIsAtTheCall)
         R"({"version":1,"runCount":4,"nsHelpShown":false,"blindNSHelpShown":false,"perfectHelpShown":false,"askedForReview":false})");
     EXPECT_EQ(writer.queued[2]->FilePath(), Persist() / "user.dat");
     EXPECT_EQ(writer.queued[2]->TextContent(), R"({"version":1,"euOrUnknown":false})");
-    EXPECT_EQ(writer.queued[0]->ErrorHandler(), nullptr);
+    EXPECT_NE(writer.queued[0]->ErrorHandler(), nullptr);
 }
 
 TEST_F(FilePersistencyManagerTest, ARecordWithoutATextIsReportedAndNotQueued)
@@ -453,10 +457,256 @@ TEST_F(FilePersistencyManagerTest, AFailedBackgroundWriteIsReportedOnTheMainThre
                                          "error_file_write|IOException - n/a"}));
 }
 
+struct UnreadCase
+{
+    const char* name;
+    // In the persist folder.
+    const char* fileName;
+    FileIOResult failure;
+    // Makes the file unreadable on the real file system instead of the double; not for root, whom
+    // permissions do not stop.
+    bool byPermissions;
+};
+
+void PrintTo(const UnreadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FilePersistencyManagerUnreadTest : public FilePersistencyManagerTest,
+                                         public ::testing::WithParamInterface<UnreadCase>
+{
+};
+
+// A save the storage refuses to hand over holds the player's progress still: it must neither be set
+// aside nor be replaced by the defaults the game runs with meanwhile.
+TEST_P(FilePersistencyManagerUnreadTest, AFileThatCannotBeReadStaysInPlaceAndIsNotWrittenThisRun)
+{
+    const UnreadCase& c = GetParam();
+    if (c.byPermissions && ::geteuid() == 0)
+    {
+        GTEST_SKIP() << "root reads files whatever their permissions";
+    }
+    registry.Add("a");
+    const std::string stored = std::string(c.fileName) == "user.dat" ? R"({"version":1,"euOrUnknown":false})"
+                               : std::string(c.fileName) == "general.dat" ? R"({"version":1,"runCount":9})"
+                                                                          : LevelDocument(false, 3);
+    Put(c.fileName, stored);
+    if (c.byPermissions)
+    {
+        fs::permissions(Persist() / c.fileName, fs::perms::none);
+    }
+    else
+    {
+        files.FailReading(Persist() / c.fileName, c.failure);
+    }
+    std::vector<StorageProblem> told;
+    Manager().StorageProblemAdded().Subscribe([&](const StorageProblem& problem)
+                                              { told.push_back(problem); });
+    Initialize();
+
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        manager->UpdateUserInfoAsync();
+        manager->UpdateGeneralInfoAsync();
+        manager->UpdateLevelInfoAsync("a");
+    }
+
+    const Problems expected{{Kind::NotRead, c.fileName, c.failure}};
+    EXPECT_EQ(manager->StorageProblems(), expected);
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(writer.queued.size(), 4U);
+    for (const auto& queued : writer.queued)
+    {
+        EXPECT_NE(queued->FilePath(), Persist() / c.fileName);
+    }
+    const std::string refusal = std::string(c.fileName) == "levels/a.dat" ? "a.dat" : c.fileName;
+    EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(),
+                         "error_persist_write|not_read - " + refusal),
+              1);
+    fs::permissions(Persist() / c.fileName, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Bytes(Persist() / c.fileName), stored);
+    EXPECT_FALSE(fs::exists(Persist() / (std::string(c.fileName) + ".bad")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilePersistencyManagerUnreadTest,
+    ::testing::Values(UnreadCase{"UserAccessRefused", "user.dat", FileIOResult::UnauthorizedAccessException,
+                                 false},
+                      UnreadCase{"GeneralInputOutputError", "general.dat", FileIOResult::IOException, false},
+                      UnreadCase{"LevelTooManyOpenFiles", "levels/a.dat", FileIOResult::IOException, false},
+                      UnreadCase{"LevelWithoutReadPermission", "levels/a.dat",
+                                 FileIOResult::UnauthorizedAccessException, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FilePersistencyManagerTest, EachDamagedCopyIsKeptUnderItsOwnNumberUpToTheLimit)
+{
+    const int runs = FilePersistencyManager::MAX_KEPT_ASIDE_COPIES + 1;
+    for (int run = 0; run < runs; ++run)
+    {
+        Put("general.dat", R"({"version":1,"runCount":)" + std::to_string(run));
+        Manager();
+        Initialize();
+        const std::string kept =
+            run == 0 ? "general.dat.bad" : "general.dat.bad." + std::to_string(std::min(run, runs - 2));
+        EXPECT_EQ(manager->StorageProblems(), (Problems{{Kind::SetAside, kept, FileIOResult::OK}}));
+    }
+
+    EXPECT_EQ(Bytes(Persist() / "general.dat.bad"), R"({"version":1,"runCount":0)");
+    for (int copy = 1; copy < runs - 2; ++copy)
+    {
+        EXPECT_EQ(Bytes(Persist() / ("general.dat.bad." + std::to_string(copy))),
+                  R"({"version":1,"runCount":)" + std::to_string(copy));
+    }
+    EXPECT_EQ(Bytes(Persist() / ("general.dat.bad." + std::to_string(runs - 2))),
+              R"({"version":1,"runCount":)" + std::to_string(runs - 1));
+    EXPECT_FALSE(fs::exists(Persist() / ("general.dat.bad." + std::to_string(runs - 1))));
+    EXPECT_FALSE(fs::exists(Persist() / "general.dat"));
+}
+
+TEST_F(FilePersistencyManagerTest, ADamagedFileThatCannotBeSetAsideIsNotWrittenOver)
+{
+    Put("general.dat", "not json");
+    fs::create_directories(Persist() / "general.dat.bad" / "x");
+    Manager();
+    Initialize();
+
+    manager->UpdateGeneralInfoAsync();
+
+    EXPECT_EQ(manager->StorageProblems(),
+              (Problems{{Kind::NotRead, "general.dat", FileIOResult::UnauthorizedAccessException}}));
+    EXPECT_TRUE(writer.queued.empty());
+    EXPECT_EQ(Bytes(Persist() / "general.dat"), "not json");
+}
+
+struct UnwritableCase
+{
+    const char* name;
+    std::function<void(const fs::path& persist, Testing::FaultyFileManager& files)> breakStorage;
+    FileIOResult cause;
+    // Undoes the fault, so that a later write succeeds; none when it lives in the double.
+    std::function<void(const fs::path& persist)> mend;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FilePersistencyManagerUnwritableTest : public FilePersistencyManagerTest,
+                                             public ::testing::WithParamInterface<UnwritableCase>
+{
+};
+
+TEST_P(FilePersistencyManagerUnwritableTest, AFailedWriteIsToldOnceAndTheRecordStaysForALaterWrite)
+{
+    const UnwritableCase& c = GetParam();
+    registry.Add("a");
+    Problems told;
+    c.breakStorage(Persist(), files);
+    {
+        Library::Persistency::FileSystemAsyncTextWriter backgroundWriter(&files, nullptr);
+        Manager(nullptr, &backgroundWriter)
+            .StorageProblemAdded()
+            .Subscribe([&](const StorageProblem& problem) { told.push_back(problem); });
+        Initialize();
+        manager->GeneralInfo().SetRunCount(7);
+        manager->UpdateGeneralInfoAsync();
+        manager->UpdateLevelInfoAsync("a");
+        backgroundWriter.Suspend();
+        EXPECT_TRUE(told.empty());
+        engine.RunFrame();
+
+        const Problems expected{{Kind::NotSaved, "general.dat", c.cause}};
+        EXPECT_EQ(manager->StorageProblems(), expected);
+        EXPECT_EQ(told, expected);
+        EXPECT_EQ(manager->GeneralInfo().RunCount(), 7);
+        if (!c.mend)
+        {
+            return;
+        }
+        c.mend(Persist());
+        backgroundWriter.Resume();
+        manager->UpdateGeneralInfoAsync();
+    }
+    engine.RunFrame();
+    EXPECT_EQ(told.size(), 1U);
+    Manager();
+    Initialize();
+    EXPECT_EQ(manager->GeneralInfo().RunCount(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilePersistencyManagerUnwritableTest,
+    ::testing::Values(UnwritableCase{"FullDisk",
+                                     [](const fs::path& persist, Testing::FaultyFileManager& files)
+                                     {
+                                         files.FailWriting(persist / "general.dat",
+                                                           FileIOResult::IOException);
+                                         files.FailWriting(persist / "levels/a.dat",
+                                                           FileIOResult::IOException);
+                                     },
+                                     FileIOResult::IOException, nullptr},
+                      UnwritableCase{"ReadOnlyStorage",
+                                     [](const fs::path& persist, Testing::FaultyFileManager& files)
+                                     {
+                                         files.FailWriting(persist / "general.dat",
+                                                           FileIOResult::UnauthorizedAccessException);
+                                         files.FailWriting(persist / "levels/a.dat",
+                                                           FileIOResult::UnauthorizedAccessException);
+                                     },
+                                     FileIOResult::UnauthorizedAccessException, nullptr},
+                      UnwritableCase{"FolderInPlaceOfTheRecord",
+                                     [](const fs::path& persist, Testing::FaultyFileManager&)
+                                     { fs::create_directories(persist / "general.dat" / "x"); },
+                                     FileIOResult::UnauthorizedAccessException,
+                                     [](const fs::path& persist)
+                                     {
+                                         fs::remove_all(persist / "general.dat");
+                                     }},
+                      UnwritableCase{"PersistFolderIsAFile",
+                                     [](const fs::path& persist, Testing::FaultyFileManager&)
+                                     {
+                                         fs::create_directories(persist.parent_path());
+                                         std::ofstream(persist) << "x";
+                                     },
+                                     FileIOResult::IOException,
+                                     [](const fs::path& persist)
+                                     {
+                                         fs::remove(persist);
+                                     }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FilePersistencyManagerTest, TemporaryFilesOfInterruptedWritesAreRemovedOnceTheRecordsAreRead)
+{
+    registry.Add("a");
+    registry.Add("b");
+    Put("general.dat", R"({"version":1,"runCount":9})");
+    for (const char* left :
+         {"general.dat.tmp", "user.dat.tmp", "levels/a.dat.tmp", "levels/b.dat", "levels/b.dat.tmp"})
+    {
+        Put(left, R"({"version":1,"run)");
+    }
+    files.FailReading(Persist() / "levels/b.dat", FileIOResult::IOException);
+    Manager().BasicInitialize();
+    // This write may be using its temporary file while the others are removed.
+    manager->UpdateUserInfoAsync();
+    engine.Context().tasks.Start(manager->Initialize(), this);
+    engine.RunFrame();
+    EXPECT_TRUE(fs::exists(Persist() / "general.dat.tmp"));
+    Initialize();
+
+    EXPECT_EQ(manager->GeneralInfo().RunCount(), 9);
+    EXPECT_FALSE(fs::exists(Persist() / "general.dat.tmp"));
+    EXPECT_FALSE(fs::exists(Persist() / "levels/a.dat.tmp"));
+    EXPECT_TRUE(fs::exists(Persist() / "user.dat.tmp"));
+    EXPECT_TRUE(fs::exists(Persist() / "levels/b.dat.tmp"));
+}
+
 TEST_F(FilePersistencyManagerTest, EveryCollaboratorIsRequired)
 {
-    const FilePersistencyManager::Dependencies all{&engine.Settings(), &files,     &writer,
-                                                   &registry,          &analytics, &logger};
+    const FilePersistencyManager::Dependencies all{
+        &engine.Settings(), &files, &writer, &registry, &analytics, &logger, &engine.Context().mainThread};
     const std::vector<std::pair<std::function<void()>, const char*>> calls = {
         {[&] { FilePersistencyManager(nullptr, &level, &user, all); }, "generalInfoSerializer"},
         {[&] { FilePersistencyManager(&general, nullptr, &user, all); }, "levelInfoSerializer"},
@@ -475,6 +725,13 @@ TEST_F(FilePersistencyManagerTest, EveryCollaboratorIsRequired)
              FilePersistencyManager(&general, &level, &user, missing);
          },
          "levelRegistry"},
+        {[&]
+         {
+             auto missing = all;
+             missing.mainThreadQueue = nullptr;
+             FilePersistencyManager(&general, &level, &user, missing);
+         },
+         "mainThreadQueue"},
         {[&] { FileWriteErrorHandler(nullptr, &analytics); }, "mainThreadQueue"},
     };
     for (const auto& [call, parameter] : calls)

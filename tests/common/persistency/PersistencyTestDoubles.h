@@ -1,8 +1,8 @@
 #pragma once
 
 // Test doubles around the persistency manager: a level catalogue of the test's choosing, an analytics
-// tracker that keeps its events, a file manager over the real one that can fail chosen reads, and a
-// background writer that only keeps what it was given.
+// tracker that keeps its events, a file manager over the real one that can fail chosen reads and
+// writes, and a background writer that only keeps what it was given.
 
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelInfo.h"
@@ -114,7 +114,8 @@ public:
     std::vector<std::string> events;
 };
 
-// The real file manager, except that reads of chosen files fail with a chosen result.
+// The real file manager, except that reads or writes of chosen files fail with a chosen result: as
+// root, permissions stop neither, so the tests make them fail here.
 class FaultyFileManager final : public Library::Persistency::IFileManager
 {
 public:
@@ -125,11 +126,15 @@ public:
     {
     }
     void FailReading(const std::filesystem::path& path, FileIOResult result) { readFailures[path] = result; }
+    // Called from the writer's thread: set before the writer starts.
+    void FailWriting(const std::filesystem::path& path, FileIOResult result) { writeFailures[path] = result; }
 
     FileIOResult WriteFile(const std::filesystem::path& path, std::string_view content, bool append,
                            bool createDirectory) override
     {
-        return files.WriteFile(path, content, append, createDirectory);
+        const auto failure = writeFailures.find(path);
+        return failure == writeFailures.end() ? files.WriteFile(path, content, append, createDirectory)
+                                              : failure->second;
     }
     FileIOResult ReadFile(const std::filesystem::path& path, std::string& content) override
     {
@@ -142,10 +147,15 @@ public:
     {
         return files.MoveFile(sourcePath, destinationPath);
     }
+    FileIOResult RemoveInterruptedWrite(const std::filesystem::path& path) override
+    {
+        return files.RemoveInterruptedWrite(path);
+    }
 
 private:
     IFileManager& files;
     std::map<std::filesystem::path, FileIOResult> readFailures;
+    std::map<std::filesystem::path, FileIOResult> writeFailures;
 };
 
 class RecordingAsyncTextWriter final : public Library::Persistency::IAsyncTextWriter

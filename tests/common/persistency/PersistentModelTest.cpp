@@ -131,6 +131,12 @@ public:
     void UpdateGeneralInfoAsync() override {}
     void UpdateUserInfoAsync() override {}
     void UpdateLevelInfoAsync(std::string_view) override {}
+    const std::vector<StorageProblem>& StorageProblems() const override { return problems; }
+    Library::Utils::Event<const StorageProblem&>& StorageProblemAdded() override { return problemAdded; }
+
+private:
+    std::vector<StorageProblem> problems;
+    Library::Utils::Event<const StorageProblem&> problemAdded;
 };
 
 LevelPersistentInfo Record(int stars, bool ns, bool blind, bool perfect, int diamonds)

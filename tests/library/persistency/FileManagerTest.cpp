@@ -196,7 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MoveMissingFile", nullptr,
                     [](auto& f, const auto& root) { return f.MoveFile(root / "a", root / "b"); },
                     FileIOResult::IOException,
-                    "Error moving file '{0}/a' to '{0}/b': rename: No such file or directory"}),
+                    "Error moving file '{0}/a' to '{0}/b': rename: No such file or directory"},
+        FailureCase{"RemoveInterruptedWriteThatIsAFolder",
+                    [](const auto& root) { fs::create_directories(root / "a.dat.tmp/x"); },
+                    [](auto& f, const auto& root) { return f.RemoveInterruptedWrite(root / "a.dat"); },
+                    FileIOResult::UnauthorizedAccessException,
+                    "Error removing file '{0}/a.dat.tmp': remove: Is a directory"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FileManagerTest, AFullDiskDuringAReplaceFailsAndKeepsTheOldContent)
@@ -283,6 +288,20 @@ TEST_F(FileManagerTest, MoveFileReplacesTheDestination)
     EXPECT_EQ(Bytes(Path("a.dat.bad")), "damaged");
 }
 
+TEST_F(FileManagerTest, RemoveInterruptedWriteRemovesOnlyTheTemporaryFile)
+{
+    Put(Path("a.dat"), "record");
+    Put(Path("a.dat.tmp"), "cut sh");
+
+    EXPECT_EQ(files.RemoveInterruptedWrite(Path("a.dat")), FileIOResult::OK);
+    EXPECT_EQ(files.RemoveInterruptedWrite(Path("a.dat")), FileIOResult::OK);
+    EXPECT_EQ(files.RemoveInterruptedWrite(Path("never.dat")), FileIOResult::OK);
+
+    EXPECT_EQ(Entries(directory.Path()), std::vector<std::string>{"a.dat"});
+    EXPECT_EQ(Bytes(Path("a.dat")), "record");
+    EXPECT_TRUE(logger.Lines().empty());
+}
+
 TEST_F(FileManagerTest, BlankPathsAndAMissingLoggerAreTheCallersFault)
 {
     std::string content;
@@ -294,6 +313,7 @@ TEST_F(FileManagerTest, BlankPathsAndAMissingLoggerAreTheCallersFault)
         {[&] { files.CreateDirectoriesIfNotExistent("\n"); }, "path"},
         {[&] { files.MoveFile(" ", Path("b")); }, "sourcePath"},
         {[&] { files.MoveFile(Path("a"), ""); }, "destinationPath"},
+        {[&] { files.RemoveInterruptedWrite(" "); }, "path"},
         {[] { FileManager unused(nullptr); }, "logger"},
     };
     for (const auto& [call, parameter] : calls)

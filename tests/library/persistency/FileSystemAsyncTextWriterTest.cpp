@@ -61,6 +61,7 @@ public:
     FileIOResult ReadFile(const fs::path&, std::string&) override { return FileIOResult::IOException; }
     bool FileExists(const fs::path&) override { return false; }
     FileIOResult MoveFile(const fs::path&, const fs::path&) override { return FileIOResult::IOException; }
+    FileIOResult RemoveInterruptedWrite(const fs::path&) override { return FileIOResult::IOException; }
 
     void Hold(const std::string& path)
     {
@@ -235,6 +236,24 @@ TEST(FileSystemAsyncTextWriterTest, RepeatedSuspendOrResumeChangesNothing)
     EXPECT_EQ(files.FinishedPaths(), Paths({"a"}));
 }
 
+// The window lost focus, then the game quits: what was queued meanwhile must still reach storage.
+TEST(FileSystemAsyncTextWriterTest, QuittingWritesWhatWasQueuedWhileSuspended)
+{
+    ScriptedFileManager files;
+    {
+        FileSystemAsyncTextWriter writer(&files, nullptr);
+        writer.EnqueueForWrite(Item("a"));
+        writer.Suspend();
+        writer.EnqueueForWrite(Item("b"));
+        writer.Quit();
+        EXPECT_TRUE(writer.Suspended());
+        EXPECT_EQ(files.FinishedPaths(), Paths({"a", "b"}));
+        writer.EnqueueForWrite(Item("c"));
+        writer.Suspend();
+    }
+    EXPECT_EQ(files.FinishedPaths(), Paths({"a", "b", "c"}));
+}
+
 struct HandlerCase
 {
     const char* name;
@@ -354,7 +373,9 @@ TEST(FileIOResultTest, ValuesAndNamesAreTheStoredOnes)
     {
         EXPECT_EQ(static_cast<std::size_t>(names[i].first), i);
         EXPECT_EQ(ToString(names[i].first), names[i].second);
+        EXPECT_EQ(FileIOResultNamed(names[i].second), names[i].first);
     }
+    EXPECT_EQ(FileIOResultNamed("ioexception"), std::nullopt);
 }
 
 } // namespace

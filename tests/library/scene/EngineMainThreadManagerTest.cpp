@@ -122,6 +122,10 @@ TEST_F(EngineMainThreadManagerTest, RunsAnActionPostedFromTheWritersThreadOnTheM
         {
             return Persistency::FileIOResult::IOException;
         }
+        Persistency::FileIOResult RemoveInterruptedWrite(const std::filesystem::path&) override
+        {
+            return Persistency::FileIOResult::IOException;
+        }
     };
     class DispatchingErrorHandler final : public Persistency::ITextWriteErrorHandler
     {

@@ -1,5 +1,6 @@
 #include "game/scene/ui/FinishMenuController.h"
 
+#include "common/persistency/IPersistencyManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -10,9 +11,12 @@
 #include "game/scene/ui/LevelFinishStarController.h"
 #include "game/scene/ui/LevelFinishStarsController.h"
 #include "game/scene/ui/LevelFinishTickController.h"
+#include "library/localization/ILocalizationManager.h"
 #include "library/scene/ui/ImageButtonController.h"
+#include "library/utils/Exceptions.h"
 #include "tests/game/scene/ui/HudTestKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -190,6 +194,92 @@ TEST(FinishMenuControllerTest, LossPlaysItsSoundAndShowsOnlyTheLossPanel)
     finish.menu.SwitchToLoading();
     EXPECT_TRUE(parts.loadingPanel->IsActiveSelf());
     EXPECT_FALSE(parts.lossPanel->IsActiveSelf());
+}
+
+// Only the storage problems of the run, which a test adds as the background writer would.
+class ProblemsOnlyPersistency final : public Common::Persistency::IPersistencyManager
+{
+public:
+    using StorageProblem = Common::Persistency::StorageProblem;
+
+    void Add(StorageProblem problem)
+    {
+        problems.push_back(std::move(problem));
+        added.Raise(problems.back());
+    }
+
+    bool BasicInitialized() const override { return true; }
+    bool Initialized() const override { return true; }
+    Common::Persistency::Model::GeneralPersistentInfo& GeneralInfo() override { throw Unused(); }
+    Common::Persistency::Model::UserPersistentInfo& UserInfo() override { throw Unused(); }
+    Common::Persistency::Model::LevelPersistentInfo& GetLevelInfo(std::string_view) override
+    {
+        throw Unused();
+    }
+    Common::Persistency::Model::AggregateModel& AggregateModel() override { throw Unused(); }
+    void BasicInitialize() override {}
+    Engine::Task Initialize() override { return {}; }
+    void UpdateGeneralInfoAsync() override {}
+    void UpdateUserInfoAsync() override {}
+    void UpdateLevelInfoAsync(std::string_view) override {}
+    const std::vector<StorageProblem>& StorageProblems() const override { return problems; }
+    Library::Utils::Event<const StorageProblem&>& StorageProblemAdded() override { return added; }
+
+private:
+    static Library::Utils::NotImplementedException Unused()
+    {
+        return Library::Utils::NotImplementedException();
+    }
+
+    std::vector<StorageProblem> problems;
+    Library::Utils::Event<const StorageProblem&> added;
+};
+
+class KeyLocalization final : public Library::Localization::ILocalizationManager
+{
+public:
+    const Library::Localization::CultureInfo& CurrentCulture() const override
+    {
+        throw Library::Utils::NotImplementedException();
+    }
+    bool Initialized() const override { return true; }
+    void Initialize(std::string_view) override {}
+    const std::string& GetLocalizedText(std::string_view key) const override
+    {
+        text = "<" + std::string(key) + ":{0}>";
+        return text;
+    }
+
+private:
+    mutable std::string text;
+};
+
+// The level's result may not reach storage: the player learns it on the screen that shows the result,
+// also when the failure comes after the screen is up.
+TEST(FinishMenuControllerTest, TheStorageProblemsOfTheRunAreToldUnderTheResult)
+{
+    using Common::Persistency::StorageProblem;
+    ProblemsOnlyPersistency persistency;
+    KeyLocalization localization;
+    persistency.Add(
+        {StorageProblem::Kind::SetAside, "general.dat.bad", Library::Persistency::FileIOResult::OK});
+    {
+        FinishScreen finish;
+        const Engine::Text& notice = *finish.menu.Parts().storageNoticeText;
+        EXPECT_FALSE(notice.Owner().IsActiveSelf());
+        finish.menu.WatchStorageProblems(persistency, localization);
+        finish.ShowWin();
+        EXPECT_TRUE(notice.Owner().IsActiveSelf());
+        EXPECT_EQ(notice.GetText(), "<storage_set_aside_format:general.dat.bad>");
+
+        persistency.Add({StorageProblem::Kind::NotSaved, "levels/a.dat",
+                         Library::Persistency::FileIOResult::IOException});
+        std::string shown = notice.GetText();
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        EXPECT_EQ(shown, "<storage_set_aside_format:general.dat.bad> "
+                         "<storage_not_saved_format:<storage_reason_device:{0}>>");
+    }
+    EXPECT_FALSE(persistency.StorageProblemAdded().HasSubscribers());
 }
 
 TEST(FinishMenuControllerTest, AStarsCountOutsideZeroToThreeIsRefusedBeforeAnythingIsShown)
