@@ -157,6 +157,8 @@ private:
     struct Members;
 
     void HandleAppPauseChanged(bool paused);
+    // Writes each level the catalogue left out to the engine's log as an error.
+    void LogLeftOutLevels() const;
 
     Engine::EngineContext& context;
     bool developmentMode;
