@@ -88,10 +88,12 @@ void SceneManager::ApplyPendingChanges()
             CloseActiveScene();
         }
         request->done = true;
-        if (failureMessage && buildFailureHandler)
+        // A scene that a built scene requests waits for the next frame as every request does.
+        if (!failureMessage || !buildFailureHandler)
         {
-            buildFailureHandler(request->sceneName, *failureMessage);
+            return;
         }
+        buildFailureHandler(request->sceneName, *failureMessage);
     }
 }
 
