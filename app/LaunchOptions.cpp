@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
 
+#include "game/scene/GameSceneBuilder.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -22,13 +24,14 @@ const char* LaunchUsage()
     return "Usage: tavrine [options]\n"
            "  --headless            run without a window, audio device or real clock\n"
            "  --frames N            run N frames, then exit\n"
-           "  --seconds S           run S seconds of frames (at 60 frames a second when headless), then "
-           "exit\n"
+           "  --seconds S           run S seconds (at most a year) of frames (at 60 frames a second when\n"
+           "                        headless), then exit\n"
            "  --width W, --height H window size in pixels (default 1280 x 720)\n"
            "  --fullscreen          use the whole screen\n"
-           "  --scene NAME          open this scene first\n"
-           "  --until-scene NAME    exit (status 0) after the first frame of this scene has run, or with\n"
-           "                        status 3 when --frames or --seconds ran out first\n"
+           "  --scene NAME          open this scene first (for the game scene use --level)\n"
+           "  --until-scene NAME    exit (status 0) after the first frame of this scene has run, with\n"
+           "                        status 3 when --frames or --seconds ran out first, or 2 when a scene\n"
+           "                        could not be built\n"
            "  --data-dir DIR        keep progress and logs in DIR instead of the per-user data directory\n"
            "  --content DIR         load the game's content from DIR\n"
            "  --screenshot FILE     draw the frames (60 unless --frames says) in a hidden window at 60\n"
@@ -36,13 +39,17 @@ const char* LaunchUsage()
            "  --verbose             write the game's diagnostic messages to standard error\n"
            "  --level RESOURCE      play this level (\"pack/resource\" or the resource name, e.g. "
            "dawnfield)\n"
-           "  --mode MODE           Sustained (default), NotSustained, BlindNotSustained or Perfect\n"
+           "  --mode MODE           the level's mode (with --level): Sustained (default), NotSustained,\n"
+           "                        BlindNotSustained or Perfect\n"
            "  --autoplay            let the built-in player play the level\n"
            "  --autoplay-offset MS  the built-in player presses MS milliseconds late (negative: early)\n"
            "  --record-audio FILE   write the mixed output as a WAV file (with --headless)\n"
            "  With --headless and --level the level runs as fast as possible and one result line is\n"
            "  printed; exit status 0 on a win, 1 on a loss, 2 on an error, 3 when --frames or --seconds\n"
            "  ran out first.\n"
+           "  A scene that cannot be built ends a headless run (and any with --until-scene) with its error\n"
+           "  and status 2; a window shows the error until it is closed, then exits with status 2.\n"
+           "  A bad option, or options that do not go together, exit with status 2.\n"
            "  --help                show this text\n";
 }
 
@@ -99,9 +106,10 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
             {
                 return false;
             }
-            if (!ParseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0)
+            if (!ParseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0 ||
+                seconds > LaunchOptions::MAX_SECONDS)
             {
-                error = "--seconds needs a number of at least 0, not '" + text + "'.";
+                error = "--seconds needs a number from 0 to 31536000 (a year), not '" + text + "'.";
                 return false;
             }
             options.seconds = seconds;
@@ -254,6 +262,16 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
     if (options.level && options.scene)
     {
         error = "--level opens the game scene, so it cannot be combined with --scene.";
+        return false;
+    }
+    if (options.scene == Game::Scene::GameSceneBuilder::SCENE_NAME)
+    {
+        error = "The game scene plays a level: choose it with --level instead of --scene.";
+        return false;
+    }
+    if (options.mode && !options.level)
+    {
+        error = "--mode is the mode of the level chosen with --level.";
         return false;
     }
     if (options.screenshotFile && options.frames && *options.frames < 1)

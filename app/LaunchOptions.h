@@ -12,6 +12,9 @@ namespace Korvale::Tavrine::App
 
 struct LaunchOptions
 {
+    // A year.
+    static constexpr double MAX_SECONDS = 365.0 * 24.0 * 3600.0;
+
     bool headless = false;
     bool fullScreen = false;
     bool showHelp = false;
@@ -21,6 +24,7 @@ struct LaunchOptions
     int height = 720;
     // Run this many frames (or seconds of frames) and exit; otherwise run until the player quits.
     std::optional<long long> frames;
+    // At most MAX_SECONDS, so that its frames stay countable.
     std::optional<double> seconds;
     std::optional<std::string> scene;
     // Ends the run (status 0) once the first frame of this scene has run; status 3 when the frames
@@ -30,9 +34,10 @@ struct LaunchOptions
     std::optional<std::filesystem::path> contentDirectory;
     // Draw in a hidden window with a fixed frame time and write the last frame here as a PNG.
     std::optional<std::filesystem::path> screenshotFile;
-    // Opens "GameScene" on this level ("pack/resource" or the resource name) in this mode.
+    // Opens "GameScene" on this level ("pack/resource" or the resource name) in this mode (none:
+    // Sustained).
     std::optional<std::string> level;
-    std::string mode = "Sustained";
+    std::optional<std::string> mode;
     // A built-in player plays the level through the controls, this many milliseconds late
     // (negative: early).
     bool autoplay = false;

@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include "app/ErrorSceneBuilder.h"
 #include "app/GameScenes.h"
 #include "common/Services.h"
 #include "common/localization/LocalizationManager.h"
@@ -168,9 +169,10 @@ int Launcher::Run()
     }
     if (!std::filesystem::is_directory(contentDirectory))
     {
+        const bool exists = std::filesystem::exists(contentDirectory);
         Fail("The content folder '" + contentDirectory.string() +
-             "' does not exist; choose one with --content.");
-        return EXIT_FAILURE_TO_START;
+             (exists ? "' is not a folder" : "' does not exist") + "; choose one with --content.");
+        return options.contentDirectory ? EXIT_BAD_USAGE : EXIT_FAILURE_TO_START;
     }
 
     std::unique_ptr<SdlGlWindow> window;
@@ -275,15 +277,35 @@ int Launcher::Run()
             return EXIT_BAD_USAGE;
         }
         services->GameCharacteristic().SetupGame(level, Tavrine::Game::General::GameDifficulty::Easy,
-                                                 ModeNamed(options.mode));
+                                                 ModeNamed(options.mode.value_or("Sustained")));
     }
     const std::string firstScene = options.level ? Game::Scene::GameSceneBuilder::SCENE_NAME
                                                  : options.scene.value_or(App::FIRST_SCENE_NAME);
-    if (!host.Scenes().HasScene(firstScene))
+    for (const std::string& name : {firstScene, options.untilScene.value_or(firstScene)})
     {
-        Fail("There is no scene named '" + firstScene + "'.");
-        return EXIT_BAD_USAGE;
+        if (!host.Scenes().HasScene(name))
+        {
+            Fail("There is no scene named '" + name + "'.");
+            return EXIT_BAD_USAGE;
+        }
     }
+
+    // A scene that cannot be built is never left as a blank screen: a window shows its failure, and
+    // a run nobody watches ends with it. The scene manager has already written it to the log, which
+    // reaches standard error.
+    std::optional<std::string> sceneFailure;
+    host.Scenes().RegisterScene(ErrorSceneBuilder::SCENE_NAME, [&sceneFailure](Scene& scene)
+                                { ErrorSceneBuilder::Build(scene, sceneFailure.value_or(std::string())); });
+    const bool endOnSceneFailure = options.headless || options.untilScene.has_value();
+    host.Scenes().SetBuildFailureHandler(
+        [&](const std::string& sceneName, const std::string& message)
+        {
+            sceneFailure = "Unable to build the scene '" + sceneName + "': " + message;
+            if (!endOnSceneFailure && sceneName != ErrorSceneBuilder::SCENE_NAME)
+            {
+                host.Scenes().LoadSceneAsync(ErrorSceneBuilder::SCENE_NAME);
+            }
+        });
     host.Scenes().LoadSceneAsync(firstScene);
     host.Scenes().ApplyPendingChanges();
 
@@ -307,7 +329,7 @@ int Launcher::Run()
     for (long long frame = 0; !host.ShouldQuit(); ++frame)
     {
         quitSignal = PendingQuitSignal(quitSignals);
-        if (quitSignal)
+        if (quitSignal || (sceneFailure && endOnSceneFailure))
         {
             break;
         }
@@ -359,12 +381,20 @@ int Launcher::Run()
         Fail(std::string("Stopped by ") + (*quitSignal == SIGINT ? "an interrupt" : "a signal to end") + ".");
         exitCode = EXIT_SIGNAL_BASE + *quitSignal;
     }
+    else if (sceneFailure)
+    {
+        if (reportResult && !resultReported)
+        {
+            std::printf("Error: %s\n", sceneFailure->c_str());
+        }
+        exitCode = EXIT_ERROR;
+    }
     else if (options.untilScene && !untilSceneReached)
     {
         Fail("The scene '" + *options.untilScene + "' was not reached.");
         exitCode = EXIT_TIMEOUT;
     }
-    if (reportResult && !resultReported && !quitSignal)
+    else if (reportResult && !resultReported)
     {
         std::printf("Timeout\n");
         exitCode = EXIT_TIMEOUT;

@@ -11,6 +11,7 @@
 #include "common/stats/StatsCollector.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/EngineSettings.h"
+#include "engine/core/LogSink.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/platform/DataDirectory.h"
@@ -285,6 +286,7 @@ void Services::InitializeAdvanced()
 Engine::Task Services::InitializeTimeConsuming()
 {
     co_await members->levelRegistry.Initialize();
+    LogLeftOutLevels();
     SaveLevelSpecifications();
     co_await members->persistencyManager.Initialize();
 }
@@ -307,6 +309,7 @@ void Services::VerifyInitialization()
     if (require(members->levelRegistry.Initialized(), "Level registry initialization not performed."))
     {
         context.tasks.RunToEnd(members->levelRegistry.Initialize());
+        LogLeftOutLevels();
         SaveLevelSpecifications();
     }
     if (require(members->persistencyManager.Initialized(),
@@ -329,6 +332,16 @@ void Services::SaveLevelSpecifications()
     for (int i = 0; i < registry.LevelsCount(); ++i)
     {
         levelSpecifications.push_back(&registry.GetLevelSpecification(i));
+    }
+}
+
+void Services::LogLeftOutLevels() const
+{
+    for (const auto& leftOut : members->levelRegistry.LeftOutLevels())
+    {
+        context.log.Write(Engine::LogLevel::Error, "The level '" + leftOut.level->LevelPack() + "/" +
+                                                       leftOut.level->ResourceName() +
+                                                       "' is left out: " + leftOut.reason);
     }
 }
 

@@ -147,7 +147,7 @@ public:
     // Completes a missing stage at once in development mode; otherwise a missing stage is an
     // invalid-operation failure naming it.
     void VerifyInitialization();
-    // Every level's specification in catalogue order, kept loaded for the whole run.
+    // Every listed level's specification in catalogue order, kept loaded for the whole run.
     void SaveLevelSpecifications();
     const std::vector<const Game::Level::LevelSpecification*>& LevelSpecifications() const
     {
@@ -158,6 +158,8 @@ private:
     struct Members;
 
     void HandleAppPauseChanged(bool paused);
+    // Writes each level the catalogue left out to the engine's log as an error.
+    void LogLeftOutLevels() const;
 
     Engine::EngineContext& context;
     bool developmentMode;

@@ -57,6 +57,8 @@ constexpr Vector2 CARD_SIZE{360, 300};
 constexpr float TOP_PANEL_CONTENT = 72.0F;
 constexpr float BOTTOM_PANEL_HEIGHT = 44.0F;
 constexpr float SHADOW_HEIGHT = 10.0F;
+// Fits the narrowest screen's middle square.
+constexpr float LEFT_OUT_NOTICE_WIDTH = 520.0F;
 constexpr Vector2 SIDE_PANEL_SIZE{80, 250};
 constexpr Vector2 DIALOG_SIZE{440, 300};
 constexpr float DIALOG_TEXT_WIDTH = 380.0F;
@@ -367,6 +369,8 @@ LevelSelection::LevelSelectionController& MenuScreensBuilder::BuildLevelSelectio
     wiring.bottomShadowPanel =
         &AddStrip(root, "BottomShadow", hudPictures.panel, 0, BOTTOM_PANEL_HEIGHT, SHADOW_HEIGHT);
     wiring.bottomPanel = &AddStrip(root, "BottomPanel", hudPictures.panel, 0, 0, BOTTOM_PANEL_HEIGHT);
+    wiring.leftOutNotice = &AddText(wiring.bottomPanel->Owner(), "LeftOutNotice", kit, "", 20.0F, {0, 0},
+                                    {LEFT_OUT_NOTICE_WIDTH, BOTTOM_PANEL_HEIGHT});
     wiring.topShadowPanel = &AddStrip(root, "TopShadow", hudPictures.panel, 1, topHeight, SHADOW_HEIGHT);
     Image& topPanel = AddStrip(root, "TopPanel", hudPictures.panel, 1, 0, topHeight);
     wiring.topPanel = &topPanel;

@@ -3,6 +3,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/LogSink.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace Korvale::Engine
@@ -46,6 +47,11 @@ std::shared_ptr<const SceneLoadOperation> SceneManager::LoadSceneAsync(const std
     return pending;
 }
 
+void SceneManager::SetBuildFailureHandler(BuildFailureHandler handler)
+{
+    buildFailureHandler = std::move(handler);
+}
+
 void SceneManager::PerformFrameUpdate()
 {
     persistent->PerformFrameUpdate();
@@ -62,26 +68,33 @@ void SceneManager::ApplyPendingChanges()
     {
         active->RemoveDestroyedObjects();
     }
-    if (!pending)
+    while (pending)
     {
-        return;
-    }
-    const std::shared_ptr<SceneLoadOperation> request = std::move(pending);
-    CloseActiveScene();
-    active = std::make_unique<Scene>(request->sceneName, context);
-    clock.MarkSceneLoaded();
-    try
-    {
-        builders.at(request->sceneName)(*active);
-        request->succeeded = true;
-    }
-    catch (const std::exception& failure)
-    {
-        context.log.Write(LogLevel::Error,
-                          "Unable to build the scene '" + request->sceneName + "': " + failure.what());
+        const std::shared_ptr<SceneLoadOperation> request = std::move(pending);
+        CloseActiveScene();
         active = std::make_unique<Scene>(request->sceneName, context);
+        clock.MarkSceneLoaded();
+        std::optional<std::string> failureMessage;
+        try
+        {
+            builders.at(request->sceneName)(*active);
+            request->succeeded = true;
+        }
+        catch (const std::exception& failure)
+        {
+            failureMessage = failure.what();
+            context.log.Write(LogLevel::Error,
+                              "Unable to build the scene '" + request->sceneName + "': " + *failureMessage);
+            CloseActiveScene();
+        }
+        request->done = true;
+        // A scene that a built scene requests waits for the next frame as every request does.
+        if (!failureMessage || !buildFailureHandler)
+        {
+            return;
+        }
+        buildFailureHandler(request->sceneName, *failureMessage);
     }
-    request->done = true;
 }
 
 void SceneManager::CloseActiveScene()

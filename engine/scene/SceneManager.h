@@ -2,7 +2,8 @@
 
 // The named scene builders, the open scene and the one object that survives scene changes.
 // Loading a scene is asynchronous: the request is taken during a frame and the open scene is replaced
-// after that frame has been presented, so no frame ever sees half of two scenes.
+// after that frame has been presented, so no frame ever sees half of two scenes. A builder that fails
+// leaves no scene open and is reported to the manager's owner, who decides what to show instead.
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +42,8 @@ class SceneManager
 {
 public:
     using SceneBuilder = std::function<void(Scene& scene)>;
+    // The scene whose builder failed and the failure's message.
+    using BuildFailureHandler = std::function<void(const std::string& sceneName, const std::string& message)>;
 
     SceneManager(EngineContext& context, FrameClock& clock);
     ~SceneManager();
@@ -50,6 +53,10 @@ public:
     // An unknown name is a programming error (std::invalid_argument). A later request made before the
     // switch replaces an earlier one.
     std::shared_ptr<const SceneLoadOperation> LoadSceneAsync(const std::string& name);
+    // Called once a failed build has been logged and its half-built scene closed; a scene it requests
+    // opens in the same step, so no frame runs without one. A handler that requests a scene for every
+    // failure must not fail with that scene itself.
+    void SetBuildFailureHandler(BuildFailureHandler handler);
 
     Scene* ActiveScene() const { return active.get(); }
     SceneObject& PersistentObject() const { return *persistentObject; }
@@ -66,6 +73,7 @@ private:
     EngineContext& context;
     FrameClock& clock;
     std::map<std::string, SceneBuilder, std::less<>> builders;
+    BuildFailureHandler buildFailureHandler;
     std::unique_ptr<Scene> persistent;
     SceneObject* persistentObject;
     std::unique_ptr<Scene> active;

@@ -3,10 +3,14 @@
 // The level catalogue as the game asks it: the levels in catalogue order with their specifications,
 // found by index, id, resource name or number. Every lookup fails with an invalid-operation failure
 // until Initialize has finished; an index outside the catalogue is an index-out-of-range failure.
+// A level whose specification cannot be used is left out: it is not listed, and the indices count
+// the listed levels only.
 
 #include "engine/core/Task.h"
 #include "game/general/GameDifficulty.h"
 
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace Korvale::Tavrine::Game::Level
@@ -18,6 +22,13 @@ class LevelSpecification;
 class ILevelRegistry
 {
 public:
+    // A level of the catalogue left out at initialisation, with the message of what went wrong.
+    struct LeftOutLevel
+    {
+        const LevelInfo* level;
+        std::string reason;
+    };
+
     virtual ~ILevelRegistry() = default;
 
     virtual bool Initialized() const = 0;
@@ -37,6 +48,8 @@ public:
     virtual int GetLevelIndex(int levelNumber, bool isLegacy) const = 0;
     // Checks the catalogue and loads and checks every level's specification, one level per frame.
     virtual Engine::Task Initialize() = 0;
+    // In catalogue order; empty before initialisation and for a registry that leaves nothing out.
+    virtual std::span<const LeftOutLevel> LeftOutLevels() const { return {}; }
 };
 
 } // namespace Korvale::Tavrine::Game::Level

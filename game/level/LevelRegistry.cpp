@@ -18,9 +18,9 @@ LevelRegistry::LevelRegistry(Engine::ResourceManager& resourceManager)
 {
 }
 
-LevelRegistry::LevelRegistry(Engine::ResourceManager& resourceManager, std::vector<LevelInfo> catalogue)
+LevelRegistry::LevelRegistry(Engine::ResourceManager& resourceManager, std::vector<LevelInfo> levelCatalogue)
     : resources(resourceManager)
-    , levels(std::move(catalogue))
+    , catalogue(std::move(levelCatalogue))
 {
 }
 
@@ -39,7 +39,7 @@ const LevelInfo& LevelRegistry::GetLevelInfo(int index) const
     {
         throw IndexOutOfRangeException("index");
     }
-    return levels[static_cast<std::size_t>(index)];
+    return *levels[static_cast<std::size_t>(index)];
 }
 
 const LevelSpecification& LevelRegistry::GetLevelSpecification(int index) const
@@ -59,11 +59,11 @@ const LevelInfo* LevelRegistry::GetLevelInfoByResource(std::string_view resource
     RequireInitialized();
     ExceptionUtils::AssertArgumentNotNullOrEmpty(resourceName, "resourceName");
     ExceptionUtils::AssertArgumentNotNullOrEmpty(levelPack, "levelPack");
-    for (const LevelInfo& level : levels)
+    for (const LevelInfo* level : levels)
     {
-        if (level.LevelPack() == levelPack && level.ResourceName() == resourceName)
+        if (level->LevelPack() == levelPack && level->ResourceName() == resourceName)
         {
-            return &level;
+            return level;
         }
     }
     return nullptr;
@@ -72,7 +72,7 @@ const LevelInfo* LevelRegistry::GetLevelInfoByResource(std::string_view resource
 const LevelInfo* LevelRegistry::GetLevelInfoById(std::string_view id) const
 {
     const int index = FindIndex(id, "id");
-    return index < 0 ? nullptr : &levels[static_cast<std::size_t>(index)];
+    return index < 0 ? nullptr : levels[static_cast<std::size_t>(index)];
 }
 
 const LevelSpecification* LevelRegistry::GetLevelSpecificationById(std::string_view id) const
@@ -99,7 +99,7 @@ int LevelRegistry::FindIndex(std::string_view id, const char* paramName) const
     ExceptionUtils::AssertArgumentNotNullOrEmpty(id, paramName);
     for (std::size_t i = 0; i < levels.size(); ++i)
     {
-        if (levels[i].Id() == id)
+        if (levels[i]->Id() == id)
         {
             return static_cast<int>(i);
         }
@@ -112,7 +112,7 @@ int LevelRegistry::GetLevelIndex(int levelNumber, bool isLegacy) const
     RequireInitialized();
     for (std::size_t i = 0; i < levels.size(); ++i)
     {
-        const LevelInfo& level = levels[i];
+        const LevelInfo& level = *levels[i];
         if (level.Number() == levelNumber && (level.Type() == LevelInfo::LevelType::Legacy) == isLegacy)
         {
             return static_cast<int>(i);
@@ -130,29 +130,42 @@ Engine::Task LevelRegistry::Initialize()
     ValidateLevels();
     // Collected apart and taken only once everything holds, so that a failed start leaves no
     // half-filled registry behind.
+    std::vector<const LevelInfo*> listed;
     std::vector<std::shared_ptr<const LevelSpecification>> specifications;
-    specifications.reserve(levels.size());
-    for (const LevelInfo& level : levels)
+    std::vector<LeftOutLevel> leftOut;
+    for (const LevelInfo& level : catalogue)
     {
-        specifications.push_back(LevelLoader::LoadLevelSpecification(resources, &level));
+        try
+        {
+            auto specification = LevelLoader::LoadLevelSpecification(resources, &level);
+            ValidateSpecification(level, *specification);
+            listed.push_back(&level);
+            specifications.push_back(std::move(specification));
+        }
+        catch (const Library::Utils::Exception& failure)
+        {
+            leftOut.push_back({&level, failure.what()});
+        }
         co_await Engine::NextFrame{};
     }
-    ValidateSpecifications(specifications);
+    ValidateRequirementsOrder(specifications);
+    levels = std::move(listed);
     levelSpecifications = std::move(specifications);
+    leftOutLevels = std::move(leftOut);
     initialized = true;
 }
 
 void LevelRegistry::ValidateLevels() const
 {
-    for (std::size_t i = 0; i < levels.size(); ++i)
+    for (std::size_t i = 0; i < catalogue.size(); ++i)
     {
-        for (std::size_t j = i + 1; j < levels.size(); ++j)
+        for (std::size_t j = i + 1; j < catalogue.size(); ++j)
         {
-            if (levels[i].Id() == levels[j].Id())
+            if (catalogue[i].Id() == catalogue[j].Id())
             {
                 throw LevelValidationException("Duplicit level id found.");
             }
-            if (levels[i].ResourceName() == levels[j].ResourceName())
+            if (catalogue[i].ResourceName() == catalogue[j].ResourceName())
             {
                 throw LevelValidationException("Duplicit level resource found.");
             }
@@ -160,29 +173,32 @@ void LevelRegistry::ValidateLevels() const
     }
 }
 
-void LevelRegistry::ValidateSpecifications(
-    const std::vector<std::shared_ptr<const LevelSpecification>>& specifications) const
+void LevelRegistry::ValidateSpecification(const LevelInfo& level, const LevelSpecification& specification)
 {
-    for (std::size_t i = 0; i < levels.size(); ++i)
+    specification.Validate();
+    const LevelSpecification::Requirements& requirements = *specification.requirements;
+    if (level.Type() == LevelInfo::LevelType::Tutorial &&
+        (requirements.starsCount > 0 || requirements.badgesCount > 0 || requirements.diamondsCount > 0))
     {
-        const LevelSpecification& specification = *specifications[i];
-        specification.Validate();
-        const LevelSpecification::Requirements& requirements = *specification.requirements;
-        if (i > 0)
+        throw LevelValidationException("Level requirements for tutorial have to be always passed.");
+    }
+}
+
+// Which of two levels out of order is the wrong one cannot be told, so the catalogue as a whole is
+// refused rather than guessing.
+void LevelRegistry::ValidateRequirementsOrder(
+    const std::vector<std::shared_ptr<const LevelSpecification>>& specifications)
+{
+    for (std::size_t i = 1; i < specifications.size(); ++i)
+    {
+        const LevelSpecification::Requirements& requirements = *specifications[i]->requirements;
+        const LevelSpecification::Requirements& previous = *specifications[i - 1]->requirements;
+        if (requirements.starsCount < previous.starsCount ||
+            requirements.badgesCount < previous.badgesCount ||
+            requirements.diamondsCount < previous.diamondsCount)
         {
-            const LevelSpecification::Requirements& previous = *specifications[i - 1]->requirements;
-            if (requirements.starsCount < previous.starsCount ||
-                requirements.badgesCount < previous.badgesCount ||
-                requirements.diamondsCount < previous.diamondsCount)
-            {
-                throw LevelValidationException(
-                    "Level requirements for specifications have to increase with level index.");
-            }
-        }
-        if (levels[i].Type() == LevelInfo::LevelType::Tutorial &&
-            (requirements.starsCount > 0 || requirements.badgesCount > 0 || requirements.diamondsCount > 0))
-        {
-            throw LevelValidationException("Level requirements for tutorial have to be always passed.");
+            throw LevelValidationException(
+                "Level requirements for specifications have to increase with level index.");
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "menu/levelselection/LevelSelectionController.h"
 
+#include "common/localization/ITavrineLocalizationManager.h"
 #include "common/persistency/IPersistencyManager.h"
 #include "common/persistency/model/GeneralPersistentInfo.h"
 #include "common/persistency/model/LevelPersistentInfo.h"
@@ -8,10 +9,13 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/general/GameCharacteristic.h"
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelInfo.h"
+#include "library/localization/ILocalizationManager.h"
+#include "library/logging/MessageFormat.h"
 #include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "menu/MenuAppearanceManager.h"
@@ -34,6 +38,7 @@ using Library::Scene::UI::CanvasController;
 using Library::Scene::UI::ImageButtonController;
 
 using Game::Level::LevelInfo;
+using Library::Logging::MessageFormat;
 using Library::Utils::ExceptionUtils;
 using Library::Utils::InvalidOperationException;
 using Model::LevelSelectionItem;
@@ -54,6 +59,7 @@ LevelSelectionController::LevelSelectionController(Settings selectionSettings, W
     ExceptionUtils::AssertArgumentNotNull(wiring.reviewOverlayPanel, "reviewOverlayPanel");
     ExceptionUtils::AssertArgumentNotNull(wiring.prizesCounterController, "prizesCounterController");
     ExceptionUtils::AssertArgumentNotNull(wiring.screenRect, "screenRect");
+    ExceptionUtils::AssertArgumentNotNull(wiring.leftOutNotice, "leftOutNotice");
     if (!wiring.cardTemplate.IsSet())
     {
         throw Library::Utils::ArgumentNullException("cardTemplate");
@@ -93,6 +99,7 @@ void LevelSelectionController::Initialize(MenuController* menu, Audio::IMenuAudi
     wiring.reviewOverlayPanel->Initialize(menuAppearanceManager);
 
     BuildModel();
+    ShowLeftOutNotice();
     wiring.rightLockPanel->Initialize(lockedRequirements ? &*lockedRequirements : nullptr, aggregate,
                                       *wiring.localization);
     wiring.comingSoonPanel->Initialize();
@@ -325,6 +332,23 @@ void LevelSelectionController::HandleSceneExit()
         generalInfoPersistScheduled = false;
         wiring.persistencyManager->UpdateGeneralInfoAsync();
     }
+}
+
+void LevelSelectionController::ShowLeftOutNotice()
+{
+    std::string names;
+    for (const auto& leftOut : wiring.levelRegistry->LeftOutLevels())
+    {
+        if (leftOut.level->LevelPack() == settings.levelPack)
+        {
+            names += (names.empty() ? "" : ", ") + wiring.levelNames->GetLevelName(leftOut.level);
+        }
+    }
+    wiring.leftOutNotice->Owner().SetActive(!names.empty());
+    wiring.leftOutNotice->SetText(
+        names.empty()
+            ? std::string()
+            : MessageFormat::Fill(wiring.localization->GetLocalizedText(LEFT_OUT_NOTICE_KEY), {names}));
 }
 
 void LevelSelectionController::BuildModel()

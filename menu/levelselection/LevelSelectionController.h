@@ -5,7 +5,8 @@
 // last level the player can open, a side panel tells what the next locked level asks for, or that
 // more levels are coming. Choosing a mode on a card sets up the game and hands over to the menu
 // controller. The screen remembers the level last looked at and drives the menu's colour
-// transitions from one level's look to the next. The menu controller initialises it, updates it once
+// transitions from one level's look to the next. A line along the bottom names the pack's levels
+// that could not be loaded and so are not listed. The menu controller initialises it, updates it once
 // per frame and feeds it the drag phases.
 
 #include "engine/core/Task.h"
@@ -26,6 +27,7 @@ namespace Korvale::Engine
 class IFrameClock;
 class IInput;
 class Image;
+class Text;
 class Widget;
 } // namespace Korvale::Engine
 
@@ -87,6 +89,8 @@ public:
     static constexpr float MIN_TRANSITION_DURATION = 0.05F;
     // Seconds of game time between browsing and writing the level last looked at.
     static constexpr float GENERAL_INFO_PERSIST_DELAY = 4.0F;
+    // {0}: the names of the levels left out, separated by commas.
+    static constexpr const char* LEFT_OUT_NOTICE_KEY = "levels_left_out_format";
 
     enum class TransitionPhase
     {
@@ -131,6 +135,8 @@ public:
         PrizesCounterController* prizesCounterController = nullptr;
         // The screen's own rectangle, a child of its canvas filling it; the cards are made in it.
         Engine::Widget* screenRect = nullptr;
+        // Names the levels left out of the catalogue; inactive when none of the pack's was.
+        Engine::Text* leftOutNotice = nullptr;
         // Builds one card: its object carries a LevelDetailMenuController.
         Engine::SceneTemplate cardTemplate;
 
@@ -203,6 +209,7 @@ public:
 
 private:
     void BuildModel();
+    void ShowLeftOutNotice();
     int ResolveInitialSelection() const;
     void UpdateButtonsAndPanels();
     void RequestListing(TransitionDirection direction);

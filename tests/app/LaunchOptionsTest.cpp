@@ -12,7 +12,7 @@ TEST(LaunchOptionsTest, ReadsEveryOption)
     LaunchOptions options;
     std::string error;
     ASSERT_TRUE(ParseLaunchOptions({"--headless", "--frames", "300", "--seconds", "1.5", "--width", "720",
-                                    "--height", "1280", "--fullscreen", "--scene", "GameScene", "--data-dir",
+                                    "--height", "1280", "--fullscreen", "--scene", "MenuScene", "--data-dir",
                                     "/tmp/p", "--content", "/tmp/c", "--verbose"},
                                    options, error))
         << error;
@@ -23,7 +23,7 @@ TEST(LaunchOptionsTest, ReadsEveryOption)
     EXPECT_DOUBLE_EQ(*options.seconds, 1.5);
     EXPECT_EQ(options.width, 720);
     EXPECT_EQ(options.height, 1280);
-    EXPECT_EQ(options.scene, "GameScene");
+    EXPECT_EQ(options.scene, "MenuScene");
     EXPECT_EQ(options.dataDirectory, "/tmp/p");
     EXPECT_EQ(options.contentDirectory, "/tmp/c");
 }
@@ -38,7 +38,14 @@ TEST(LaunchOptionsTest, RefusesBadArgumentsWithAMessage)
         {{"--frames"}, "The option --frames needs a value."},
         {{"--frames", "-3"}, "--frames needs a whole number of at least 0, not '-3'."},
         {{"--frames", "12x"}, "--frames needs a whole number of at least 0, not '12x'."},
-        {{"--seconds", "nan"}, "--seconds needs a number of at least 0, not 'nan'."},
+        {{"--seconds", "nan"}, "--seconds needs a number from 0 to 31536000 (a year), not 'nan'."},
+        // Its frames would not fit in a count.
+        {{"--seconds", "2e17"}, "--seconds needs a number from 0 to 31536000 (a year), not '2e17'."},
+        {{"--seconds", "31536000.5"},
+         "--seconds needs a number from 0 to 31536000 (a year), not '31536000.5'."},
+        {{"--scene", "GameScene"},
+         "The game scene plays a level: choose it with --level instead of --scene."},
+        {{"--mode", "Perfect"}, "--mode is the mode of the level chosen with --level."},
         {{"--width", "10"}, "--width needs a number of pixels from 64 to 16384, not '10'."},
         {{"--volume"}, "Unknown option '--volume'."},
     };
@@ -49,6 +56,20 @@ TEST(LaunchOptionsTest, RefusesBadArgumentsWithAMessage)
         EXPECT_FALSE(ParseLaunchOptions(c.arguments, options, error));
         EXPECT_EQ(error, c.message);
     }
+}
+
+TEST(LaunchOptionsTest, TakesTheBoundsAndAModeWithItsLevel)
+{
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseLaunchOptions({"--seconds", "31536000", "--level", "dawnfield", "--mode", "Perfect"},
+                                   options, error))
+        << error;
+    EXPECT_DOUBLE_EQ(*options.seconds, LaunchOptions::MAX_SECONDS);
+    EXPECT_EQ(options.mode, "Perfect");
+    LaunchOptions plain;
+    ASSERT_TRUE(ParseLaunchOptions({"--level", "dawnfield"}, plain, error)) << error;
+    EXPECT_FALSE(plain.mode.has_value());
 }
 
 } // namespace

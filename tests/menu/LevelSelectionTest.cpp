@@ -156,6 +156,28 @@ TEST(LevelSelection, WithNoLockedLevelTheLastOneAnnouncesMoreLevels)
     EXPECT_TRUE(selection.Parts().comingSoonPanel->Owner().IsActiveSelf());
     EXPECT_FALSE(selection.Parts().rightLockPanel->Owner().IsActiveSelf());
     EXPECT_FALSE(selection.Parts().comingSoonPanel->Button().Interactable());
+    EXPECT_FALSE(selection.Parts().leftOutNotice->Owner().IsActiveSelf());
+}
+
+TEST(LevelSelection, ALevelLeftOutOfTheCatalogueIsNotListedAndTheNoticeNamesIt)
+{
+    MenuSceneRigOptions options;
+    // "missing" has no specification; "lost" has none either, but is of another pack.
+    options.levels =
+        std::vector<LevelInfo>{LevelInfo(0, "t", "tutorial", "basic", LevelInfo::LevelType::Tutorial),
+                               LevelInfo(1, "d", "dawnfield", "basic"), LevelInfo(2, "m", "missing", "basic"),
+                               LevelInfo(3, "p", "tidepool", "basic"), LevelInfo(4, "l", "lost", "other")};
+    options.seed = [](MenuSceneRig& rig)
+    {
+        Open(rig, {"tidepool"});
+    };
+    MenuSceneRig rig(std::move(options));
+    OpenSelection(rig);
+    LevelSelectionController& selection = rig.Selection();
+    EXPECT_EQ(ListedNames(selection), (std::vector<std::string>{"tutorial", "dawnfield", "tidepool"}));
+    const Engine::Text& notice = *selection.Parts().leftOutNotice;
+    EXPECT_TRUE(notice.Owner().IsActiveSelf());
+    EXPECT_EQ(notice.GetText(), "Could not be loaded: Level 2");
 }
 
 TEST(LevelSelection, ALegacyLevelIsListedOnlyOnceItHasBeenStarted)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Korvale::Engine
 {
@@ -170,7 +173,7 @@ TEST_F(SceneTest, LoadingASceneReplacesTheOpenOneAfterTheFrameAndKeepsThePersist
     EXPECT_EQ(engine.Context().clock.TimeSinceSceneLoad(), 0.0F);
 }
 
-TEST_F(SceneTest, ABuilderThatFailsLeavesAnEmptySceneAndALoggedReason)
+TEST_F(SceneTest, ABuilderThatFailsLeavesNoSceneAndALoggedReason)
 {
     Open();
     engine.Scenes().RegisterScene("Broken",
@@ -184,8 +187,41 @@ TEST_F(SceneTest, ABuilderThatFailsLeavesAnEmptySceneAndALoggedReason)
 
     EXPECT_TRUE(operation->IsDone());
     EXPECT_FALSE(operation->Succeeded());
-    EXPECT_EQ(engine.Scenes().ActiveScene()->RootCount(), 0U);
+    EXPECT_EQ(engine.Scenes().ActiveScene(), nullptr);
     EXPECT_TRUE(engine.Log().Contains("Unable to build the scene 'Broken': tuning value missing"));
+    engine.RunFrame();
+}
+
+TEST_F(SceneTest, TheOwnerIsToldOfAFailedBuildAndItsReplacementOpensInTheSameStep)
+{
+    Open();
+    engine.Scenes().RegisterScene("Broken", [](Scene&) { throw std::runtime_error("tuning value missing"); });
+    engine.Scenes().RegisterScene("Fallback", [](Scene& scene) { scene.CreateObject("Message"); });
+    std::vector<std::pair<std::string, std::string>> failures;
+    engine.Scenes().SetBuildFailureHandler(
+        [this, &failures](const std::string& sceneName, const std::string& message)
+        {
+            failures.emplace_back(sceneName, message);
+            EXPECT_EQ(engine.Scenes().ActiveScene(), nullptr);
+            if (sceneName != "Fallback")
+            {
+                engine.Scenes().LoadSceneAsync("Fallback");
+            }
+        });
+    const auto operation = engine.Scenes().LoadSceneAsync("Broken");
+    engine.RunFrame();
+
+    EXPECT_FALSE(operation->Succeeded());
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0].first, "Broken");
+    EXPECT_EQ(failures[0].second, "tuning value missing");
+    ASSERT_NE(engine.Scenes().ActiveScene(), nullptr);
+    EXPECT_EQ(engine.Scenes().ActiveScene()->Name(), "Fallback");
+    EXPECT_EQ(engine.Scenes().ActiveScene()->Root(0).Name(), "Message");
+
+    engine.Scenes().LoadSceneAsync("Fallback");
+    engine.RunFrame();
+    EXPECT_EQ(failures.size(), 1U);
 }
 
 TEST_F(SceneTest, AnUnknownSceneIsRefusedAndALaterRequestReplacesAnEarlierOne)

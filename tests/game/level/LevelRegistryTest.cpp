@@ -7,6 +7,7 @@
 #include "support/HeadlessEngine.h"
 
 #include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <typeinfo>
@@ -264,7 +265,6 @@ struct FailedInitialization
 {
     const char* name;
     std::vector<LevelInfo> levels;
-    bool validationFailure;
     const char* message;
 };
 
@@ -284,14 +284,7 @@ TEST_P(LevelRegistryFailureTest, FailsTheWholeInitialization)
     StartInitialization(levels);
     RunUntilInitializationEnds();
     ASSERT_TRUE(finished);
-    if (GetParam().validationFailure)
-    {
-        EXPECT_EQ(InitializationFailure<LevelValidationException>(), GetParam().message);
-    }
-    else
-    {
-        EXPECT_EQ(InitializationFailure<InvalidOperationException>(), GetParam().message);
-    }
+    EXPECT_EQ(InitializationFailure<LevelValidationException>(), GetParam().message);
     EXPECT_FALSE(levels.Initialized());
     EXPECT_THROW((void)levels.GetLevelInfo(0), InvalidOperationException);
 }
@@ -303,34 +296,81 @@ INSTANTIATE_TEST_SUITE_P(
         FailedInitialization{
             "DuplicateId",
             {Level(0, FIRST_ID, "missing"), Level(1, SECOND_ID, "first"), Level(2, FIRST_ID, "second")},
-            true,
             "Duplicit level id found."},
         FailedInitialization{
             "DuplicateResource",
             {Level(0, TUTORIAL_ID, "missing"), Level(1, FIRST_ID, "first"), Level(2, SECOND_ID, "first")},
-            true,
             "Duplicit level resource found."},
         FailedInitialization{"FewerBadgesThanTheLevelBefore",
                              {Level(0, TUTORIAL_ID, "tutorial", LevelType::Tutorial),
                               Level(1, FIRST_ID, "second"), Level(2, SECOND_ID, "fewerbadges")},
-                             true,
-                             "Level requirements for specifications have to increase with level index."},
-        FailedInitialization{
-            "TutorialWithRequirements",
-            {Level(0, TUTORIAL_ID, "greedytutorial", LevelType::Tutorial), Level(1, FIRST_ID, "second")},
-            true,
-            "Level requirements for tutorial have to be always passed."},
-        FailedInitialization{
-            "SpecificationFailsItsChecks",
-            {Level(0, TUTORIAL_ID, "tutorial", LevelType::Tutorial), Level(1, FIRST_ID, "nopulse")},
-            true,
-            "Level specification audio pulse period has to be > zero threshold."},
-        FailedInitialization{
-            "MissingSpecification",
-            {Level(0, TUTORIAL_ID, "tutorial", LevelType::Tutorial), Level(1, FIRST_ID, "missing")},
-            false,
-            "Unable to load the level specification for 1F3B5D7F-0000-4000-8000-000000000001."}),
+                             "Level requirements for specifications have to increase with level index."}),
     [](const testing::TestParamInfo<FailedInitialization>& info) { return std::string(info.param.name); });
+
+struct LeftOutCase
+{
+    const char* name;
+    // Comes before "second" in the catalogue, after the tutorial unless it is the tutorial.
+    LevelInfo broken;
+    const char* reason;
+};
+
+void PrintTo(const LeftOutCase& leftOut, std::ostream* os)
+{
+    *os << leftOut.name;
+}
+
+class LevelRegistryLeftOutTest : public LevelRegistryTest, public testing::WithParamInterface<LeftOutCase>
+{
+};
+
+TEST_P(LevelRegistryLeftOutTest, LeavesOutTheBrokenLevelAndListsTheOthers)
+{
+    const LevelInfo tutorial = Level(0, TUTORIAL_ID, "tutorial", LevelType::Tutorial);
+    const bool brokenTutorial = GetParam().broken.Type() == LevelType::Tutorial;
+    std::vector<LevelInfo> catalogue;
+    if (!brokenTutorial)
+    {
+        catalogue.push_back(tutorial);
+    }
+    catalogue.push_back(GetParam().broken);
+    catalogue.push_back(Level(2, SECOND_ID, "second"));
+    LevelRegistry& levels = CreateRegistry(catalogue);
+    StartInitialization(levels);
+    RunUntilInitializationEnds();
+    ASSERT_TRUE(finished);
+    ASSERT_FALSE(failure);
+    ASSERT_TRUE(levels.Initialized());
+
+    ASSERT_EQ(levels.LeftOutLevels().size(), 1U);
+    EXPECT_EQ(levels.LeftOutLevels()[0].level->Id(), GetParam().broken.Id());
+    EXPECT_THAT(levels.LeftOutLevels()[0].reason, testing::HasSubstr(GetParam().reason));
+
+    const int listed = brokenTutorial ? 1 : 2;
+    ASSERT_EQ(levels.LevelsCount(), listed);
+    EXPECT_EQ(levels.GetLevelInfo(listed - 1).Id(), SECOND_ID);
+    EXPECT_EQ(levels.GetLevelSpecification(listed - 1).requirements->starsCount, 3);
+    EXPECT_EQ(levels.GetLevelIndex(SECOND_ID), listed - 1);
+    EXPECT_THROW((void)levels.GetLevelInfo(listed), IndexOutOfRangeException);
+    EXPECT_EQ(levels.GetLevelIndex(GetParam().broken.Id()), -1);
+    EXPECT_EQ(levels.GetLevelInfoById(GetParam().broken.Id()), nullptr);
+    EXPECT_EQ(levels.GetLevelSpecificationById(GetParam().broken.Id()), nullptr);
+    EXPECT_EQ(levels.GetLevelInfoByResource(GetParam().broken.ResourceName(), "basic", GameDifficulty::Easy),
+              nullptr);
+    EXPECT_EQ(levels.GetLevelIndex(GetParam().broken.Number(), false), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenSpecifications, LevelRegistryLeftOutTest,
+    testing::Values(
+        LeftOutCase{"Missing", Level(1, FIRST_ID, "missing"),
+                    "Unable to load the level specification for 1F3B5D7F-0000-4000-8000-000000000001."},
+        LeftOutCase{"Unreadable", Level(1, FIRST_ID, "redpanel"), "panelColor"},
+        LeftOutCase{"FailsItsChecks", Level(1, FIRST_ID, "nopulse"),
+                    "Level specification audio pulse period has to be > zero threshold."},
+        LeftOutCase{"TutorialWithRequirements", Level(0, TUTORIAL_ID, "greedytutorial", LevelType::Tutorial),
+                    "Level requirements for tutorial have to be always passed."}),
+    [](const testing::TestParamInfo<LeftOutCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Korvale::Tavrine::Game::Level

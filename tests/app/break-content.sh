@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A copy of the built content, made of links to its files, with one file replaced by a broken one:
+# "level" gives tidepool's level specification a panel colour that is a word, "menu" gives the menu
+# scene's tuning values a camera that is a number.
+#   break-content.sh CONTENT_DIR COPY_DIR level|menu
+set -euo pipefail
+content=$(realpath "$1")
+copy=$2
+what=$3
+rm -rf "$copy"
+mkdir -p "$(dirname "$copy")"
+cp -rs "$content" "$copy"
+case $what in
+  level)
+    spec=$copy/Levels/basic/tidepool/tidepool_spec.specification.json
+    broken=$(sed '/"panelColor": \[/,/\]/c\		"panelColor": "red",' "$spec")
+    rm "$spec"
+    printf '%s\n' "$broken" >"$spec"
+    grep -q '"panelColor": "red"' "$spec"
+    ;;
+  menu)
+    rm "$copy/scenes/MenuScene.json"
+    echo '{"camera": 3}' >"$copy/scenes/MenuScene.json"
+    ;;
+  *)
+    echo "break-content.sh: nothing to break called '$what'" >&2
+    exit 2
+    ;;
+esac
