@@ -324,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
             "SpecificationFailsItsChecks",
             {Level(0, TUTORIAL_ID, "tutorial", LevelType::Tutorial), Level(1, FIRST_ID, "nopulse")},
             true,
-            "Level specification audio pulse period has to be > zero threshold."},
+            "Invalid level asset 'Levels/basic/nopulse/nopulse_spec.specification.json': Level specification "
+            "audio pulse period has to be > zero threshold."},
         FailedInitialization{
             "MissingSpecification",
             {Level(0, TUTORIAL_ID, "tutorial", LevelType::Tutorial), Level(1, FIRST_ID, "missing")},
