@@ -3,7 +3,9 @@
 // each ending at a line that holds only "%%"; they take fixed places (the level "F/level" with its
 // base "F/base", the sections "F/a" and "F/b", the verses "F/a" and "F/b", the level specification
 // "F/look" with its base "F/base"), and a missing one is no file at all. The fuzzer's dictionary
-// names these paths, so references between the files, bases and cycles come up.
+// names these paths, so references between the files, bases and cycles come up. A seed nests a verse
+// far past the loader's depth limit, so inputs may be that long (.ci/run passes -max_len for this
+// target; without it, the largest seed sets the limit).
 //
 // A malformed asset must fail the load with a level-validation failure; a level that loads is then
 // checked, and one that passes its checks has its timings computed as the planet does. Besides crashes

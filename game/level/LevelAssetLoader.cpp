@@ -1,6 +1,7 @@
 #include "game/level/LevelAssetLoader.h"
 
 #include "engine/resources/ContentJson.h"
+#include "engine/resources/JsonNesting.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/level/CircularBandsAudioVisualConfig.h"
 #include "game/level/CircularQuadsAudioVisualConfig.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,12 +36,12 @@ enum class AssetKind
 };
 
 // What the resource manager keeps of a level asset: its JSON, not yet read into records, because
-// reading follows references and so belongs on the calling thread. A file that is not JSON keeps the
-// parser's reason, so that the level's failure can say where the file breaks.
+// reading follows references and so belongs on the calling thread. A file that cannot be parsed keeps
+// why, so that the level's failure can say where the file breaks.
 template <AssetKind KIND> struct LevelAssetDocument
 {
     Json json;
-    std::string parseError;
+    std::string unreadable;
 };
 
 template <AssetKind KIND> struct AssetKindInfo;
@@ -92,16 +94,25 @@ template <AssetKind KIND> void RegisterKind(Engine::ResourceManager& resources)
         [](const std::string& bytes)
         {
             auto document = std::make_shared<LevelAssetDocument<KIND>>();
+            // Checked on the text: the parser, and every copy of the parsed value, recurse per level.
+            if (Engine::JsonNesting::Exceeds(bytes, LevelAssetLoader::MAX_NESTING_DEPTH))
+            {
+                document->unreadable = "the file nests arrays and objects deeper than " +
+                                       std::to_string(LevelAssetLoader::MAX_NESTING_DEPTH) + " levels";
+                return std::shared_ptr<const LevelAssetDocument<KIND>>(std::move(document));
+            }
             try
             {
                 document->json = Json::parse(bytes);
             }
-            catch (const Json::parse_error& failure)
+            catch (const Json::exception& failure)
             {
-                // The library's own prefix ("[json.exception.parse_error.101] ") says nothing to an author.
+                // A syntax error or a number beyond a double; the library's own prefix
+                // ("[json.exception.parse_error.101] ") says nothing to an author.
                 const std::string what = failure.what();
                 const auto prefixEnd = what.find("] ");
-                document->parseError = prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2);
+                document->unreadable = "the file is not valid JSON: " +
+                                       (prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2));
             }
             return std::shared_ptr<const LevelAssetDocument<KIND>>(std::move(document));
         });
@@ -795,6 +806,7 @@ public:
         const Visit visit(*this, Key<AssetKind::Definition>(path), nullptr);
         const Document document = Follow<AssetKind::Definition>(path, nullptr);
         auto level = std::make_shared<LevelDefinition>();
+        level->assetFile = document.file;
         InFile(document,
                [&]
                {
@@ -836,6 +848,7 @@ public:
         const Visit visit(*this, Key<AssetKind::Specification>(path), nullptr);
         const Document document = Follow<AssetKind::Specification>(path, nullptr);
         auto specification = std::make_shared<LevelSpecification>();
+        specification->assetFile = document.file;
         InFile(document,
                [&]
                {
@@ -854,6 +867,8 @@ private:
     {
         Json json;
         std::string files;
+        // The asset's own file, without its bases, as its record names it.
+        std::string file;
     };
     // The field of an asset that names another asset.
     struct Referrer
@@ -957,12 +972,12 @@ private:
             }
             Fail(referrer->files, referrer->field, problem, referrers.size() - 1);
         }
-        if (!loaded->parseError.empty())
+        if (!loaded->unreadable.empty())
         {
-            Fail(quoted, "", "the file is not valid JSON: " + loaded->parseError, referrers.size());
+            Fail(quoted, "", loaded->unreadable, referrers.size());
         }
 
-        Document document{loaded->json, quoted};
+        Document document{loaded->json, quoted, FileOf<KIND>(path)};
         InFile(document, [&] { ContentJson::RequireObject(document.json, ""); });
         const auto base = document.json.find("base");
         if (base == document.json.end() || base->is_null())
@@ -978,6 +993,7 @@ private:
         Document merged = Follow<KIND>(basePath, &baseReferrer);
         merged.json.merge_patch(document.json);
         merged.files = quoted + " (with its base " + merged.files + ")";
+        merged.file = document.file;
         return merged;
     }
 
@@ -1027,6 +1043,7 @@ private:
     std::shared_ptr<const LevelSection> ReadSection(const Document& document)
     {
         auto section = std::make_shared<LevelSection>();
+        section->assetFile = document.file;
         InFile(document,
                [&]
                {
@@ -1056,6 +1073,7 @@ private:
     std::shared_ptr<const LevelVerse> ReadVerse(const Document& document) const
     {
         auto verse = std::make_shared<LevelVerse>();
+        verse->assetFile = document.file;
         InFile(document,
                [&]
                {

@@ -6,6 +6,7 @@
 // followed on the calling thread with synchronous loads. A malformed asset fails the whole load with
 // a LevelValidationException that names the file and the field; no half-read level ever comes out.
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -27,6 +28,8 @@ public:
     static constexpr const char* SECTION_EXTENSION = ".section.json";
     static constexpr const char* VERSE_EXTENSION = ".verse.json";
     static constexpr const char* SPECIFICATION_EXTENSION = ".specification.json";
+    // Far deeper than any level asset nests (a handful of levels); a deeper file is refused unparsed.
+    static constexpr std::size_t MAX_NESTING_DEPTH = 256;
 
     // Registers the four asset types once per resource manager, before the first load.
     static void RegisterAssetTypes(Engine::ResourceManager& resources);

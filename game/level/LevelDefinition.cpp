@@ -27,51 +27,57 @@ using Library::Utils::ArgumentOutOfRangeException;
 
 void LevelDefinition::Validate() const
 {
-    if (levelSections.empty() ||
-        std::find(levelSections.begin(), levelSections.end(), nullptr) != levelSections.end())
-    {
-        throw LevelValidationException("Level sections cannot be null or empty.");
-    }
-    if (postTrackResource.empty())
-    {
-        throw LevelValidationException("Level post track cannot be null or empty.");
-    }
-    if (!audioVisConfig)
-    {
-        throw LevelValidationException("Audio visualizer config cannot be null.");
-    }
-    if (audioVisConfig->audioVisualTemplate.empty())
-    {
-        throw LevelValidationException("Audio visualizer template cannot be null.");
-    }
-    if (!prizesConfig)
-    {
-        throw LevelValidationException("Prizes config cannot be null.");
-    }
-    if (prizesConfig->diamondEmissionProb < 0.0F || prizesConfig->diamondEmissionProb > 0.5F)
-    {
-        throw LevelValidationException("Invalid prizes diamond emission probability config.");
-    }
-    if (prizesConfig->maxDiamondsEmitted < 0 || prizesConfig->maxDiamondsEmitted > 999)
-    {
-        throw LevelValidationException("Invalid prizes diamond max emitted count.");
-    }
-    if (!audioConfig)
-    {
-        throw LevelValidationException("Audio config cannot be null.");
-    }
-    RequireClip(audioConfig->diamondAppearanceAudioClip,
-                "Audio config diamond appearance audio clip not set.");
-    RequireClip(audioConfig->diamondCollectAudioClip, "Audio config diamond collect audio clip not set.");
-    RequireClip(audioConfig->noteLeftFailClip, "Audio config note left fail audio clip not set.");
-    RequireClip(audioConfig->noteRightFailClip, "Audio config note right fail audio clip not set.");
-    RequireClip(audioConfig->winBackClip, "Audio config win back audio clip not set.");
-    RequireClip(audioConfig->lossBackClip, "Audio config loss back audio clip not set.");
-    RequireClip(audioConfig->rewardGainClip, "Audio config reward gain audio clip not set.");
-    if (!evaluationConfig)
-    {
-        throw LevelValidationException("Evaluation config cannot be null.");
-    }
+    LevelValidationException::InAsset(
+        assetFile, "",
+        [this]
+        {
+            if (levelSections.empty() ||
+                std::find(levelSections.begin(), levelSections.end(), nullptr) != levelSections.end())
+            {
+                throw LevelValidationException("Level sections cannot be null or empty.");
+            }
+            if (postTrackResource.empty())
+            {
+                throw LevelValidationException("Level post track cannot be null or empty.");
+            }
+            if (!audioVisConfig)
+            {
+                throw LevelValidationException("Audio visualizer config cannot be null.");
+            }
+            if (audioVisConfig->audioVisualTemplate.empty())
+            {
+                throw LevelValidationException("Audio visualizer template cannot be null.");
+            }
+            if (!prizesConfig)
+            {
+                throw LevelValidationException("Prizes config cannot be null.");
+            }
+            if (prizesConfig->diamondEmissionProb < 0.0F || prizesConfig->diamondEmissionProb > 0.5F)
+            {
+                throw LevelValidationException("Invalid prizes diamond emission probability config.");
+            }
+            if (prizesConfig->maxDiamondsEmitted < 0 || prizesConfig->maxDiamondsEmitted > 999)
+            {
+                throw LevelValidationException("Invalid prizes diamond max emitted count.");
+            }
+            if (!audioConfig)
+            {
+                throw LevelValidationException("Audio config cannot be null.");
+            }
+            RequireClip(audioConfig->diamondAppearanceAudioClip,
+                        "Audio config diamond appearance audio clip not set.");
+            RequireClip(audioConfig->diamondCollectAudioClip,
+                        "Audio config diamond collect audio clip not set.");
+            RequireClip(audioConfig->noteLeftFailClip, "Audio config note left fail audio clip not set.");
+            RequireClip(audioConfig->noteRightFailClip, "Audio config note right fail audio clip not set.");
+            RequireClip(audioConfig->winBackClip, "Audio config win back audio clip not set.");
+            RequireClip(audioConfig->lossBackClip, "Audio config loss back audio clip not set.");
+            RequireClip(audioConfig->rewardGainClip, "Audio config reward gain audio clip not set.");
+            if (!evaluationConfig)
+            {
+                throw LevelValidationException("Evaluation config cannot be null.");
+            }
+        });
     for (const auto& section : levelSections)
     {
         section->Validate(*this);

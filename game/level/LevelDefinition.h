@@ -91,8 +91,11 @@ struct LevelDefinition
     std::optional<EvaluationConfig> evaluationConfig;
     // Resource path of the post track, played once after the last section.
     std::string postTrackResource;
+    // The file the level was read from, named by its failures; empty for a level built in code.
+    std::string assetFile;
 
-    // The structural checks of the level, then of every section in order; the first failure wins.
+    // The structural checks of the level, then of every section in order; the first failure wins. The
+    // failures of records read from files name the file (and the staff of a verse).
     void Validate() const;
 
     // Seconds into a part of the given duration at which the following part must be scheduled so

@@ -45,36 +45,41 @@ int LevelSection::NotesCount() const
 
 void LevelSection::Validate(const LevelDefinition& parent) const
 {
-    if (preTrackResource.empty())
-    {
-        throw LevelValidationException("Level section pre track cannot be null or empty.");
-    }
-    if (verses.empty() || std::find(verses.begin(), verses.end(), nullptr) != verses.end())
-    {
-        throw LevelValidationException("Level verses cannot be null or empty.");
-    }
-    CheckParallel(effectsConfig.movingLayersConfig, parent.movingLayersConfig,
-                  "Section moving layers config does not match level definition config.",
-                  "Section moving layers config not present.");
-    CheckParallel(effectsConfig.particleEffectsConfig, parent.particleEffects,
-                  "Section particle effects config does not match level definition config.",
-                  "Section particle effects config not present.");
-    for (const auto& decoration : effectsConfig.backDecorationsConfig)
-    {
-        if (decoration.colors.empty())
+    LevelValidationException::InAsset(
+        assetFile, "",
+        [&]
         {
-            throw LevelValidationException(
-                "Section background decoration config needs to have at least one color..");
-        }
-    }
-    if (!prizesConfig)
-    {
-        throw LevelValidationException("Section prizes config not present.");
-    }
-    if (prizesConfig->diamondsPulsePeriod <= 0.1F)
-    {
-        throw LevelValidationException("Section prizes config - invalid diamonds pulse period.");
-    }
+            if (preTrackResource.empty())
+            {
+                throw LevelValidationException("Level section pre track cannot be null or empty.");
+            }
+            if (verses.empty() || std::find(verses.begin(), verses.end(), nullptr) != verses.end())
+            {
+                throw LevelValidationException("Level verses cannot be null or empty.");
+            }
+            CheckParallel(effectsConfig.movingLayersConfig, parent.movingLayersConfig,
+                          "Section moving layers config does not match level definition config.",
+                          "Section moving layers config not present.");
+            CheckParallel(effectsConfig.particleEffectsConfig, parent.particleEffects,
+                          "Section particle effects config does not match level definition config.",
+                          "Section particle effects config not present.");
+            for (const auto& decoration : effectsConfig.backDecorationsConfig)
+            {
+                if (decoration.colors.empty())
+                {
+                    throw LevelValidationException(
+                        "Section background decoration config needs to have at least one color..");
+                }
+            }
+            if (!prizesConfig)
+            {
+                throw LevelValidationException("Section prizes config not present.");
+            }
+            if (prizesConfig->diamondsPulsePeriod <= 0.1F)
+            {
+                throw LevelValidationException("Section prizes config - invalid diamonds pulse period.");
+            }
+        });
     for (const auto& verse : verses)
     {
         verse->Validate();

@@ -213,10 +213,13 @@ struct LevelSection
     EffectsConfig effectsConfig;
     AudioVisualConfig audioVisualConfig;
     std::optional<PrizesConfig> prizesConfig;
+    // The file the section was read from, named by its failures; empty for a section built in code.
+    std::string assetFile;
 
     // The notes of one pass of the section; a verse played twice counts twice.
     int NotesCount() const;
-    // Checks the section against its level, then every verse in order.
+    // Checks the section against its level, then every verse in order; a section read from a file
+    // names the file in its failures.
     void Validate(const LevelDefinition& parent) const;
     // Appends the pre track, then each verse's back, left and right tracks, skipping those the list
     // already holds.

@@ -51,30 +51,38 @@ LevelSpecification::AppearanceConfig::CreateTitleMaterial(const Engine::Material
 
 void LevelSpecification::Validate() const
 {
-    if (!requirements)
-    {
-        throw LevelValidationException("Level specification does not contain requirements.");
-    }
-    if (requirements->starsCount < 0 || requirements->badgesCount < 0 || requirements->diamondsCount < 0)
-    {
-        throw LevelValidationException("Level specification requirements are invalid.");
-    }
-    if (!audioConfig)
-    {
-        throw LevelValidationException("Level specification does not contain audio config.");
-    }
-    if (IsBlank(audioConfig->demoTrackLoopRes))
-    {
-        throw LevelValidationException("Level specification has to have demo track resource set.");
-    }
-    if (audioConfig->pulsePeriod < ZERO_THRESHOLD)
-    {
-        throw LevelValidationException("Level specification audio pulse period has to be > zero threshold.");
-    }
-    if (!audioConfig->scalePulseCurve)
-    {
-        throw LevelValidationException("Level specification does not contain audio scale pulse curve.");
-    }
+    LevelValidationException::InAsset(
+        assetFile, "",
+        [this]
+        {
+            if (!requirements)
+            {
+                throw LevelValidationException("Level specification does not contain requirements.");
+            }
+            if (requirements->starsCount < 0 || requirements->badgesCount < 0 ||
+                requirements->diamondsCount < 0)
+            {
+                throw LevelValidationException("Level specification requirements are invalid.");
+            }
+            if (!audioConfig)
+            {
+                throw LevelValidationException("Level specification does not contain audio config.");
+            }
+            if (IsBlank(audioConfig->demoTrackLoopRes))
+            {
+                throw LevelValidationException("Level specification has to have demo track resource set.");
+            }
+            if (audioConfig->pulsePeriod < ZERO_THRESHOLD)
+            {
+                throw LevelValidationException(
+                    "Level specification audio pulse period has to be > zero threshold.");
+            }
+            if (!audioConfig->scalePulseCurve)
+            {
+                throw LevelValidationException(
+                    "Level specification does not contain audio scale pulse curve.");
+            }
+        });
 }
 
 } // namespace Korvale::Tavrine::Game::Level

@@ -85,8 +85,11 @@ public:
     std::optional<Requirements> requirements;
     AppearanceConfig appearanceConfig;
     std::optional<AudioConfig> audioConfig;
+    // The file the specification was read from, named by its failures; empty for one built in code.
+    std::string assetFile;
 
-    // Fails with a LevelValidationException on the first missing or invalid part.
+    // Fails with a LevelValidationException on the first missing or invalid part, naming the file of
+    // a specification read from one.
     void Validate() const;
 };
 

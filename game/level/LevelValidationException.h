@@ -2,7 +2,8 @@
 
 // The failure of level data that does not hold together: a structural check of a level, section,
 // verse, staff or specification, or a level asset that cannot be read. It may carry the failure
-// that caused it.
+// that caused it. The checks of a record read from an asset run through InAsset, so that their
+// failure names the asset's file.
 
 #include "library/utils/Exceptions.h"
 
@@ -29,6 +30,33 @@ public:
         : Exception(message)
         , inner(std::move(innerException))
     {
+    }
+
+    // Runs the checks of a record; a failure of the game's own kind coming out of them names the file the
+    // record was read from and the field checked (either may be empty), and keeps the original as its
+    // inner failure. A record built in code has no file, and its failures come out unchanged.
+    template <class Checks>
+    static void InAsset(const std::string& assetFile, const char* field, Checks checks)
+    {
+        try
+        {
+            checks();
+        }
+        catch (const Library::Utils::Exception& failure)
+        {
+            if (assetFile.empty())
+            {
+                throw;
+            }
+            std::string message = "Invalid level asset '" + assetFile + "': ";
+            if (field != nullptr && *field != '\0')
+            {
+                message += field;
+                message += ": ";
+            }
+            message += failure.what();
+            throw LevelValidationException(message, std::current_exception());
+        }
     }
 
     // The failure that caused this one; none when there was no such failure.

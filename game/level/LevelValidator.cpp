@@ -12,6 +12,7 @@
 #include "library/utils/ExceptionUtils.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace Korvale::Tavrine::Game::Level
@@ -23,16 +24,49 @@ using Library::Logging::MessageFormat;
 
 constexpr double ZERO_THRESHOLD = 0.001;
 
-[[noreturn]] void FailTrackLength(int sectionIndex, int verseIndex)
+std::string Seconds(double seconds)
 {
-    throw LevelValidationException(
-        MessageFormat::Fill("Insufficient track length (section: {0}, verse: {1})",
-                            {std::to_string(sectionIndex), std::to_string(verseIndex)}));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", seconds);
+    return text;
 }
 
-[[noreturn]] void FailStaff(const char* format, AudioTrackType type)
+// The clip a check measured, with the asset that names it, so that a missing or cut clip can be found.
+std::string ClipInAsset(const char* role, const std::string& clip, const std::string& assetFile,
+                        double length)
 {
-    throw LevelValidationException(MessageFormat::Fill(format, {ToString(type)}));
+    std::string text = std::string(role) + " '" + clip + "'";
+    if (!assetFile.empty())
+    {
+        text += " of '" + assetFile + "'";
+    }
+    // A clip that did not load has no length, and its logical length is less than none.
+    text += length <= 0.0 ? " is missing or empty" : " lasts " + Seconds(length);
+    return text;
+}
+
+[[noreturn]] void FailTrackLength(int sectionIndex, int verseIndex, const std::string& clip)
+{
+    throw LevelValidationException(
+        MessageFormat::Fill("Insufficient track length (section: {0}, verse: {1}): {2}.",
+                            {std::to_string(sectionIndex), std::to_string(verseIndex), clip}));
+}
+
+// The note a staff check stopped at: its index, its verse's place, and the verse's file when it has one.
+std::string NoteInVerse(std::size_t noteIndex, int sectionIndex, int verseIndex, const LevelVerse& verse)
+{
+    std::string text = "note " + std::to_string(noteIndex) + " of section " + std::to_string(sectionIndex) +
+                       ", verse " + std::to_string(verseIndex);
+    if (!verse.assetFile.empty())
+    {
+        text += " '" + verse.assetFile + "'";
+    }
+    return text;
+}
+
+[[noreturn]] void FailStaff(const char* format, AudioTrackType type, const std::string& where)
+{
+    throw LevelValidationException(MessageFormat::Fill(format, {ToString(type)}) + " (" + where + ").");
 }
 
 } // namespace
@@ -89,7 +123,9 @@ void LevelValidator::Validate(int levelSectionIndex)
             audioManager->GetAudioClipLogicalLength(level->postTrackResource, AudioTrackType::Back);
         if (postLength <= level->GetPreviousDisappearanceTime(-1, 0, disappearanceRatio))
         {
-            throw LevelValidationException("Insufficient post track length");
+            throw LevelValidationException(
+                "Insufficient post track length: " +
+                ClipInAsset("the post track", level->postTrackResource, level->assetFile, postLength) + ".");
         }
     }
 
@@ -108,14 +144,18 @@ void LevelValidator::Validate(int levelSectionIndex)
             level->GetPreviousDisappearanceTime(levelSectionIndex, verseIndex, disappearanceRatio);
         if (appearance <= disappearance)
         {
-            FailTrackLength(levelSectionIndex, verseIndex);
+            FailTrackLength(
+                levelSectionIndex, verseIndex,
+                ClipInAsset("the back track", verse.backTrackResource, verse.assetFile, backLength));
         }
         if (std::find(validatedVerses.begin(), validatedVerses.end(), &verse) != validatedVerses.end())
         {
             continue;
         }
-        ValidateStaff(verse.GetStaffData(true), AudioTrackType::Left, backLength, focusTimeSpan);
-        ValidateStaff(verse.GetStaffData(false), AudioTrackType::Right, backLength, focusTimeSpan);
+        ValidateStaff(levelSectionIndex, verseIndex, verse, verse.GetStaffData(true), AudioTrackType::Left,
+                      backLength, focusTimeSpan);
+        ValidateStaff(levelSectionIndex, verseIndex, verse, verse.GetStaffData(false), AudioTrackType::Right,
+                      backLength, focusTimeSpan);
         validatedVerses.push_back(&verse);
     }
 }
@@ -127,11 +167,13 @@ void LevelValidator::ValidatePreTrack(int sectionIndex, float appearanceRatio) c
         audioManager->GetAudioClipLogicalLength(section.preTrackResource, AudioTrackType::Back);
     if (level->GetNextAppearanceTime(sectionIndex, -1, preLength, appearanceRatio) <= 0.0F)
     {
-        FailTrackLength(sectionIndex, -1);
+        FailTrackLength(sectionIndex, -1,
+                        ClipInAsset("the pre track", section.preTrackResource, section.assetFile, preLength));
     }
 }
 
-void LevelValidator::ValidateStaff(const StaffData& staff, AudioTrackType type, double backTrackLength,
+void LevelValidator::ValidateStaff(int sectionIndex, int verseIndex, const LevelVerse& verse,
+                                   const StaffData& staff, AudioTrackType type, double backTrackLength,
                                    double focusTimeSpan) const
 {
     const double bps = static_cast<double>(staff.bpm) / 60.0;
@@ -140,25 +182,36 @@ void LevelValidator::ValidateStaff(const StaffData& staff, AudioTrackType type, 
     const double staffEnd = bps * staffTrackLength;
     const double safeEnd = bps * (backTrackLength - 0.5 * focusTimeSpan) - ZERO_THRESHOLD;
     double previousEnd = -1.0;
-    for (const StaffData::Note& note : staff.notes)
+    for (std::size_t i = 0; i < staff.notes.size(); ++i)
     {
+        const StaffData::Note& note = staff.notes[i];
         const double end = note.PositionEnd();
         if (note.position < 0.0 || note.position <= previousEnd)
         {
-            FailStaff("Invalid note position, staff: {0}", type);
+            FailStaff("Invalid note position, staff: {0}", type,
+                      NoteInVerse(i, sectionIndex, verseIndex, verse));
         }
         if (note.duration != 0.0F && !note.IsLong())
         {
-            FailStaff("Invalid short note duration, staff: {0}", type);
+            FailStaff("Invalid short note duration, staff: {0}", type,
+                      NoteInVerse(i, sectionIndex, verseIndex, verse));
         }
+        // Past here the note fits its verse; what it does not fit is the clip that ends first.
+        const auto clip = [&]
+        {
+            return NoteInVerse(i, sectionIndex, verseIndex, verse) + "; " +
+                   (staffTrackLength < backTrackLength
+                        ? ClipInAsset("the hand's track", staff.audioTrackResource, "", staffTrackLength)
+                        : ClipInAsset("the back track", verse.backTrackResource, "", backTrackLength));
+        };
         if (end >= backEnd || end >= staffEnd)
         {
-            FailStaff("Invalid note track position, staff: {0}", type);
+            FailStaff("Invalid note track position, staff: {0}", type, clip());
         }
         previousEnd = end;
         if (end >= safeEnd)
         {
-            FailStaff("Note exceeds track safe end, staff: {0}", type);
+            FailStaff("Note exceeds track safe end, staff: {0}", type, clip());
         }
     }
 }

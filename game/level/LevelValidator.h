@@ -4,7 +4,8 @@
 // part's staves to appear only after the previous part's staves have gone, and every note must lie
 // inside its tracks with room for the matching window. It sits on the planet's scene object, beside
 // the planet's staff timing, and checks one section as soon as that section's clips are loaded; a
-// level that does not fit fails with a LevelValidationException.
+// level that does not fit fails with a LevelValidationException that names the clip (missing, or
+// how long it lasts) and the asset that names it.
 
 #include "engine/scene/Component.h"
 
@@ -38,8 +39,8 @@ public:
 
 private:
     void ValidatePreTrack(int sectionIndex, float appearanceRatio) const;
-    void ValidateStaff(const StaffData& staff, AudioTrackType type, double backTrackLength,
-                       double focusTimeSpan) const;
+    void ValidateStaff(int sectionIndex, int verseIndex, const LevelVerse& verse, const StaffData& staff,
+                       AudioTrackType type, double backTrackLength, double focusTimeSpan) const;
 
     const IAudioClipLengths* audioManager = nullptr;
     const IStaffTimingProvider* planetController = nullptr;

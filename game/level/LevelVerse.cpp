@@ -50,20 +50,33 @@ void LevelVerse::CollectTracks(std::vector<std::string>& tracks) const
 
 void LevelVerse::Validate() const
 {
-    if (backTrackResource.empty())
-    {
-        throw LevelValidationException("Level verse back track cannot be null or empty.");
-    }
-    if (!leftStaffData)
-    {
-        throw LevelValidationException(LEFT_STAFF_MISSING);
-    }
-    if (!rightStaffData)
-    {
-        throw LevelValidationException(RIGHT_STAFF_MISSING);
-    }
-    leftStaffData->Validate();
-    rightStaffData->Validate();
+    LevelValidationException::InAsset(
+        assetFile, "",
+        [this]
+        {
+            if (backTrackResource.empty())
+            {
+                throw LevelValidationException("Level verse back track cannot be null or empty.");
+            }
+            if (!leftStaffData)
+            {
+                throw LevelValidationException(LEFT_STAFF_MISSING);
+            }
+            if (!rightStaffData)
+            {
+                throw LevelValidationException(RIGHT_STAFF_MISSING);
+            }
+            if (!(timeShift >= 0.0F))
+            {
+                throw LevelValidationException("Level verse time shift cannot be negative.");
+            }
+            if (!(briefShift >= 0.0F))
+            {
+                throw LevelValidationException("Level verse brief shift cannot be negative.");
+            }
+        });
+    LevelValidationException::InAsset(assetFile, "leftStaffData", [this] { leftStaffData->Validate(); });
+    LevelValidationException::InAsset(assetFile, "rightStaffData", [this] { rightStaffData->Validate(); });
 }
 
 } // namespace Korvale::Tavrine::Game::Level

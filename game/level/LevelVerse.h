@@ -22,12 +22,16 @@ struct LevelVerse
     float timeShift = 0.12F;
     // Seconds by which a brief note's excerpt starts before the note.
     float briefShift = 0.06F;
+    // The file the verse was read from, named by its failures; empty for a verse built in code.
+    std::string assetFile;
 
     int NotesCount() const;
     // A level-validation failure when a staff is missing (as Validate reports it).
     const StaffData& GetStaffData(bool isLeft) const;
     // Appends the back track and the left and right staves' tracks that the list does not hold yet.
     void CollectTracks(std::vector<std::string>& tracks) const;
+    // Both staves' checks, and shifts that are not negative; a verse read from a file names the file
+    // and the staff in its failures.
     void Validate() const;
 };
 

@@ -13,6 +13,10 @@ struct StaffData
 {
     // Beats from which a note is long (held by the player); a short note lasts exactly 0 beats.
     static constexpr float LONG_DURATION_THRESHOLD = 0.5F;
+    // Far beyond any level; they keep the timing sums finite and the beat counts within an int.
+    static constexpr float MAX_BPM = 1000.0F;
+    static constexpr int MAX_BEATS_PER_CYCLE = 1024;
+    static constexpr double MAX_POSITION = 1.0e6;
 
     enum class Direction
     {
@@ -46,8 +50,10 @@ struct StaffData
     std::string audioTrackResource;
 
     float GetTimeFromBeats(double beats) const { return static_cast<float>(beats / (bpm / 60.0F)); }
-    // A level-validation failure without notes or track, an invalid-operation failure for a tempo
-    // below 10 or fewer than 5 beats per turn.
+    // A level-validation failure without notes or track, for a tempo or a turn beyond the limits, and
+    // for the first note (named by its index) at a negative position, of a length that is neither
+    // short nor long, or starting before the previous note ends; an invalid-operation failure for a
+    // tempo below 10 or fewer than 5 beats per turn.
     void Validate() const;
 };
 

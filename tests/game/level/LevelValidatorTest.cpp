@@ -145,51 +145,65 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The first verse's staves would have to appear as the pre track starts.
         ValidationCase{"PreTrackOnlyTheAppearanceLong", [](auto& test) { test.clips["pre0"].first = 2.0; }, 0,
-                       "Insufficient track length (section: 0, verse: -1)"},
+                       "Insufficient track length (section: 0, verse: -1): the pre track "
+                       "'Levels/basic/fixture/audio/pre0' lasts 2.000 s."},
+        // A clip that did not load, or holds nothing, has no length.
+        ValidationCase{"PreTrackMissing", [](auto& test) { test.clips["pre0"].first = 0.0; }, 0,
+                       "Insufficient track length (section: 0, verse: -1): the pre track "
+                       "'Levels/basic/fixture/audio/pre0' is missing or "
+                       "empty."},
         ValidationCase{"NextSectionsPreTrackIsCheckedAhead",
                        [](auto& test) { test.clips["pre1"].first = 2.0; }, 0,
-                       "Insufficient track length (section: 1, verse: -1)"},
+                       "Insufficient track length (section: 1, verse: -1): the pre track "
+                       "'Levels/basic/fixture/audio/pre1' lasts 2.000 s."},
         ValidationCase{"PostTrackOnlyAsLongAsTheLastStavesTakeToGo",
                        [](auto& test) { test.clips["post"].first = 1.0; }, 1,
-                       "Insufficient post track length"},
+                       "Insufficient post track length: the post track 'Levels/basic/fixture/audio/post' "
+                       "lasts 1.000 s."},
         ValidationCase{"PostTrackIsTheLastSectionsOnly", [](auto& test) { test.clips["post"].first = 1.0; },
                        0, ""},
         // The next staves would appear 1 s into the verse, just as the verse's own previous staves go.
         ValidationCase{"BackTrackTooShortForTheNextStaves",
                        [](auto& test) { test.clips["a_back"].first = 3.0; }, 0,
-                       "Insufficient track length (section: 0, verse: 0)"},
+                       "Insufficient track length (section: 0, verse: 0): the back track "
+                       "'Levels/basic/fixture/audio/a_back' lasts 3.000 s."},
         ValidationCase{"NegativeNotePosition", [](auto& test) { LeftNotes(test)[0].position = -0.5; }, 0,
-                       "Invalid note position, staff: Left"},
+                       "Invalid note position, staff: Left (note 0 of section 0, verse 0)."},
         ValidationCase{"NoteStartsWhereThePreviousEnds",
                        [](auto& test) {
                            test.verseA->rightStaffData->notes = {Long(1, 1.0F), Short(2)};
                        },
-                       0, "Invalid note position, staff: Right"},
+                       0, "Invalid note position, staff: Right (note 1 of section 0, verse 0)."},
         ValidationCase{"TwoShortNotesAtOneBeat",
                        [](auto& test) {
                            test.verseA->rightStaffData->notes = {Short(1), Short(1)};
                        },
-                       0, "Invalid note position, staff: Right"},
+                       0, "Invalid note position, staff: Right (note 1 of section 0, verse 0)."},
         ValidationCase{"ShortNoteWithADuration", [](auto& test) { LeftNotes(test)[1].duration = 0.25F; }, 0,
-                       "Invalid short note duration, staff: Left"},
+                       "Invalid short note duration, staff: Left (note 1 of section 0, verse 0)."},
         ValidationCase{"HalfABeatIsALongNote", [](auto& test) { LeftNotes(test)[1].duration = 0.5F; }, 0, ""},
         // The right note at beat 5 lies 2.5 s into a hand track of 2 s.
         ValidationCase{"NoteBeyondItsHandsTrack", [](auto& test) { test.clips["a_right"].first = 2.0; }, 0,
-                       "Invalid note track position, staff: Right"},
+                       "Invalid note track position, staff: Right (note 1 of section 0, verse 0; the hand's "
+                       "track 'Levels/basic/fixture/audio/a_right' lasts 2.000 s)."},
         ValidationCase{"NoteBeyondTheBackTrack",
                        [](auto& test)
                        {
                            test.clips["a_left"].first = 10.0;
                            LeftNotes(test).push_back(Short(16.5));
                        },
-                       0, "Invalid note track position, staff: Left"},
+                       0,
+                       "Invalid note track position, staff: Left (note 3 of section 0, verse 0; the back "
+                       "track 'Levels/basic/fixture/audio/a_back' lasts 8.000 s)."},
         // The safe end is 2 × (8 − 0.2 / 2) = 15.8 beats, less the 0.001 that stands for zero.
         ValidationCase{"NoteEndingJustBeforeTheSafeEnd",
                        [](auto& test) { LeftNotes(test).push_back(Short(15.7995)); }, 0,
-                       "Note exceeds track safe end, staff: Left"},
+                       "Note exceeds track safe end, staff: Left (note 3 of section 0, verse 0; the back "
+                       "track 'Levels/basic/fixture/audio/a_back' lasts 8.000 s)."},
         ValidationCase{"LongNoteEndingJustBeforeTheSafeEnd",
                        [](auto& test) { LeftNotes(test).push_back(Long(14, 1.7995F)); }, 0,
-                       "Note exceeds track safe end, staff: Left"},
+                       "Note exceeds track safe end, staff: Left (note 3 of section 0, verse 0; the back "
+                       "track 'Levels/basic/fixture/audio/a_back' lasts 8.000 s)."},
         ValidationCase{"NoteEndingWellBeforeTheSafeEnd",
                        [](auto& test) { LeftNotes(test).push_back(Short(15.798)); }, 0, ""},
         ValidationCase{"WiderFocusWindowMovesTheSafeEnd",
@@ -198,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                            test.scene.Timing().noteFocusTimeSpan = 1.0F;
                            LeftNotes(test).push_back(Short(15.5));
                        },
-                       0, "Note exceeds track safe end, staff: Left"}),
+                       0,
+                       "Note exceeds track safe end, staff: Left (note 3 of section 0, verse 0; the back "
+                       "track 'Levels/basic/fixture/audio/a_back' lasts 8.000 s)."}),
     [](const testing::TestParamInfo<ValidationCase>& info) { return std::string(info.param.name); });
 
 // A verse played twice in a section is followed and preceded by other staves at each place, so its
@@ -244,10 +260,11 @@ TEST_P(RepeatedVerseTest, ChecksTheVersesTimingWhereverItStands)
     EXPECT_EQ(failure, GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, RepeatedVerseTest,
-                         testing::Values(std::make_pair(3.0,
-                                                        "Insufficient track length (section: 0, verse: 2)"),
-                                         std::make_pair(5.0, "")));
+INSTANTIATE_TEST_SUITE_P(
+    Places, RepeatedVerseTest,
+    testing::Values(std::make_pair(3.0, "Insufficient track length (section: 0, verse: 2): the back track "
+                                        "'Levels/basic/fixture/audio/x_back' lasts 3.000 s."),
+                    std::make_pair(5.0, "")));
 
 TEST(LevelValidatorContractTest, RefusesMissingPartsAndSectionsOutsideTheLevel)
 {

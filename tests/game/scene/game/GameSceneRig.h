@@ -195,6 +195,12 @@ struct GameSceneRigOptions
     Scene::Autoplay::AutoplayControls::MissRule missRule;
     // The stars, badges and diamonds over all levels that unlock the level "gated".
     Level::LevelSpecification::Requirements gatedRequirements{3, 0, 0};
+    // Clips of "orbit" (by name under its audio folder, such as "a_back") left out of the content, and
+    // lengths in seconds that replace the clips' own.
+    std::vector<std::string> missingClips;
+    std::map<std::string, double> clipLengths;
+    // Changes the rig's content folder once it is complete, before the scene opens.
+    std::function<void(const std::filesystem::path& root)> alterContent;
 };
 
 class GameSceneRig
@@ -202,7 +208,7 @@ class GameSceneRig
 public:
     explicit GameSceneRig(GameSceneRigOptions rigOptions = {})
         : options(std::move(rigOptions))
-        , engine(PrepareContent(content.Path(), options.gatedRequirements))
+        , engine(PrepareContent(content.Path(), options))
         , levels{Level::LevelInfo(1, "orbit", "orbit", "planet"),
                  Level::LevelInfo(2, "gated", "gated", "planet")}
         , services(engine.Context(), ServiceOptions(levels, MakeTracker()))
@@ -295,8 +301,9 @@ private:
     }
 
     static std::filesystem::path PrepareContent(const std::filesystem::path& root,
-                                                const Level::LevelSpecification::Requirements& gated)
+                                                const GameSceneRigOptions& options)
     {
+        const Level::LevelSpecification::Requirements& gated = options.gatedRequirements;
         std::filesystem::copy(std::filesystem::path(TAVRINE_TEST_FIXTURES_DIR) / "planet", root,
                               std::filesystem::copy_options::recursive);
         std::filesystem::copy(std::filesystem::path(TAVRINE_CONTENT_DIR) / "Localization",
@@ -324,11 +331,23 @@ private:
             lengths[std::string(verse) + "_left"] = 4.0;
             lengths[std::string(verse) + "_right"] = 4.0;
         }
+        for (const auto& [name, length] : options.clipLengths)
+        {
+            lengths[name] = length;
+        }
+        for (const std::string& name : options.missingClips)
+        {
+            lengths.erase(name);
+        }
         constexpr int RATE = Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE;
         for (const auto& [name, length] : lengths)
         {
             const std::vector<float> silence(static_cast<std::size_t>(length * RATE), 0.0F);
             Korvale::Testing::WriteMonoWav(root / (std::string(ORBIT_AUDIO) + name + ".wav"), silence, RATE);
+        }
+        if (options.alterContent)
+        {
+            options.alterContent(root);
         }
         return root;
     }

@@ -54,8 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    {},
                                    "Loaded audio resource 'Levels/planet/orbit/audio/c_right' is null."},
                     // Verse C's right notes reach beat 7.25, past the end of a one-second track.
-                    SectionFailure{
-                        "ClipTooShort", {}, {{"c_right", 1.0}}, "Invalid note track position, staff: Right"}),
+                    SectionFailure{"ClipTooShort",
+                                   {},
+                                   {{"c_right", 1.0}},
+                                   "Invalid note track position, staff: Right (note 4 of section 1, verse 0 "
+                                   "'Levels/planet/orbit/verses/c.verse.json'; the hand's track "
+                                   "'Levels/planet/orbit/audio/c_right' lasts 1.000 s)."}),
     [](const testing::TestParamInfo<SectionFailure>& info) { return info.param.name; });
 
 int StagnantAudioReports(const PlanetRig& rig)

@@ -1,5 +1,6 @@
 #include "common/persistency/model/serializers/json/JsonRecordDocument.h"
 
+#include "engine/resources/JsonNesting.h"
 #include "library/logging/ILogger.h"
 
 #include <algorithm>
@@ -15,51 +16,6 @@ namespace
 
 constexpr auto INT_MIN_VALUE = std::numeric_limits<int>::min();
 constexpr auto INT_MAX_VALUE = std::numeric_limits<int>::max();
-
-// The deepest nesting of arrays and objects, strings skipped; stops counting past the limit.
-int NestingDepth(std::string_view text)
-{
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text)
-    {
-        if (inString)
-        {
-            if (escaped)
-            {
-                escaped = false;
-            }
-            else if (c == '\\')
-            {
-                escaped = true;
-            }
-            else if (c == '"')
-            {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '{' || c == '[')
-        {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > JsonRecordDocument::MAX_NESTING_DEPTH)
-            {
-                break;
-            }
-        }
-        else if (c == '}' || c == ']')
-        {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 const JsonRecordDocument::Document* Member(const JsonRecordDocument::Document& document, const char* key)
 {
@@ -91,7 +47,7 @@ std::optional<JsonRecordDocument::Document> JsonRecordDocument::Parse(std::strin
             throw std::length_error("the document is longer than " + std::to_string(MAX_DOCUMENT_LENGTH) +
                                     " characters");
         }
-        if (NestingDepth(textData) > MAX_NESTING_DEPTH)
+        if (Engine::JsonNesting::Exceeds(textData, MAX_NESTING_DEPTH))
         {
             throw std::length_error("the document is nested deeper than " +
                                     std::to_string(MAX_NESTING_DEPTH) + " levels");

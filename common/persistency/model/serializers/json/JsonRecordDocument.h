@@ -29,7 +29,7 @@ public:
     // The stored documents are a few hundred characters; anything far bigger is not one of them.
     static constexpr std::size_t MAX_DOCUMENT_LENGTH = 64 * 1024;
     // The stored documents are flat objects.
-    static constexpr int MAX_NESTING_DEPTH = 16;
+    static constexpr std::size_t MAX_NESTING_DEPTH = 16;
 
     // A new object holding "version" 1.
     static Document Create();
