@@ -252,6 +252,15 @@ void GameController::ResolveGame()
     {
         throw InvalidOperationException(GAME_NOT_SET_MESSAGE);
     }
+    // A level the catalogue left out has no record to play into: say why it is out.
+    for (const auto& leftOut : wiring.levelRegistry->LeftOutLevels())
+    {
+        if (leftOut.level->Id() == wiring.playedGame->LevelInfo()->Id())
+        {
+            throw InvalidOperationException("The level '" + leftOut.level->ResourceName() +
+                                            "' could not be loaded: " + leftOut.reason);
+        }
+    }
     auto level =
         Level::LevelLoader::LoadLevel(Owner().OwningScene().Context().resources,
                                       wiring.playedGame->LevelInfo(), wiring.playedGame->Difficulty());
