@@ -9,19 +9,37 @@ namespace Korvale::Tavrine::Common::Audio
 
 using Library::Utils::ExceptionUtils;
 
+namespace
+{
+
+bool Overlaps(Game::Level::AudioTrackType type)
+{
+    return type == Game::Level::AudioTrackType::Back || AudioHandler::BEAT_TRACKS_OVERLAP;
+}
+
+} // namespace
+
 float AudioHandler::GetLogicalAudioClipLength(const Engine::AudioClip* clip, Game::Level::AudioTrackType type)
 {
-    const float length = GetRawAudioClipLength(clip, type);
-    const bool overlaps = type == Game::Level::AudioTrackType::Back || BEAT_TRACKS_OVERLAP;
-    return overlaps ? length - OVERLAP : length;
+    return GetLogicalAudioClipLength(static_cast<double>(GetRawAudioClipLength(clip, type)), type);
+}
+
+float AudioHandler::GetLogicalAudioClipLength(double rawLength, Game::Level::AudioTrackType type)
+{
+    const auto length = static_cast<float>(rawLength);
+    return Overlaps(type) ? length - OVERLAP : length;
 }
 
 double AudioHandler::GetPreciseLogicalAudioClipLength(const Engine::AudioClip* clip,
                                                       Game::Level::AudioTrackType type)
 {
     ExceptionUtils::AssertArgumentNotNull(clip, "clip");
-    const bool overlaps = type == Game::Level::AudioTrackType::Back || BEAT_TRACKS_OVERLAP;
-    return overlaps ? clip->Length() - OVERLAP : clip->Length();
+    return GetPreciseLogicalAudioClipLength(clip->Length(), type);
+}
+
+double AudioHandler::GetPreciseLogicalAudioClipLength(double rawLength, Game::Level::AudioTrackType type)
+{
+    return Overlaps(type) ? rawLength - OVERLAP : rawLength;
 }
 
 float AudioHandler::GetRawAudioClipLength(const Engine::AudioClip* clip, Game::Level::AudioTrackType)

@@ -26,10 +26,13 @@ public:
 
     // Seconds the part lasts on the timeline: a back clip's length less OVERLAP, a beat clip's length.
     static float GetLogicalAudioClipLength(const Engine::AudioClip* clip, Game::Level::AudioTrackType type);
+    // The same from a clip's length in seconds, for a clip measured without being loaded.
+    static float GetLogicalAudioClipLength(double rawLength, Game::Level::AudioTrackType type);
     // The same in double precision from the clip's exact length, for starts scheduled from it to land
     // on their sample.
     static double GetPreciseLogicalAudioClipLength(const Engine::AudioClip* clip,
                                                    Game::Level::AudioTrackType type);
+    static double GetPreciseLogicalAudioClipLength(double rawLength, Game::Level::AudioTrackType type);
     static float GetRawAudioClipLength(const Engine::AudioClip* clip, Game::Level::AudioTrackType type);
     static void ResetGlobalVolume(Engine::AudioSystem& audio);
 };

@@ -178,6 +178,14 @@ void LevelValidator::ValidateStaff(int sectionIndex, int verseIndex, const Level
 {
     const double bps = static_cast<double>(staff.bpm) / 60.0;
     const double staffTrackLength = audioManager->GetAudioClipLogicalLength(staff.audioTrackResource, type);
+    // A staff without notes asks nothing of its track's length, but the track still has to play.
+    if (staffTrackLength <= 0.0)
+    {
+        FailStaff(
+            "Missing audio clip, staff: {0}", type,
+            "section " + std::to_string(sectionIndex) + ", verse " + std::to_string(verseIndex) + "; " +
+                ClipInAsset("the hand's track", staff.audioTrackResource, verse.assetFile, staffTrackLength));
+    }
     const double backEnd = bps * backTrackLength;
     const double staffEnd = bps * staffTrackLength;
     const double safeEnd = bps * (backTrackLength - 0.5 * focusTimeSpan) - ZERO_THRESHOLD;

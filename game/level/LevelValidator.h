@@ -3,9 +3,10 @@
 // The checks of a level that need its audio: every part's track must be long enough for the next
 // part's staves to appear only after the previous part's staves have gone, and every note must lie
 // inside its tracks with room for the matching window. It sits on the planet's scene object, beside
-// the planet's staff timing, and checks one section as soon as that section's clips are loaded; a
-// level that does not fit fails with a LevelValidationException that names the clip (missing, or
-// how long it lasts) and the asset that names it.
+// the planet's staff timing, and checks one section against whichever clip lengths it was given: the
+// planet checks every section against its clips' files before play, and each section again as soon as
+// its clips are loaded. A level that does not fit fails with a LevelValidationException that names
+// the clip (missing, or how long it lasts), its section and verse, and the asset that names it.
 
 #include "engine/scene/Component.h"
 
@@ -31,10 +32,12 @@ public:
     LevelValidator();
 
     // Argument-null failures naming audioManager or level; an invalid-operation failure when the
-    // scene object has no staff timing (the planet controller).
+    // scene object has no staff timing (the planet controller). Called again, it checks against the
+    // new lengths from then on.
     void Initialize(const IAudioClipLengths* audioManager, std::shared_ptr<const LevelDefinition> level);
-    // Checks the section against the logical lengths of its clips, which must be loaded; the first
-    // failing check ends it. An index outside the level's sections is an argument-out-of-range failure.
+    // Checks the section against the logical lengths of its clips, which must be known (a missing clip
+    // measures no time); the first failing check ends it. An index outside the level's sections is an
+    // argument-out-of-range failure.
     void Validate(int levelSectionIndex);
 
 private:

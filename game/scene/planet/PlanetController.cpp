@@ -12,6 +12,7 @@
 #include "game/level/LevelSection.h"
 #include "game/level/LevelValidator.h"
 #include "game/level/LevelVerse.h"
+#include "game/scene/audio/AudioClipFileLengths.h"
 #include "game/scene/audio/GameAudioLoadManager.h"
 #include "game/scene/audio/GameAudioManager.h"
 #include "game/scene/diamonds/ITutorialDiamondsEmitter.h"
@@ -124,7 +125,7 @@ void PlanetController::Initialize(Audio::GameAudioManager* gameAudioManager,
     const Level::LevelInfo* levelInfo = wiring.playedGame->LevelInfo();
     isTutorial = levelInfo != nullptr && levelInfo->Type() == Level::LevelInfo::LevelType::Tutorial;
 
-    levelValidator->Initialize(audioManager, level);
+    ValidateClipFiles(context);
     if (wiring.staffPulseProvider != nullptr)
     {
         wiring.staffPulseProvider->Initialize(this);
@@ -194,6 +195,27 @@ void PlanetController::Initialize(Audio::GameAudioManager* gameAudioManager,
     const float appearanceDelay = firstAppearanceTime + GIZMO_APPEARANCE_ADDITIONAL_DELAY;
     wiring.gizmoLeft->SetupApperanceTransition(appearanceDelay, settings.gizmoTransitionDuration);
     wiring.gizmoRight->SetupApperanceTransition(appearanceDelay, settings.gizmoTransitionDuration);
+}
+
+void PlanetController::ValidateClipFiles(Engine::EngineContext& context)
+{
+    // Before play, every section against its clips' files: a clip missing or cut short in a late
+    // section stops the game now, not minutes into the level. Then the loaded clips, section by section.
+    const Audio::AudioClipFileLengths fileLengths(context.resources, context.log);
+    levelValidator->Initialize(&fileLengths, level);
+    try
+    {
+        for (std::size_t s = 0; s < level->levelSections.size(); ++s)
+        {
+            levelValidator->Validate(static_cast<int>(s));
+        }
+    }
+    catch (...)
+    {
+        levelValidator->Initialize(audioManager, level);
+        throw;
+    }
+    levelValidator->Initialize(audioManager, level);
 }
 
 void PlanetController::PrepareFirstSection()

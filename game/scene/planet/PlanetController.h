@@ -24,6 +24,7 @@ namespace Korvale::Engine
 {
 class AudioClip;
 class Camera;
+struct EngineContext;
 class IFrameClock;
 class SceneObject;
 } // namespace Korvale::Engine
@@ -143,8 +144,9 @@ public:
 
     PlanetController(Settings settings, Wiring wiring);
 
-    // Once, after the audio manager has been initialized and ticked; it loads and validates the first
-    // section, activates the first part and schedules its tracks. The note pools, the staff pool and
+    // Once, after the audio manager has been initialized and ticked; it validates every section against
+    // its clips' files, loads and validates the first section, activates the first part and schedules
+    // its tracks. The note pools, the staff pool and
     // the level validator are found on this controller's scene object.
     void Initialize(Audio::GameAudioManager* audioManager, Audio::GameAudioLoadManager* audioLoadManager);
     // Each running frame, before the controls.
@@ -185,6 +187,7 @@ public:
 
 private:
     void ValidateSetup() const;
+    void ValidateClipFiles(Engine::EngineContext& context);
     void PrepareFirstSection();
     void SetSectionTiming(int sectionIndex);
     void PreparePartTracks(Level::ActivePartDescription& part, bool playImmediately);

@@ -1,6 +1,7 @@
 // A level that does not hold together cannot be played: a verse whose notes overlap stops the game
-// as it starts, naming the verse's file and the note, and a first section whose clips are missing or
-// cut short stops it within its first frames, naming the clip. Either way the error menu shows.
+// as it starts, naming the verse's file and the note, and a clip of any section that is missing or cut
+// short stops it within its first frames, before any verse plays, naming the clip, its section and
+// its verse. Either way the error menu shows.
 
 #include "game/level/LevelProgressDescription.h"
 #include "tests/game/scene/game/GameSceneRig.h"
@@ -44,7 +45,8 @@ TEST_P(DamagedLevelAudioTest, StopsTheGameInErrorWithinItsFirstFramesNamingTheCl
     options.clipLengths = GetParam().clipLengths;
     GameSceneRig rig(options);
 
-    // A quarter of a second of frames: the first section's clips load and are checked as play starts.
+    // A quarter of a second of frames, while the first pre track still plays: every section's clips
+    // are checked as play starts.
     ASSERT_TRUE(rig.RunUntilState(State::Error, 0.25)) << rig.Controller().FailureMessage();
     EXPECT_THAT(
         rig.Controller().FailureMessage(),
@@ -81,8 +83,16 @@ TEST(DamagedLevelTest, OverlappingNotesStopTheGameAsItStartsNamingTheVerse)
 INSTANTIATE_TEST_SUITE_P(
     Clips, DamagedLevelAudioTest,
     testing::Values(
-        DamagedAudio{"MissingPreTrack", {"pre1"}, {}, "Loaded audio resource", "pre1"},
-        DamagedAudio{"MissingHandTrack", {"b_left"}, {}, "Loaded audio resource", "b_left"},
+        DamagedAudio{"MissingPreTrack",
+                     {"pre1"},
+                     {},
+                     "Insufficient track length (section: 0, verse: -1): the pre track",
+                     "pre1' of 'Levels/planet/orbit/sections/first.section.json' is missing"},
+        DamagedAudio{"MissingHandTrack",
+                     {"b_left"},
+                     {},
+                     "Missing audio clip, staff: Left (section 0, verse 1; the hand's track",
+                     "b_left' of 'Levels/planet/orbit/verses/b.verse.json' is missing"},
         // Verse a's staves must appear 2 s into its back track, after the pre part's staves have gone.
         DamagedAudio{"TruncatedBackTrack",
                      {},
@@ -98,7 +108,34 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {{"pre1", 0.2}},
                      "Insufficient track length (section: 0, verse: -1): the pre track",
-                     "pre1"}),
+                     "pre1"},
+        // The second section's clips load only after the first section has played, about ten seconds
+        // in; their files are checked before play all the same.
+        DamagedAudio{"MissingLaterPreTrack",
+                     {"pre2"},
+                     {},
+                     "Insufficient track length (section: 1, verse: -1): the pre track",
+                     "pre2' of 'Levels/planet/orbit/sections/second.section.json' is missing"},
+        DamagedAudio{"MissingLaterHandTrack",
+                     {"c_left"},
+                     {},
+                     "Missing audio clip, staff: Left (section 1, verse 0; the hand's track",
+                     "c_left' of 'Levels/planet/orbit/verses/c.verse.json' is missing"},
+        DamagedAudio{"MissingPostTrack",
+                     {"post"},
+                     {},
+                     "Insufficient post track length: the post track",
+                     "post' of 'Levels/planet/orbit/easy/orbit.level.json' is missing"},
+        DamagedAudio{"TruncatedLaterBackTrack",
+                     {},
+                     {{"c_back", 1.0}},
+                     "Insufficient track length (section: 1, verse: 0): the back track",
+                     "c_back' of 'Levels/planet/orbit/verses/c.verse.json' lasts 0.850 s"},
+        DamagedAudio{"TruncatedLaterHandTrack",
+                     {},
+                     {{"c_right", 0.5}},
+                     "Invalid note track position, staff: Right (note 2 of section 1, verse 0",
+                     "c_right' lasts 0.500 s"}),
     [](const testing::TestParamInfo<DamagedAudio>& info) { return std::string(info.param.name); });
 
 } // namespace

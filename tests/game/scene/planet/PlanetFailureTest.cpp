@@ -1,6 +1,7 @@
-// How the planet fails: a section whose clips cannot be loaded or do not fit stops the game in its
-// error state instead of leaving it on the section's pre part; a music clock that stands still is
-// reported once, but not while the game is paused; and tuning values out of range are refused.
+// How the planet fails: a section whose clips, whole before play, cannot be loaded or no longer fit
+// stops the game in its error state instead of leaving it on the section's pre part; a music clock that
+// stands still is reported once, but not while the game is paused; and tuning values out of range are
+// refused.
 
 #include "engine/audio/AudioSystem.h"
 #include "game/scene/planet/NotesReservoir.h"
@@ -33,10 +34,19 @@ class SectionLoading : public testing::TestWithParam<SectionFailure>
 
 TEST_P(SectionLoading, AFailureOfTheNextSectionsLoadingReachesTheGameControllersGuard)
 {
-    RigOptions options;
-    options.missingClips = GetParam().missingClips;
-    options.clipLengths = GetParam().clipLengths;
-    PlanetRig rig(options);
+    // The files change under the game once it has started: before play the level's clips were whole.
+    PlanetRig rig;
+    const auto audio = rig.Headless().Context().resources.ContentRoot() / ORBIT_AUDIO;
+    for (const auto& name : GetParam().missingClips)
+    {
+        ASSERT_TRUE(std::filesystem::remove(audio / (name + ".wav")));
+    }
+    for (const auto& [name, length] : GetParam().clipLengths)
+    {
+        constexpr int RATE = Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE;
+        Korvale::Testing::WriteMonoWav(
+            audio / (name + ".wav"), std::vector<float>(static_cast<std::size_t>(length * RATE), 0.0F), RATE);
+    }
 
     ASSERT_TRUE(rig.RunUntil([&rig] { return rig.failure.has_value(); }, 30.0));
 
@@ -188,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](PlanetController::Settings& s)
                    {
                        s.disappearanceRatio = 0.15F;
-                       s.noteFocusTimeSpan = 0.5F;
+                       s.noteFocusTimeSpan = 0.4F;
                    },
                    "Too small back beats."}),
     [](const testing::TestParamInfo<TuningCase>& info) { return info.param.name; });
