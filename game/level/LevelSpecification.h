@@ -85,7 +85,7 @@ public:
     std::optional<Requirements> requirements;
     AppearanceConfig appearanceConfig;
     std::optional<AudioConfig> audioConfig;
-    // The file the specification was read from, named by its failures; empty for one built in code.
+    // The level asset this was read from, named by its failures; empty for one built in code.
     std::string assetFile;
 
     // Fails with a LevelValidationException on the first missing or invalid part, naming the file of

@@ -1,27 +1,30 @@
 // Checks a screenshot of the error screen: text drawn light across the middle of the screen, the
 // rest a plain dark background. Prints what it found and exits with 0 when the screen shows a message.
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "tests/app/Screenshot.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace
 {
 
-int Brightness(const SDL_Surface& image, int x, int y)
+using Korvale::Testing::Pixel;
+using Korvale::Testing::Screenshot;
+
+int Brightness(const Screenshot& image, int x, int y)
 {
-    const auto* bytes = static_cast<const Uint8*>(image.pixels) + y * image.pitch + x * 4;
-    return std::max({bytes[0], bytes[1], bytes[2]});
+    const Pixel pixel = image.At(x, y);
+    return std::max({pixel.r, pixel.g, pixel.b});
 }
 
 // Pixels of the rows from `top` to `bottom` lighter than the background could be.
-int LightPixels(const SDL_Surface& image, int top, int bottom)
+int LightPixels(const Screenshot& image, int top, int bottom)
 {
     int count = 0;
     for (int y = top; y < bottom; ++y)
     {
-        for (int x = 0; x < image.w; ++x)
+        for (int x = 0; x < image.Width(); ++x)
         {
             count += Brightness(image, x, y) > 160 ? 1 : 0;
         }
@@ -38,18 +41,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Usage: error_screen_probe SCREENSHOT.png\n");
         return 2;
     }
-    SDL_Surface* loaded = IMG_Load(argv[1]);
-    if (loaded == nullptr)
+    const auto image = Korvale::Testing::Screenshot::Load(argv[1]);
+    if (image == nullptr)
     {
-        std::fprintf(stderr, "Unable to read %s: %s\n", argv[1], IMG_GetError());
         return 1;
     }
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    const int third = image->h / 3;
+    const int third = image->Height() / 3;
     const int middle = LightPixels(*image, third, 2 * third);
-    const int edges = LightPixels(*image, 0, third / 2) + LightPixels(*image, image->h - third / 2, image->h);
-    SDL_FreeSurface(image);
+    const int edges =
+        LightPixels(*image, 0, third / 2) + LightPixels(*image, image->Height() - third / 2, image->Height());
     std::printf("light pixels: %d across the middle, %d along the top and bottom\n", middle, edges);
     return middle > 500 && edges == 0 ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 // and right rim, notes on the left and right staves around the planet, and the HUD along the top.
 // Prints one line per check and exits with 0 when all of them pass.
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "tests/app/Screenshot.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,18 +11,7 @@
 namespace
 {
 
-struct Pixel
-{
-    int r;
-    int g;
-    int b;
-};
-
-Pixel At(const SDL_Surface& image, int x, int y)
-{
-    const auto* bytes = static_cast<const Uint8*>(image.pixels) + y * image.pitch + x * 4;
-    return {bytes[0], bytes[1], bytes[2]};
-}
+using Korvale::Testing::Pixel;
 
 int Difference(Pixel a, Pixel b)
 {
@@ -45,29 +34,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Usage: game_screenshot_probe SCREENSHOT.png\n");
         return 2;
     }
-    SDL_Surface* loaded = IMG_Load(argv[1]);
-    if (loaded == nullptr)
+    const auto image = Korvale::Testing::Screenshot::Load(argv[1]);
+    if (image == nullptr)
     {
-        std::fprintf(stderr, "Unable to read %s: %s\n", argv[1], IMG_GetError());
         return 1;
     }
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    const int width = image->w;
-    const int height = image->h;
+    const int width = image->Width();
+    const int height = image->Height();
     const int cx = width / 2;
     const int cy = height / 2;
-    const Pixel background = At(*image, 2, height - 3);
-    const Pixel centre = At(*image, cx, cy);
+    const Pixel background = image->At(2, height - 3);
+    const Pixel centre = image->At(cx, cy);
 
     // The planet's rim on the middle row: where the planet's colour ends.
     int rimRight = cx;
-    while (rimRight < width - 1 && Difference(At(*image, rimRight, cy), centre) < 40)
+    while (rimRight < width - 1 && Difference(image->At(rimRight, cy), centre) < 40)
     {
         ++rimRight;
     }
     int rimLeft = cx;
-    while (rimLeft > 0 && Difference(At(*image, rimLeft, cy), centre) < 40)
+    while (rimLeft > 0 && Difference(image->At(rimLeft, cy), centre) < 40)
     {
         --rimLeft;
     }
@@ -80,7 +66,7 @@ int main(int argc, char** argv)
         {
             for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
             {
-                count += test(x, y, At(*image, x, y)) ? 1 : 0;
+                count += test(x, y, image->At(x, y)) ? 1 : 0;
             }
         }
         return count;
@@ -130,7 +116,6 @@ int main(int argc, char** argv)
         std::printf("%-46s %6d  %s\n", check.what, check.figure, check.passed ? "ok" : "FAILED");
         failed += check.passed ? 0 : 1;
     }
-    SDL_FreeSurface(image);
     const int total = static_cast<int>(sizeof(checks) / sizeof(checks[0]));
     std::printf("%d passed, %d failed\n", total - failed, failed);
     return failed == 0 ? 0 : 1;

@@ -2,9 +2,8 @@
 // scene puts it. Prints one line per probe and exits with 0 when all of them pass.
 
 #include "app/RenderCheckSceneBuilder.h"
+#include "tests/app/Screenshot.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <cmath>
 #include <cstdio>
 
@@ -13,16 +12,11 @@ namespace
 
 using Korvale::Engine::Color;
 using Korvale::Tavrine::App::RenderCheckSceneBuilder;
+using Korvale::Testing::Pixel;
+using Korvale::Testing::Screenshot;
 
 // llvmpipe blends and rounds exactly; this leaves room for another driver's rounding.
 constexpr int TOLERANCE = 6;
-
-struct Pixel
-{
-    int r;
-    int g;
-    int b;
-};
 
 int ToByte(float channel)
 {
@@ -36,11 +30,9 @@ bool Matches(Pixel pixel, Color expected)
            std::abs(pixel.b - ToByte(expected.b)) <= TOLERANCE;
 }
 
-Pixel At(const SDL_Surface& image, int x, int yFromBottom)
+Pixel At(const Screenshot& image, int x, int yFromBottom)
 {
-    const int row = image.h - 1 - yFromBottom;
-    const auto* bytes = static_cast<const Uint8*>(image.pixels) + row * image.pitch + x * 4;
-    return {bytes[0], bytes[1], bytes[2]};
+    return image.At(x, image.Height() - 1 - yFromBottom);
 }
 
 } // namespace
@@ -52,16 +44,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Usage: render_check_probe SCREENSHOT.png\n");
         return 2;
     }
-    SDL_Surface* loaded = IMG_Load(argv[1]);
-    if (loaded == nullptr)
+    const auto image = Korvale::Testing::Screenshot::Load(argv[1]);
+    if (image == nullptr)
     {
-        std::fprintf(stderr, "Unable to read %s: %s\n", argv[1], IMG_GetError());
         return 1;
     }
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (image == nullptr || image->w != static_cast<int>(RenderCheckSceneBuilder::SCREEN_WIDTH) ||
-        image->h != static_cast<int>(RenderCheckSceneBuilder::SCREEN_HEIGHT))
+    if (image->Width() != static_cast<int>(RenderCheckSceneBuilder::SCREEN_WIDTH) ||
+        image->Height() != static_cast<int>(RenderCheckSceneBuilder::SCREEN_HEIGHT))
     {
         std::fprintf(stderr, "The screenshot must be %.0f x %.0f pixels.\n",
                      RenderCheckSceneBuilder::SCREEN_WIDTH, RenderCheckSceneBuilder::SCREEN_HEIGHT);
@@ -102,7 +91,6 @@ int main(int argc, char** argv)
                     seen.g, seen.b, passed ? "ok" : "FAILED");
         failed += passed ? 0 : 1;
     }
-    SDL_FreeSurface(image);
     const auto total = static_cast<int>(RenderCheckSceneBuilder::Probes().size());
     std::printf("%d passed, %d failed\n", total - failed, failed);
     return failed == 0 ? 0 : 1;

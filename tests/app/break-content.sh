@@ -12,11 +12,11 @@ mkdir -p "$(dirname "$copy")"
 cp -rs "$content" "$copy"
 case $what in
   level)
-    spec=$copy/Levels/basic/tidepool/tidepool_spec.specification.json
-    broken=$(sed '/"panelColor": \[/,/\]/c\		"panelColor": "red",' "$spec")
-    rm "$spec"
-    printf '%s\n' "$broken" >"$spec"
-    grep -q '"panelColor": "red"' "$spec"
+    asset=$copy/Levels/basic/tidepool/tidepool_spec.specification.json
+    broken=$(sed '/"panelColor": \[/,/\]/c\		"panelColor": "red",' "$asset")
+    rm "$asset"
+    printf '%s\n' "$broken" >"$asset"
+    grep -q '"panelColor": "red"' "$asset"
     ;;
   menu)
     rm "$copy/scenes/MenuScene.json"
