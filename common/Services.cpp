@@ -306,6 +306,18 @@ void Services::VerifyInitialization()
     {
         InitializeBasic();
     }
+    if (require(members->analyticsServiceManager->InitializationFinished(),
+                "Analytics start-up not performed."))
+    {
+        // A scene started directly does not wait for a service that needs time: the run goes on
+        // without it, as after the loading screen's time limit. It starts before the records are
+        // read, so their warnings reach the journal as they do after the loading screen.
+        members->analyticsServiceManager->StartInitialization();
+        members->analyticsServiceManager->AbandonInitialization();
+        members->analyticsTracker->Initialize();
+        members->adsManager.Initialize();
+        members->socialSdkManager.StartInitialization();
+    }
     if (require(members->levelRegistry.Initialized(), "Level registry initialization not performed."))
     {
         context.tasks.RunToEnd(members->levelRegistry.Initialize());

@@ -267,8 +267,23 @@ TEST(Services, AStageLeftOutFailsOutsideDevelopmentModeAndIsCompletedInIt)
     EXPECT_TRUE(fromBuildTree.services->RoughLocationProvider().Initialized());
     EXPECT_EQ(fromBuildTree.services->LevelSpecifications().size(),
               static_cast<std::size_t>(fromBuildTree.services->LevelRegistry().LevelsCount()));
+    EXPECT_TRUE(fromBuildTree.services->AnalyticsServiceManager().InitializationFinished());
     // Once complete, checking again changes nothing.
     fromBuildTree.services->VerifyInitialization();
+}
+
+TEST(Services, AGameStartedDirectlyKeepsTheAnalyticsJournal)
+{
+    LoadingRig direct({.analyticsStartupSeconds = {}, .developmentMode = true});
+    direct.services->VerifyInitialization();
+    direct.services->AnalyticsTracker().ReportCustomEvent("game_stats", "level 1");
+    direct.services.reset();
+    const std::string journal =
+        Engine::TextFile::ReadAll(direct.engine.DataDirectory() / "analytics.jsonl").value_or("");
+    // The fresh profile's missing records are reported as after the loading screen, then the game's events.
+    EXPECT_NE(journal.find(R"("name":"warn_persist_read")"), std::string::npos) << journal;
+    EXPECT_NE(journal.find(R"("name":"game_stats","parameters":{"data":"level 1"})"), std::string::npos)
+        << journal;
 }
 
 } // namespace
