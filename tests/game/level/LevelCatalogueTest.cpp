@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Korvale::Tavrine::Game::Level
 {
@@ -87,6 +89,29 @@ TEST(LevelCatalogueTest, StartsWithTheTutorialFollowedBySevenNormalLevelsOfTheBa
         EXPECT_TRUE(IsUpperCaseGuid(levels[i].Id())) << levels[i].Id();
         EXPECT_TRUE(ids.insert(levels[i].Id()).second);
     }
+}
+
+// The ids key every player's saved progress: an edited id would silently orphan a level's record, so
+// the shipped ones are written out here and a change to one must be a change to this list too.
+TEST(LevelCatalogueTest, KeepsTheIdsOfTheShippedLevels)
+{
+    const std::vector<std::pair<std::string, std::string>> shipped = {
+        {"tutorial", "68269EFC-B8C5-4095-8D4B-1F76B9508078"},
+        {"dawnfield", "3C54EDB1-D98E-4539-9673-7E87B3186722"},
+        {"tidepool", "00285F5D-B2DC-4CA1-96D8-C7586CD4CEC0"},
+        {"emberhall", "B0CE9692-FEED-4B25-95A4-8E518C082ADC"},
+        {"neonharbor", "53751D4C-7707-4D30-A1FB-12321B6DC914"},
+        {"copperline", "74F51881-CD6C-44AA-8E5C-C2EF6DBE6615"},
+        {"glassgarden", "2B15BA8A-0440-4E31-A715-3FEEF5CDDA43"},
+        {"stormcrown", "3DADA58A-CE12-4C0F-9419-466E99CE127D"},
+    };
+    const std::vector<LevelInfo> levels = LevelCatalogue::CreateLevels();
+    std::vector<std::pair<std::string, std::string>> catalogue;
+    for (const LevelInfo& level : levels)
+    {
+        catalogue.emplace_back(level.ResourceName(), level.Id());
+    }
+    EXPECT_EQ(catalogue, shipped);
 }
 
 } // namespace
