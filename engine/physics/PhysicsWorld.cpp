@@ -90,6 +90,11 @@ int PhysicsWorld::Step(float deltaTime)
     return steps;
 }
 
+int PhysicsWorld::PairCount() const
+{
+    return bullet->PairCount();
+}
+
 void PhysicsWorld::Add(RigidBody& body)
 {
     bodies.push_back(&body);

@@ -51,6 +51,8 @@ public:
     // Steps run since the world was created.
     long long StepCount() const { return stepCount; }
     std::size_t BodyCount() const { return bodies.size(); }
+    // Pairs of bodies whose bounds overlap and that can touch: those the contact checks look at.
+    int PairCount() const;
 
 private:
     friend class RigidBody;

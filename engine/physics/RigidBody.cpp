@@ -111,6 +111,7 @@ RigidBody::RigidBody(PhysicsWorld& physicsWorld, const RigidBodySettings& settin
     ApplyGravity();
     ApplyDrag();
     ApplyMode(!kinematic, detectCollisions);
+    world.Bullet().RefreshPairs(body);
 }
 
 RigidBody::~RigidBody()
@@ -250,16 +251,20 @@ void RigidBody::Synchronize()
         ApplyMassProperties();
         WakeUp();
     }
-    ApplyMode(shown && !kinematic, shown && detectCollisions);
+    const bool modeChanged = ApplyMode(shown && !kinematic, shown && detectCollisions);
 
     const Transform& transform = object.GetTransform();
     const Vector3 position = transform.Position();
     const Quaternion rotation = transform.Rotation();
+    btRigidBody& body = *native->body;
     if (poseKnown && position == knownPosition && rotation == knownRotation)
     {
+        if (modeChanged)
+        {
+            world.Bullet().RefreshPairs(body);
+        }
         return;
     }
-    btRigidBody& body = *native->body;
     const btTransform pose(ToBullet(rotation), ToBullet(position));
     body.setWorldTransform(pose);
     // A kinematic body that is moved keeps its previous pose here, so Bullet gives it the velocity
@@ -275,10 +280,20 @@ void RigidBody::Synchronize()
     poseKnown = true;
     knownPosition = position;
     knownRotation = rotation;
+    if (modeChanged)
+    {
+        world.Bullet().RefreshPairs(body);
+    }
 }
 
 void RigidBody::BeforeStep()
 {
+    // A kinematic body that detects no collisions can neither move nor be touched: nothing about it
+    // matters to a step until it is switched, which brings it up to date at once.
+    if (kinematic && !detectCollisions && !simulated && !responding)
+    {
+        return;
+    }
     Synchronize();
     if (simulated && pendingForce != Vector3{})
     {
@@ -308,9 +323,13 @@ void RigidBody::AfterSteps()
     poseKnown = true;
 }
 
-void RigidBody::ApplyMode(bool simulate, bool respond)
+bool RigidBody::ApplyMode(bool simulate, bool respond)
 {
     btRigidBody& body = *native->body;
+    if (simulate == simulated && respond == responding)
+    {
+        return false;
+    }
     if (simulate != simulated)
     {
         simulated = simulate;
@@ -331,7 +350,6 @@ void RigidBody::ApplyMode(bool simulate, bool respond)
             ApplyMassProperties();
             body.setLinearVelocity(btVector3(0.0F, 0.0F, 0.0F));
             body.setAngularVelocity(btVector3(0.0F, 0.0F, 0.0F));
-            body.forceActivationState(DISABLE_DEACTIVATION);
         }
         // Either way the body starts again from wherever its transform is.
         poseKnown = false;
@@ -346,6 +364,12 @@ void RigidBody::ApplyMode(bool simulate, bool respond)
         WakeUp();
         WakeTouchingBodies();
     }
+    if (!simulated)
+    {
+        // A body out of the simulation that nothing can touch is not even re-bounded each step.
+        body.forceActivationState(responding ? DISABLE_DEACTIVATION : DISABLE_SIMULATION);
+    }
+    return true;
 }
 
 // Bodies resting on this one would otherwise sleep on in mid-air when it vanishes or jumps away.

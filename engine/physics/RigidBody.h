@@ -72,7 +72,8 @@ private:
     void BeforeStep();
     void AfterSteps();
 
-    void ApplyMode(bool simulate, bool respond);
+    // Whether anything changed.
+    bool ApplyMode(bool simulate, bool respond);
     void ResizeShape(Vector3 worldScale);
     void ApplyMassProperties();
     void ApplyGravity();

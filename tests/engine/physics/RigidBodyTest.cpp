@@ -185,6 +185,57 @@ INSTANTIATE_TEST_SUITE_P(RigidBody, PassThroughTest,
                                            PassThroughCase{"FloorHidden", true, true, false, false}),
                          [](const auto& info) { return info.param.name; });
 
+// Only pairs that can touch are kept: a crowd of bars that detect no collisions, are hidden, or are
+// all kinematic costs the contact checks nothing, however much they overlap.
+TEST(RigidBodyTest, OnlyBodiesThatCanTouchArePaired)
+{
+    PhysicsTestScene test;
+    for (int i = 0; i < 40; ++i)
+    {
+        const Vector3 at{0.01F * static_cast<float>(i), 0, 0};
+        test.AddBody("Idle", at, {.kinematic = true, .detectCollisions = false});
+        test.AddBody("Still", at, {.kinematic = true});
+        test.AddBody("Falling", at, {.detectCollisions = false});
+        test.AddBody("Hidden", at).Owner().SetActive(false);
+    }
+    test.RunSteps(3);
+    EXPECT_EQ(test.world.PairCount(), 0);
+
+    // A body that collides meets the 40 still, kinematic bodies around it, and nothing else.
+    test.AddBody("Ball", {0.2F, 0, 0}, {.shape = RigidBodyShape::Sphere(0.5F), .useGravity = false});
+    test.RunSteps(1);
+    EXPECT_EQ(test.world.PairCount(), 40);
+}
+
+// A switch takes effect at once, even when nothing moves, so a body that starts colliding under
+// another one at rest holds it up.
+TEST(RigidBodyTest, SwitchingCollisionsOrMotionPairsAndUnpairsAtOnce)
+{
+    PhysicsTestScene test;
+    RigidBody& floor = test.AddBody(
+        "Floor", {0, 0, 0},
+        {.shape = RigidBodyShape::Box({10, 1, 10}), .kinematic = true, .detectCollisions = false});
+    RigidBody& ball =
+        test.AddBody("Ball", {0, 1, 0}, {.shape = RigidBodyShape::Sphere(0.5F), .useGravity = false});
+    test.RunSteps(10);
+    EXPECT_EQ(test.world.PairCount(), 0);
+
+    floor.SetDetectCollisions(true);
+    EXPECT_EQ(test.world.PairCount(), 1);
+    ball.SetKinematic(true);
+    EXPECT_EQ(test.world.PairCount(), 0);
+    ball.SetKinematic(false);
+    EXPECT_EQ(test.world.PairCount(), 1);
+
+    ball.SetUseGravity(true);
+    test.RunSteps(60);
+    EXPECT_NEAR(PositionOf(ball).y, 1.0F, 0.05F);
+    floor.SetDetectCollisions(false);
+    EXPECT_EQ(test.world.PairCount(), 0);
+    test.RunSteps(60);
+    EXPECT_LT(PositionOf(ball).y, -2.0F);
+}
+
 TEST(RigidBodyTest, AHiddenBodyIsNotSimulatedAndCarriesOnWhenShownAgain)
 {
     PhysicsTestScene test;
