@@ -192,6 +192,11 @@ Library::Logging::ILogger& Services::Logger() const
     return *members->logger;
 }
 
+Library::Analytics::AnalyticsJournal& Services::AnalyticsJournal() const
+{
+    return members->analyticsJournal;
+}
+
 Library::Analytics::IAnalyticsServiceManager& Services::AnalyticsServiceManager() const
 {
     return *members->analyticsServiceManager;

@@ -34,8 +34,9 @@ struct EngineContext;
 
 namespace Korvale::Library::Analytics
 {
+class AnalyticsJournal;
 class ISocialSdkManager;
-}
+} // namespace Korvale::Library::Analytics
 
 namespace Korvale::Library::Ads
 {
@@ -116,6 +117,8 @@ public:
 
     // In the order they are created.
     Library::Logging::ILogger& Logger() const;
+    // Where this platform's analytics and social services write what they are told.
+    Library::Analytics::AnalyticsJournal& AnalyticsJournal() const;
     Library::Analytics::IAnalyticsServiceManager& AnalyticsServiceManager() const;
     Library::Analytics::IAnalyticsTracker& AnalyticsTracker() const;
     Library::Ads::IAdsManager& AdsManager() const;

@@ -2,30 +2,22 @@
 
 #include "library/logging/ILogger.h"
 
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace Korvale::Library::Analytics
 {
 namespace
 {
 
-std::string UtcTimestamp()
+std::string ErrorText(int error)
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(milliseconds));
-    return text;
+    return std::error_code(error, std::generic_category()).message();
 }
 
 } // namespace
@@ -33,59 +25,152 @@ std::string UtcTimestamp()
 AnalyticsJournal::AnalyticsJournal(std::filesystem::path path, Logging::ILogger* journalLogger,
                                    std::uintmax_t maximumSize)
     : filePath(std::move(path))
+    , oldGenerationPath(std::filesystem::path(filePath) += OLD_GENERATION_SUFFIX)
+    , folder(filePath.parent_path())
     , logger(journalLogger)
     , rotationSize(maximumSize)
 {
+    queued.reserve(QUEUE_CAPACITY);
+    writing.reserve(QUEUE_CAPACITY);
+    writer = std::thread([this] { RunWriter(); });
 }
 
-std::filesystem::path AnalyticsJournal::OldGenerationPath() const
+AnalyticsJournal::~AnalyticsJournal()
 {
-    std::filesystem::path old = filePath;
-    old += OLD_GENERATION_SUFFIX;
-    return old;
+    {
+        const std::lock_guard guard(queueLock);
+        stopping = true;
+    }
+    queueChanged.notify_all();
+    writer.join();
 }
 
-void AnalyticsJournal::Append(const nlohmann::ordered_json& record)
+void AnalyticsJournal::Append(JournalLine& line)
 {
-    nlohmann::ordered_json line = {{"time", UtcTimestamp()}};
-    for (const auto& [name, value] : record.items())
+    const std::string_view text = line.Finish();
     {
-        line[name] = value;
+        const std::lock_guard guard(queueLock);
+        if (queued.size() + text.size() > QUEUE_CAPACITY)
+        {
+            ++droppedLines;
+            return;
+        }
+        queued.insert(queued.end(), text.begin(), text.end());
+        ++appendedLines;
     }
-    // Reported texts may come from anywhere (file names, failure messages): bytes that are not UTF-8
-    // are replaced rather than allowed to fail the report.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    text.push_back('\n');
+    queueChanged.notify_all();
+}
 
-    const std::lock_guard guard(fileLock);
-    RotateIfNeeded(text.size());
-    std::error_code error;
-    if (filePath.has_parent_path())
+void AnalyticsJournal::Flush()
+{
+    std::unique_lock guard(queueLock);
+    const std::uint64_t target = appendedLines;
+    queueChanged.wait(guard, [&] { return writtenLines >= target; });
+}
+
+void AnalyticsJournal::RunWriter()
+{
+    std::unique_lock guard(queueLock);
+    while (true)
     {
-        std::filesystem::create_directories(filePath.parent_path(), error);
-    }
-    std::ofstream file(filePath, std::ios::binary | std::ios::app);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.flush();
-    if (!file)
-    {
-        ReportFailure(error ? error.message() : "the file could not be opened or written");
+        queueChanged.wait(guard, [this] { return stopping || !queued.empty() || droppedLines > 0; });
+        if (queued.empty() && droppedLines == 0)
+        {
+            return;
+        }
+        queued.swap(writing);
+        const std::uint64_t batch = appendedLines;
+        const std::uint64_t dropped = droppedLines;
+        droppedLines = 0;
+        guard.unlock();
+        if (dropped > 0 && logger != nullptr)
+        {
+            logger->LogErrorFormat(DROPPED_LINES_FORMAT, {filePath.string(), std::to_string(dropped)});
+        }
+        WriteLines({writing.data(), writing.size()});
+        writing.clear();
+        guard.lock();
+        writtenLines = batch;
+        queueChanged.notify_all();
     }
 }
 
-void AnalyticsJournal::RotateIfNeeded(std::uintmax_t lineSize)
+void AnalyticsJournal::WriteLines(std::string_view lines)
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(filePath, error);
-    if (error || size == 0 || size + lineSize <= rotationSize)
+    if (lines.empty())
     {
         return;
     }
-    std::filesystem::rename(filePath, OldGenerationPath(), error);
-    if (error)
+    std::uintmax_t fileSize = 0;
+    int file = OpenFile(fileSize);
+    if (file < 0)
     {
-        ReportFailure(error.message());
+        return;
     }
+    while (!lines.empty())
+    {
+        const std::size_t end = lines.find('\n') + 1;
+        const std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(end);
+        if (fileSize > 0 && fileSize + line.size() > rotationSize)
+        {
+            ::close(file);
+            if (std::rename(filePath.c_str(), oldGenerationPath.c_str()) != 0)
+            {
+                ReportFailure(ErrorText(errno));
+            }
+            file = OpenFile(fileSize);
+            if (file < 0)
+            {
+                return;
+            }
+        }
+        WriteLine(file, fileSize, line);
+    }
+    ::close(file);
+}
+
+void AnalyticsJournal::WriteLine(int file, std::uintmax_t& fileSize, std::string_view line)
+{
+    while (!line.empty())
+    {
+        const ssize_t written = ::write(file, line.data(), line.size());
+        if (written < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (written <= 0)
+        {
+            ReportFailure(written < 0 ? ErrorText(errno) : "nothing could be written");
+            return;
+        }
+        line.remove_prefix(static_cast<std::size_t>(written));
+        fileSize += static_cast<std::uintmax_t>(written);
+    }
+}
+
+// Opened for each batch, so a journal that was moved or removed meanwhile starts anew at its path.
+int AnalyticsJournal::OpenFile(std::uintmax_t& fileSize)
+{
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+    {
+        std::filesystem::create_directories(folder, error);
+    }
+    // Opening never waits: a pipe at the journal's path that nobody reads is a failed write, not a
+    // writer stuck for ever and a game that cannot quit. Writes then wait as usual.
+    const int file = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (file < 0)
+    {
+        ReportFailure(ErrorText(errno));
+        return -1;
+    }
+    ::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK);
+    struct stat status
+    {
+    };
+    fileSize = ::fstat(file, &status) == 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
+    return file;
 }
 
 void AnalyticsJournal::ReportFailure(const std::string& reason) const

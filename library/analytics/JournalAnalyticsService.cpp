@@ -1,11 +1,10 @@
 #include "library/analytics/JournalAnalyticsService.h"
 
 #include "library/analytics/AnalyticsJournal.h"
+#include "library/analytics/JournalLine.h"
 #include "library/analytics/JournalRecords.h"
 #include "library/logging/ExceptionText.h"
 #include "library/utils/ExceptionUtils.h"
-
-#include <nlohmann/json.hpp>
 
 namespace Korvale::Library::Analytics
 {
@@ -21,7 +20,9 @@ void JournalAnalyticsService::LogEvent(std::string_view eventName,
 {
     if (collectionEnabled)
     {
-        journal->Append(JournalRecords::Event(EVENT_RECORD_TYPE, eventName, parameters));
+        JournalLine line;
+        JournalRecords::Event(line, EVENT_RECORD_TYPE, eventName, parameters);
+        journal->Append(line);
     }
 }
 
@@ -29,15 +30,21 @@ void JournalAnalyticsService::SetUserProperty(std::string_view name, std::string
 {
     if (collectionEnabled)
     {
-        journal->Append({{"type", USER_PROPERTY_RECORD_TYPE}, {"name", name}, {"value", value}});
+        JournalLine line;
+        line.Text("type", USER_PROPERTY_RECORD_TYPE);
+        line.Text("name", name);
+        line.Text("value", value);
+        journal->Append(line);
     }
 }
 
 void JournalAnalyticsService::RecordException(const std::exception& exception)
 {
-    journal->Append({{"type", EXCEPTION_RECORD_TYPE},
-                     {"name", Logging::ExceptionText::TypeName(exception)},
-                     {"description", Logging::ExceptionText::Describe(exception)}});
+    JournalLine line;
+    line.Text("type", EXCEPTION_RECORD_TYPE);
+    line.Text("name", Logging::ExceptionText::TypeName(exception));
+    line.Text("description", Logging::ExceptionText::Describe(exception));
+    journal->Append(line);
 }
 
 } // namespace Korvale::Library::Analytics

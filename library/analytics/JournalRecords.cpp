@@ -1,19 +1,34 @@
 #include "library/analytics/JournalRecords.h"
 
-#include <nlohmann/json.hpp>
+#include "library/analytics/JournalLine.h"
 
 namespace Korvale::Library::Analytics
 {
-
-nlohmann::ordered_json JournalRecords::Event(std::string_view recordType, std::string_view eventName,
-                                             std::span<const AnalyticsParameter> parameters)
+namespace
 {
-    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+
+struct ParameterWriter
+{
+    JournalLine& line;
+    std::string_view name;
+
+    void operator()(std::string_view value) const { line.Text(name, value); }
+    void operator()(std::int64_t value) const { line.Number(name, value); }
+};
+
+} // namespace
+
+void JournalRecords::Event(JournalLine& line, std::string_view recordType, std::string_view eventName,
+                           std::span<const AnalyticsParameter> parameters)
+{
+    line.Text("type", recordType);
+    line.Text("name", eventName);
+    line.OpenObject("parameters");
     for (const AnalyticsParameter& parameter : parameters)
     {
-        std::visit([&](const auto& value) { values[parameter.name] = value; }, parameter.value);
+        std::visit(ParameterWriter{line, parameter.name}, parameter.value);
     }
-    return {{"type", recordType}, {"name", eventName}, {"parameters", std::move(values)}};
+    line.CloseObject();
 }
 
 } // namespace Korvale::Library::Analytics

@@ -5,18 +5,19 @@
 
 #include "library/analytics/AnalyticsParameter.h"
 
-#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string_view>
 
 namespace Korvale::Library::Analytics
 {
 
+class JournalLine;
+
 class JournalRecords
 {
 public:
-    static nlohmann::ordered_json Event(std::string_view recordType, std::string_view eventName,
-                                        std::span<const AnalyticsParameter> parameters);
+    static void Event(JournalLine& line, std::string_view recordType, std::string_view eventName,
+                      std::span<const AnalyticsParameter> parameters);
 };
 
 } // namespace Korvale::Library::Analytics

@@ -1,10 +1,9 @@
 #include "library/analytics/JournalSocialAppEventService.h"
 
 #include "library/analytics/AnalyticsJournal.h"
+#include "library/analytics/JournalLine.h"
 #include "library/analytics/JournalRecords.h"
 #include "library/utils/ExceptionUtils.h"
-
-#include <nlohmann/json.hpp>
 
 namespace Korvale::Library::Analytics
 {
@@ -34,7 +33,9 @@ void JournalSocialAppEventService::LogAppEvent(std::string_view eventName,
 {
     if (initialized)
     {
-        journal->Append(JournalRecords::Event(APP_EVENT_RECORD_TYPE, eventName, parameters));
+        JournalLine line;
+        JournalRecords::Event(line, APP_EVENT_RECORD_TYPE, eventName, parameters);
+        journal->Append(line);
     }
 }
 

@@ -56,17 +56,20 @@ void ServiceAnalyticsTracker::ReportCustomEvent(std::string_view eventName,
     {
         throw Utils::ArgumentOutOfRangeException("paramNames", NO_PARAMETERS_MESSAGE);
     }
+    if (paramNames.size() > MAX_PARAMETERS)
+    {
+        throw Utils::ArgumentOutOfRangeException("paramNames", TOO_MANY_PARAMETERS_MESSAGE);
+    }
     if (!enabled)
     {
         return;
     }
-    std::vector<AnalyticsParameter> parameters;
-    parameters.reserve(paramNames.size());
+    std::array<AnalyticsParameter, MAX_PARAMETERS> parameters;
     for (std::size_t i = 0; i < paramNames.size(); ++i)
     {
-        parameters.push_back({paramNames[i], paramValues[i]});
+        parameters[i] = {paramNames[i], std::string_view(paramValues[i])};
     }
-    analyticsServiceManager->Service()->LogEvent(eventName, parameters);
+    analyticsServiceManager->Service()->LogEvent(eventName, std::span(parameters.data(), paramNames.size()));
 }
 
 void ServiceAnalyticsTracker::ReportCustomEvent(std::string_view eventName)
@@ -94,7 +97,7 @@ void ServiceAnalyticsTracker::ReportCustomEvent(std::string_view eventName, std:
     ExceptionUtils::AssertArgumentNotNullOrWhitespace(data, "data");
     if (enabled)
     {
-        const std::array parameters{AnalyticsParameter{DATA_EVENT_PARAM_NAME, std::string(data)}};
+        const std::array parameters{AnalyticsParameter{DATA_EVENT_PARAM_NAME, data}};
         analyticsServiceManager->Service()->LogEvent(eventName, parameters);
     }
 }
@@ -104,7 +107,7 @@ void ServiceAnalyticsTracker::ReportArbitraryError(std::string_view errorText)
     ExceptionUtils::AssertArgumentNotNullOrWhitespace(errorText, "errorText");
     if (enabled)
     {
-        const std::array parameters{AnalyticsParameter{DATA_EVENT_PARAM_NAME, std::string(errorText)}};
+        const std::array parameters{AnalyticsParameter{DATA_EVENT_PARAM_NAME, errorText}};
         analyticsServiceManager->Service()->LogEvent(ERROR_EVENT_NAME, parameters);
     }
 }

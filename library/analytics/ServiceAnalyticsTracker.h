@@ -6,6 +6,8 @@
 
 #include "library/analytics/IAnalyticsTracker.h"
 
+#include <cstddef>
+
 namespace Korvale::Library::Analytics
 {
 
@@ -25,6 +27,9 @@ public:
     static constexpr const char* PARAMETER_COUNTS_DIFFER_MESSAGE =
         "Same number of parameter names and parameter values has to be provided.";
     static constexpr const char* NO_PARAMETERS_MESSAGE = "Some parameters have to be provided.";
+    // The most an event may carry (the analytics services' own limit).
+    static constexpr std::size_t MAX_PARAMETERS = 25;
+    static constexpr const char* TOO_MANY_PARAMETERS_MESSAGE = "At most 25 parameters can be provided.";
 
     // A missing manager is an argument-null failure naming `analyticsServiceManager`.
     explicit ServiceAnalyticsTracker(IAnalyticsServiceManager* analyticsServiceManager);

@@ -5,7 +5,7 @@
 #include "library/utils/ExceptionUtils.h"
 
 #include <array>
-#include <string>
+#include <charconv>
 
 namespace Korvale::Library::Analytics
 {
@@ -45,8 +45,10 @@ void SocialSdkManager::ReportLevelWin(int number)
 {
     if (socialService->IsInitialized())
     {
-        const std::array parameters{
-            AnalyticsParameter{ISocialAppEventService::LEVEL_PARAMETER_NAME, std::to_string(number)}};
+        std::array<char, 16> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+        const std::string_view level(digits.data(), static_cast<std::size_t>(end - digits.data()));
+        const std::array parameters{AnalyticsParameter{ISocialAppEventService::LEVEL_PARAMETER_NAME, level}};
         socialService->LogAppEvent(ISocialAppEventService::LEVEL_ACHIEVED_EVENT_NAME, parameters);
     }
 }

@@ -10,6 +10,7 @@
 #include "game/general/GameCharacteristic.h"
 #include "game/level/ILevelRegistry.h"
 #include "game/level/LevelCatalogue.h"
+#include "library/analytics/AnalyticsJournal.h"
 #include "library/analytics/IAnalyticsServiceManager.h"
 #include "library/location/IRoughLocationProvider.h"
 #include "library/scene/ui/CanvasController.h"
@@ -135,6 +136,7 @@ public:
     }
     std::string Journal() const
     {
+        services->AnalyticsJournal().Flush();
         return Engine::TextFile::ReadAll(engine.DataDirectory() / "analytics.jsonl").value_or("");
     }
 
@@ -277,9 +279,7 @@ TEST(Services, AGameStartedDirectlyKeepsTheAnalyticsJournal)
     LoadingRig direct({.analyticsStartupSeconds = {}, .developmentMode = true});
     direct.services->VerifyInitialization();
     direct.services->AnalyticsTracker().ReportCustomEvent("game_stats", "level 1");
-    direct.services.reset();
-    const std::string journal =
-        Engine::TextFile::ReadAll(direct.engine.DataDirectory() / "analytics.jsonl").value_or("");
+    const std::string journal = direct.Journal();
     // The fresh profile's missing records are reported as after the loading screen, then the game's events.
     EXPECT_NE(journal.find(R"("name":"warn_persist_read")"), std::string::npos) << journal;
     EXPECT_NE(journal.find(R"("name":"game_stats","parameters":{"data":"level 1"})"), std::string::npos)

@@ -25,8 +25,9 @@ using Strings = std::vector<std::string>;
 class ServiceAnalyticsTrackerTest : public testing::Test
 {
 protected:
-    std::vector<std::string> Lines() const
+    std::vector<std::string> Lines()
     {
+        journal.Flush();
         std::vector<std::string> lines;
         for (const auto& record : ReadJournal(journal.FilePath()))
         {
@@ -184,6 +185,7 @@ TEST_F(ServiceAnalyticsTrackerTest, AnUnavailableServiceKeepsTheTrackerSilentFor
     silent.ReportCustomEvent("app_start", std::string_view("1"));
     silent.UpdateRoughLocation(false);
     EXPECT_FALSE(silent.Enabled());
+    journal.Flush();
     EXPECT_FALSE(std::filesystem::exists(journal.FilePath()));
 
     // A start-up abandoned for taking too long counts as unavailable too.
@@ -191,6 +193,7 @@ TEST_F(ServiceAnalyticsTrackerTest, AnUnavailableServiceKeepsTheTrackerSilentFor
     tracker.Initialize();
     tracker.ReportCustomEvent("app_start", std::string_view("1"));
     EXPECT_FALSE(tracker.Enabled());
+    journal.Flush();
     EXPECT_FALSE(std::filesystem::exists(journal.FilePath()));
 }
 

@@ -27,6 +27,7 @@ TEST(SocialSdkManager, RecordsTheActivationAndTheStandardEventsOnceInitialised)
 
     social.ReportLevelWin(1);
     social.ReportTutorialComplete();
+    journal.Flush();
     EXPECT_FALSE(std::filesystem::exists(journal.FilePath())) << "an event before the initialisation";
 
     social.StartInitialization();
@@ -35,6 +36,7 @@ TEST(SocialSdkManager, RecordsTheActivationAndTheStandardEventsOnceInitialised)
     // A later start finds the service initialised and activates at once.
     social.StartInitialization();
 
+    journal.Flush();
     std::vector<std::string> lines;
     for (const auto& record : Testing::ReadJournal(journal.FilePath()))
     {
