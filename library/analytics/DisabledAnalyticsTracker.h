@@ -14,8 +14,8 @@ public:
     bool EuOrUnknownLocation() const override { return true; }
     void UpdateRoughLocation(bool) override {}
     void Initialize() override {}
-    void ReportCustomEvent(std::string_view, const std::vector<std::string>&,
-                           const std::vector<std::string>&) override
+    void ReportCustomEvent(std::string_view, std::span<const std::string_view>,
+                           std::span<const std::string_view>) override
     {
     }
     void ReportCustomEvent(std::string_view) override {}

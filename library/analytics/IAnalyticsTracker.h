@@ -5,9 +5,8 @@
 
 #include <cstdint>
 #include <exception>
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace Korvale::Library::Analytics
 {
@@ -21,9 +20,9 @@ public:
     virtual bool EuOrUnknownLocation() const = 0;
     virtual void UpdateRoughLocation(bool euOrUnknown) = 0;
     virtual void Initialize() = 0;
-    // One string parameter per name and value pair.
-    virtual void ReportCustomEvent(std::string_view eventName, const std::vector<std::string>& paramNames,
-                                   const std::vector<std::string>& paramValues) = 0;
+    // One string parameter per name and value pair. The texts are read during the call only.
+    virtual void ReportCustomEvent(std::string_view eventName, std::span<const std::string_view> paramNames,
+                                   std::span<const std::string_view> paramValues) = 0;
     virtual void ReportCustomEvent(std::string_view eventName) = 0;
     // The service's standard numeric parameter "value".
     virtual void ReportCustomEvent(std::string_view eventName, std::int64_t value) = 0;

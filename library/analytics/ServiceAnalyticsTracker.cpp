@@ -44,8 +44,8 @@ void ServiceAnalyticsTracker::Initialize()
 }
 
 void ServiceAnalyticsTracker::ReportCustomEvent(std::string_view eventName,
-                                                const std::vector<std::string>& paramNames,
-                                                const std::vector<std::string>& paramValues)
+                                                std::span<const std::string_view> paramNames,
+                                                std::span<const std::string_view> paramValues)
 {
     ExceptionUtils::AssertArgumentNotNullOrWhitespace(eventName, "eventName");
     if (paramNames.size() != paramValues.size())
@@ -67,7 +67,7 @@ void ServiceAnalyticsTracker::ReportCustomEvent(std::string_view eventName,
     std::array<AnalyticsParameter, MAX_PARAMETERS> parameters;
     for (std::size_t i = 0; i < paramNames.size(); ++i)
     {
-        parameters[i] = {paramNames[i], std::string_view(paramValues[i])};
+        parameters[i] = {paramNames[i], paramValues[i]};
     }
     analyticsServiceManager->Service()->LogEvent(eventName, std::span(parameters.data(), paramNames.size()));
 }

@@ -43,8 +43,9 @@ public:
 
     // A blank `eventName` is an argument failure naming it; names and values of different counts, or
     // none, an argument-out-of-range failure naming `paramNames`.
-    void ReportCustomEvent(std::string_view eventName, const std::vector<std::string>& paramNames,
-                           const std::vector<std::string>& paramValues) override;
+    // More than MAX_PARAMETERS are an argument-out-of-range failure naming `paramNames` too.
+    void ReportCustomEvent(std::string_view eventName, std::span<const std::string_view> paramNames,
+                           std::span<const std::string_view> paramValues) override;
     void ReportCustomEvent(std::string_view eventName) override;
     void ReportCustomEvent(std::string_view eventName, std::int64_t value) override;
     // A blank `data` is an argument failure naming it.

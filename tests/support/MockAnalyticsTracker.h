@@ -16,7 +16,7 @@ public:
     MOCK_METHOD(void, UpdateRoughLocation, (bool), (override));
     MOCK_METHOD(void, Initialize, (), (override));
     MOCK_METHOD(void, ReportCustomEvent,
-                (std::string_view, const std::vector<std::string>&, const std::vector<std::string>&),
+                (std::string_view, std::span<const std::string_view>, std::span<const std::string_view>),
                 (override));
     MOCK_METHOD(void, ReportCustomEvent, (std::string_view), (override));
     MOCK_METHOD(void, ReportCustomEvent, (std::string_view, std::int64_t), (override));

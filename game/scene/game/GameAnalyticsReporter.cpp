@@ -8,15 +8,15 @@
 #include "game/level/LevelProgressDescription.h"
 #include "library/analytics/IAnalyticsTracker.h"
 #include "library/analytics/ISocialSdkManager.h"
-#include "library/logging/MessageFormat.h"
 #include "library/utils/ExceptionUtils.h"
+
+#include <algorithm>
+#include <charconv>
 
 namespace Korvale::Tavrine::Game::Scene::Game
 {
 namespace
 {
-
-using Library::Logging::MessageFormat;
 
 const char* ModeName(General::GameMode mode)
 {
@@ -48,10 +48,25 @@ const char* DifficultyName(General::GameDifficulty difficulty)
     return "Unknown";
 }
 
-std::string Truncated(float value)
+std::string_view WriteNumber(std::span<char> text, long long value)
 {
-    return std::to_string(static_cast<long long>(value));
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
+
+using Reporter = GameAnalyticsReporter;
+
+constexpr std::array<std::string_view, 4> STATS_PARAM_NAMES{
+    Reporter::FPS_PARAM_NAME, Reporter::APS_PARAM_NAME, Reporter::AOS_PARAM_NAME,
+    Reporter::LEVEL_NAME_PARAM_NAME};
+constexpr std::array<std::string_view, 4> START_PARAM_NAMES{
+    Reporter::LEVEL_NAME_PARAM_NAME, Reporter::DIFFICULTY_PARAM_NAME, Reporter::MODE_PARAM_NAME,
+    Reporter::ATTEMPT_NO_PARAM_NAME};
+constexpr std::array<std::string_view, 7> END_PARAM_NAMES{
+    Reporter::LEVEL_NAME_PARAM_NAME,     Reporter::DIFFICULTY_PARAM_NAME,
+    Reporter::MODE_PARAM_NAME,           Reporter::ATTEMPT_NO_PARAM_NAME,
+    Reporter::STARS_COUNT_PARAM_NAME,    Reporter::FAILED_NOTES_COUNT_PARAM_NAME,
+    Reporter::LAST_LEVEL_PART_PARAM_NAME};
 
 } // namespace
 
@@ -64,18 +79,10 @@ GameAnalyticsReporter::GameAnalyticsReporter(const General::LoadedGame& game,
           (Library::Utils::ExceptionUtils::AssertArgumentNotNull(tracker, "analyticsTracker"), *tracker))
     , persistencyManager(persistency)
     , socialSdkManager(social)
-    , statsParamNames{FPS_PARAM_NAME, APS_PARAM_NAME, AOS_PARAM_NAME, LEVEL_NAME_PARAM_NAME}
-    , statsParamValues(statsParamNames.size())
-    , startParamNames{LEVEL_NAME_PARAM_NAME, DIFFICULTY_PARAM_NAME, MODE_PARAM_NAME, ATTEMPT_NO_PARAM_NAME}
-    , startParamValues(startParamNames.size())
-    , endParamNames{LEVEL_NAME_PARAM_NAME,     DIFFICULTY_PARAM_NAME,  MODE_PARAM_NAME,
-                    ATTEMPT_NO_PARAM_NAME,     STARS_COUNT_PARAM_NAME, FAILED_NOTES_COUNT_PARAM_NAME,
-                    LAST_LEVEL_PART_PARAM_NAME}
-    , endParamValues(endParamNames.size())
 {
 }
 
-void GameAnalyticsReporter::FillCommonValues(std::vector<std::string>& values) const
+void GameAnalyticsReporter::FillCommonValues(std::span<std::string_view> values)
 {
     const Level::LevelInfo& levelInfo = *playedGame.LevelInfo();
     values[0] = levelInfo.Id();
@@ -86,43 +93,61 @@ void GameAnalyticsReporter::FillCommonValues(std::vector<std::string>& values) c
     {
         attempt = persistencyManager->GetLevelInfo(levelInfo.Id()).StartedCount();
     }
-    values[3] = std::to_string(attempt);
+    values[3] = WriteNumber(numberTexts[0], attempt);
+}
+
+std::string_view GameAnalyticsReporter::NumberedEventName(std::string_view format)
+{
+    constexpr std::string_view PLACEHOLDER = "{0}";
+    const std::size_t at = format.find(PLACEHOLDER);
+    const std::string_view prefix = format.substr(0, at);
+    const std::string_view suffix = format.substr(at + PLACEHOLDER.size());
+    std::span<char> text(eventName);
+    std::copy(prefix.begin(), prefix.end(), text.begin());
+    const std::string_view number =
+        WriteNumber(text.subspan(prefix.size(), text.size() - prefix.size() - suffix.size()),
+                    playedGame.LevelInfo()->Number());
+    std::copy(suffix.begin(), suffix.end(),
+              text.begin() + static_cast<std::ptrdiff_t>(prefix.size() + number.size()));
+    return {text.data(), prefix.size() + number.size() + suffix.size()};
 }
 
 void GameAnalyticsReporter::ReportLevelStart()
 {
-    FillCommonValues(startParamValues);
-    analyticsTracker.ReportCustomEvent(LEVEL_START_EVENT_NAME, startParamNames, startParamValues);
-    const int number = playedGame.LevelInfo()->Number();
-    analyticsTracker.ReportCustomEvent(
-        MessageFormat::Fill(LEVEL_START_EVENT_NAME_FORMAT, {std::to_string(number)}));
+    std::array<std::string_view, START_PARAM_NAMES.size()> values;
+    FillCommonValues(values);
+    analyticsTracker.ReportCustomEvent(LEVEL_START_EVENT_NAME, START_PARAM_NAMES, values);
+    analyticsTracker.ReportCustomEvent(NumberedEventName(LEVEL_START_EVENT_NAME_FORMAT));
 }
 
 void GameAnalyticsReporter::ReportLevelEnd(GameResult result)
 {
-    FillCommonValues(endParamValues);
+    std::array<std::string_view, END_PARAM_NAMES.size()> values;
+    FillCommonValues(values);
     const Level::LevelProgressDescription* timeline = playedGame.LevelProgressDescription();
     const Level::ActivePartDescription* currentPart = timeline != nullptr ? timeline->CurrentPart() : nullptr;
-    endParamValues[4] = std::to_string(timeline != nullptr ? timeline->StarsCount() : 0);
-    endParamValues[5] = std::to_string(
-        timeline != nullptr ? timeline->ShortNotesFailedCount() + timeline->LongNoteBarsFailedCount() : 0);
-    endParamValues[6] = currentPart != nullptr ? currentPart->GetStringDescription() : "-";
+    values[4] = WriteNumber(numberTexts[1], timeline != nullptr ? timeline->StarsCount() : 0);
+    values[5] = WriteNumber(numberTexts[2], timeline != nullptr ? timeline->ShortNotesFailedCount() +
+                                                                      timeline->LongNoteBarsFailedCount()
+                                                                : 0);
+    lastPart = currentPart != nullptr ? currentPart->GetStringDescription() : "-";
+    values[6] = lastPart;
 
-    const char* eventName = LEVEL_CANCEL_EVENT_NAME;
-    const char* eventNameFormat = LEVEL_CANCEL_EVENT_NAME_FORMAT;
+    const char* endEventName = LEVEL_CANCEL_EVENT_NAME;
+    const char* endEventNameFormat = LEVEL_CANCEL_EVENT_NAME_FORMAT;
     if (result == GameResult::Win)
     {
-        eventName = LEVEL_WIN_EVENT_NAME;
-        eventNameFormat = LEVEL_WIN_EVENT_NAME_FORMAT;
+        endEventName = LEVEL_WIN_EVENT_NAME;
+        endEventNameFormat = LEVEL_WIN_EVENT_NAME_FORMAT;
     }
     else if (result == GameResult::Loss)
     {
-        eventName = LEVEL_LOSS_EVENT_NAME;
-        eventNameFormat = LEVEL_LOSS_EVENT_NAME_FORMAT;
+        endEventName = LEVEL_LOSS_EVENT_NAME;
+        endEventNameFormat = LEVEL_LOSS_EVENT_NAME_FORMAT;
     }
-    analyticsTracker.ReportCustomEvent(eventName, endParamNames, endParamValues);
+    analyticsTracker.ReportCustomEvent(endEventName, END_PARAM_NAMES, values);
+    analyticsTracker.ReportCustomEvent(NumberedEventName(endEventNameFormat));
     const int number = playedGame.LevelInfo()->Number();
-    analyticsTracker.ReportCustomEvent(MessageFormat::Fill(eventNameFormat, {std::to_string(number)}));
     if (result == GameResult::Win && socialSdkManager != nullptr)
     {
         // The tutorial is level 0.
@@ -139,11 +164,11 @@ void GameAnalyticsReporter::ReportLevelEnd(GameResult result)
 
 void GameAnalyticsReporter::ReportStats(float fps, float aps, float aos)
 {
-    statsParamValues[0] = Truncated(fps);
-    statsParamValues[1] = Truncated(aps);
-    statsParamValues[2] = Truncated(aos);
-    statsParamValues[3] = playedGame.LevelInfo()->Id();
-    analyticsTracker.ReportCustomEvent(STATS_EVENT_NAME, statsParamNames, statsParamValues);
+    const std::array<std::string_view, STATS_PARAM_NAMES.size()> values{
+        WriteNumber(numberTexts[0], static_cast<long long>(fps)),
+        WriteNumber(numberTexts[1], static_cast<long long>(aps)),
+        WriteNumber(numberTexts[2], static_cast<long long>(aos)), playedGame.LevelInfo()->Id()};
+    analyticsTracker.ReportCustomEvent(STATS_EVENT_NAME, STATS_PARAM_NAMES, values);
 }
 
 } // namespace Korvale::Tavrine::Game::Scene::Game

@@ -1,13 +1,17 @@
 #pragma once
 
 // Builds the analytics events of one game from the game that is set up and its timeline: the level's
-// start, its end with the result, and the performance sample. The parameter lists are made once and
-// reused for every event. A won level is also told to the social service, when there is one.
+// start, its end with the result, and the performance sample. Numbers and numbered event names are
+// written into storage the reporter keeps, so a report during play allocates nothing. A won level is
+// also told to the social service, when there is one.
 
 #include "game/scene/game/IGameAnalyticsReporter.h"
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace Korvale::Library::Analytics
 {
@@ -63,18 +67,21 @@ public:
     void ReportStats(float fps, float aps, float aos) override;
 
 private:
-    void FillCommonValues(std::vector<std::string>& values) const;
+    // Room for a number's digits, or a numbered event name.
+    using NumberText = std::array<char, 32>;
+
+    // The level, difficulty, mode and attempt, the first four values of the start and end events.
+    void FillCommonValues(std::span<std::string_view> values);
+    // `format` with its "{0}" replaced by the level's number.
+    std::string_view NumberedEventName(std::string_view format);
 
     const General::LoadedGame& playedGame;
     Library::Analytics::IAnalyticsTracker& analyticsTracker;
     Common::Persistency::IPersistencyManager* persistencyManager;
     Library::Analytics::ISocialSdkManager* socialSdkManager;
-    std::vector<std::string> statsParamNames;
-    std::vector<std::string> statsParamValues;
-    std::vector<std::string> startParamNames;
-    std::vector<std::string> startParamValues;
-    std::vector<std::string> endParamNames;
-    std::vector<std::string> endParamValues;
+    std::array<NumberText, 3> numberTexts{};
+    NumberText eventName{};
+    std::string lastPart;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Game

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,8 @@ public:
     bool EuOrUnknownLocation() const override { return true; }
     void UpdateRoughLocation(bool) override {}
     void Initialize() override {}
-    void ReportCustomEvent(std::string_view eventName, const std::vector<std::string>&,
-                           const std::vector<std::string>&) override
+    void ReportCustomEvent(std::string_view eventName, std::span<const std::string_view>,
+                           std::span<const std::string_view>) override
     {
         events.emplace_back(eventName);
     }

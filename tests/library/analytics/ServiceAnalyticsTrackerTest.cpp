@@ -19,6 +19,7 @@ namespace
 
 using Testing::ReadJournal;
 using Strings = std::vector<std::string>;
+using Texts = std::vector<std::string_view>;
 
 // The tracker as the game ships it: over the local service, writing to a journal in a fresh data
 // directory.
@@ -60,15 +61,22 @@ TEST_F(ServiceAnalyticsTrackerTest, ChecksEveryReportBeforeItKnowsWhetherToSendI
     };
     const char* blank = "Argument cannot be null or whitespace.";
     const std::vector<Case> cases = {
-        {"blank name, parameters", [](auto& t) { t.ReportCustomEvent(" ", Strings{"a"}, Strings{"b"}); },
+        {"blank name, parameters", [](auto& t) { t.ReportCustomEvent(" ", Texts{"a"}, Texts{"b"}); },
          "eventName", blank},
         {"two names, one value",
          [](auto& t) {
-             t.ReportCustomEvent("e", Strings{"a", "b"}, Strings{"1"});
+             t.ReportCustomEvent("e", Texts{"a", "b"}, Texts{"1"});
          },
          "paramNames", ServiceAnalyticsTracker::PARAMETER_COUNTS_DIFFER_MESSAGE},
-        {"no parameters", [](auto& t) { t.ReportCustomEvent("e", Strings{}, Strings{}); }, "paramNames",
+        {"no parameters", [](auto& t) { t.ReportCustomEvent("e", Texts{}, Texts{}); }, "paramNames",
          ServiceAnalyticsTracker::NO_PARAMETERS_MESSAGE},
+        {"more parameters than a service takes",
+         [](auto& t)
+         {
+             const Texts many(ServiceAnalyticsTracker::MAX_PARAMETERS + 1, "p");
+             t.ReportCustomEvent("e", many, many);
+         },
+         "paramNames", ServiceAnalyticsTracker::TOO_MANY_PARAMETERS_MESSAGE},
         {"empty name", [](auto& t) { t.ReportCustomEvent(""); }, "eventName", blank},
         {"blank name, number", [](auto& t) { t.ReportCustomEvent("\t", std::int64_t{3}); }, "eventName",
          blank},
@@ -117,7 +125,7 @@ TEST_F(ServiceAnalyticsTrackerTest, DropsSoundReportsSilentlyUntilTheServiceIsKn
 TEST_F(ServiceAnalyticsTrackerTest, WritesEveryKindOfReportOnceEnabled)
 {
     StartService();
-    tracker.ReportCustomEvent("level_win", Strings{"level", "mode"}, Strings{"3", "Sustained"});
+    tracker.ReportCustomEvent("level_win", Texts{"level", "mode"}, Texts{"3", "Sustained"});
     tracker.ReportCustomEvent("menu_opened");
     tracker.ReportCustomEvent("run_count", std::int64_t{12});
     tracker.ReportCustomEvent("app_start", std::string_view("2"));

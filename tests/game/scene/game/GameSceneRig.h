@@ -140,8 +140,8 @@ public:
     bool EuOrUnknownLocation() const override { return true; }
     void UpdateRoughLocation(bool) override {}
     void Initialize() override {}
-    void ReportCustomEvent(std::string_view eventName, const std::vector<std::string>& paramNames,
-                           const std::vector<std::string>& paramValues) override
+    void ReportCustomEvent(std::string_view eventName, std::span<const std::string_view> paramNames,
+                           std::span<const std::string_view> paramValues) override
     {
         if (eventName == failingEvent)
         {
@@ -150,7 +150,7 @@ public:
         Event event{std::string(eventName), {}};
         for (std::size_t index = 0; index < paramNames.size() && index < paramValues.size(); ++index)
         {
-            event.parameters[paramNames[index]] = paramValues[index];
+            event.parameters[std::string(paramNames[index])] = paramValues[index];
         }
         events.push_back(std::move(event));
     }
