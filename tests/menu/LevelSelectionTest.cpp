@@ -306,6 +306,47 @@ TEST(LevelSelection, EachModeOpensWhenTheOneBeforeItIsWon)
     }
 }
 
+// The lowest and highest screen row of a widget, in pixels.
+std::pair<float, float> ScreenRows(const Engine::Widget& widget)
+{
+    float low = 0.0F;
+    float high = 0.0F;
+    bool first = true;
+    for (Engine::Vector3 corner : widget.GetWorldCorners())
+    {
+        const Engine::Canvas* canvas = widget.GetCanvas();
+        if (canvas != nullptr && canvas->RenderCamera() != nullptr)
+        {
+            corner = canvas->RenderCamera()->WorldToScreenPoint(corner);
+        }
+        low = first ? corner.y : std::min(low, corner.y);
+        high = first ? corner.y : std::max(high, corner.y);
+        first = false;
+    }
+    return {low, high};
+}
+
+TEST(LevelSelection, TheCardSitsWhollyBetweenTheHeaderAndTheFooterOnWideAndTallScreens)
+{
+    const Engine::Vector2 screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {1080, 1920}, {720, 1280}};
+    for (const Engine::Vector2 screen : screens)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
+                     std::to_string(static_cast<int>(screen.y)));
+        MenuSceneRig rig;
+        rig.Headless().Input().SetScreen(screen, 96.0F);
+        OpenSelection(rig);
+        rig.RunSeconds(1.0);
+        const auto& parts = rig.Selection().Parts();
+        const auto card = ScreenRows(*Card(rig).menuPanel->GetComponent<Engine::Image>());
+        // The header's shadow hangs below the header; the card keeps clear of both strips and shadows.
+        EXPECT_LE(card.second, ScreenRows(*parts.topShadowPanel).first);
+        EXPECT_LE(ScreenRows(*parts.topShadowPanel).first, ScreenRows(*parts.topPanel).first);
+        EXPECT_GE(card.first, ScreenRows(*parts.bottomShadowPanel).second);
+        EXPECT_GT(card.second - card.first, screen.y * 0.25F);
+    }
+}
+
 TEST(LevelSelection, TheTutorialCardHasItsOwnStartButtonAndNoModes)
 {
     MenuSceneRig rig;
