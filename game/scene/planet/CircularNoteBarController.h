@@ -101,7 +101,6 @@ public:
     CircularNoteJumpController& Jump() const { return *jumpController; }
     Engine::RigidBody& Body() const { return *body; }
     NoteBarTrailController* Trail() const { return trailController; }
-    NoteBarGlowController* Glow() const { return glowController; }
     // 0 where the bar enters at the front edge, 1 when its beat is reached: how far it is on its way
     // to the gizmo, by which the rules fade it.
     virtual float GetRelativeFrontPosition() const;
