@@ -53,7 +53,9 @@ using TexturePtr = std::shared_ptr<Engine::Texture>;
 // The layout is made for the kit's square of 720 units scaled to the screen, so a wide 16:9 screen
 // has 960 x 540 units and a tall one 540 x 960: everything of a screen fits in the middle 540 x 540,
 // and the strips along the edges stretch.
-constexpr Vector2 CARD_SIZE{360, 300};
+// The card stays clear of the header (with the banner's space) and of its shadow on a 16:9 screen,
+// whose 540 units of height leave it 132 units above and below the middle.
+constexpr Vector2 CARD_SIZE{360, 264};
 constexpr float TOP_PANEL_CONTENT = 72.0F;
 constexpr float BOTTOM_PANEL_HEIGHT = 44.0F;
 constexpr float SHADOW_HEIGHT = 10.0F;
@@ -228,15 +230,15 @@ void BuildLevelCard(SceneObject& root, const MenuScreensBuilder::Kit& kit)
     bodyImage.SetStretched();
     bodyImage.SetTexture(pictures.card);
     wiring.menuPanel = &body;
-    wiring.levelCaptionText = &AddText(body, "LevelCaption", kit, "", 38.0F, {0, 110}, {340, 52});
-    wiring.tutorialCaptionText = &AddText(body, "TutorialCaption", kit, "", 44.0F, {0, 88}, {340, 60});
-    wiring.starsController = &AddStars(body, kit, {0, 48});
+    wiring.levelCaptionText = &AddText(body, "LevelCaption", kit, "", 38.0F, {0, 96}, {340, 52});
+    wiring.tutorialCaptionText = &AddText(body, "TutorialCaption", kit, "", 44.0F, {0, 84}, {340, 60});
+    wiring.starsController = &AddStars(body, kit, {0, 40});
 
     constexpr float MODE_BUTTON = 68.0F;
     constexpr float MODE_SPACING = 82.0F;
     const std::array<float, 4> columns{-1.5F * MODE_SPACING, -0.5F * MODE_SPACING, 0.5F * MODE_SPACING,
                                        1.5F * MODE_SPACING};
-    constexpr float MODE_Y = -36.0F;
+    constexpr float MODE_Y = -40.0F;
     wiring.startSustainedButton =
         &AddIconButton(body, "StartSustained", kit, pictures.playRing, {columns[0], MODE_Y}, MODE_BUTTON);
     wiring.startNotSustainedButton = &AddStartButton(body, "StartNotSustained", kit, pictures.forwardRing,

@@ -318,6 +318,14 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     sparkMaterial->SetBlend(Engine::BlendMode::Additive);
     sparkMaterial->Properties().SetTexture("_MainTex", softSpot.get());
     auto gizmoMaterial = std::make_shared<Engine::Material>("Gizmo", "Outlined");
+    // Notes keep their lit look and blend over what is behind them: the rules fade them by their
+    // colours' alpha.
+    auto barMaterial =
+        std::make_shared<Engine::Material>("NoteBar", "Lit", Engine::Material::QUEUE_TRANSPARENT);
+    auto barGlowMaterial =
+        std::make_shared<Engine::Material>("NoteBarGlow", "Unlit", Engine::Material::QUEUE_TRANSPARENT + 5);
+    barGlowMaterial->SetBlend(Engine::BlendMode::Additive);
+    barGlowMaterial->Properties().SetTexture("_MainTex", softSpot.get());
     auto crustMaterial = std::make_shared<Engine::Material>("PlanetCrust", "Unlit");
     auto crustOutlineMaterial = std::make_shared<Engine::Material>("PlanetCrustOutline", "Unlit");
 
@@ -348,7 +356,10 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     planetWiring.staffPulseProvider = &staffPulse;
     planetWiring.matchPulseProvider = &matchPulse;
     planetWiring.playedGame = &playedGame;
-    auto& planet = Planet::PlanetTemplates::Build(planetObject, tuning.planet, planetWiring);
+    Planet::PlanetSettings planetSettings = tuning.planet;
+    planetSettings.barMaterial = barMaterial;
+    planetSettings.barGlowMaterial = barGlowMaterial;
+    auto& planet = Planet::PlanetTemplates::Build(planetObject, planetSettings, planetWiring);
 
     Engine::SceneObject& audioObject = scene.CreateObject("Audio");
     Audio::EngineGameAudioManager::Settings audioSettings = tuning.audio;

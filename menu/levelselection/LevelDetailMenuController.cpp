@@ -9,7 +9,9 @@
 #include "game/general/GameCharacteristic.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelSpecification.h"
+#include "library/scene/ui/CustomButton.h"
 #include "library/scene/ui/ImageButtonController.h"
+#include "library/utils/ColorUtils.h"
 #include "library/utils/ExceptionUtils.h"
 #include "menu/MenuAppearanceManager.h"
 #include "menu/StartButtonController.h"
@@ -17,12 +19,34 @@
 #include "menu/levelselection/LevelSelectionController.h"
 #include "menu/levelselection/model/LevelSelectionItem.h"
 
+#include <array>
+
 namespace Korvale::Tavrine::Menu::LevelSelection
 {
 namespace
 {
 
+using Library::Utils::ColorUtils;
 using State = StartButtonController::State;
+
+// What a locked or disabled mode is marked with stays legible whatever the level's colours.
+constexpr float MIN_STATE_CONTRAST = 3.0F;
+
+// The level's colour for closed modes, made lighter or darker where it is too close to what it is
+// drawn over: the card over the menu's background (either end of its gradient) and the button's
+// plate, tinted by its not-interactable colours, over the card.
+Engine::Color LockColor(const Game::Level::LevelSpecification::AppearanceConfig& appearance,
+                        Engine::Color disabledTint)
+{
+    const Engine::Color plate = appearance.panelColor * disabledTint;
+    const Engine::Color cardOverBack = ColorUtils::Over(appearance.panelColor, appearance.menuBackColor);
+    const Engine::Color cardOverGradient =
+        ColorUtils::Over(appearance.panelColor, appearance.menuBackGradientColor);
+    const std::array<Engine::Color, 4> backgrounds{cardOverBack, cardOverGradient,
+                                                   ColorUtils::Over(plate, cardOverBack),
+                                                   ColorUtils::Over(plate, cardOverGradient)};
+    return ColorUtils::WithContrast(appearance.disabledColor, backgrounds, MIN_STATE_CONTRAST);
+}
 
 // Each mode opens when the one before it has been won; the first mode is open once the level has
 // any stars.
@@ -251,7 +275,8 @@ void LevelDetailMenuController::UpdateAppearance()
          {wiring.startNotSustainedButton, wiring.startBlindNotSustainedButton, wiring.startPerfectButton})
     {
         MenuAppearance::UpdateButton(button->ImageButton(), material, appearance);
-        button->UpdateMaterial(material, appearance.prizesColor, appearance.disabledColor);
+        button->UpdateMaterial(material, appearance.prizesColor,
+                               LockColor(appearance, button->ImageButton().Button().Colors().disabled));
     }
 }
 

@@ -339,8 +339,14 @@ int Run(int width, int height, const std::filesystem::path& content, const std::
     unlocked.probes.push_back(
         {"won Strict mode's badge", {badge.x, badge.y + 7 * scale}, Near(first.prizesColor)});
     const Vector2 lockPoint = ScreenCentre(*card.startPerfectButton->LockImage());
-    unlocked.probes.push_back(
-        {"closed Perfect mode's lock", {lockPoint.x, lockPoint.y - 8 * scale}, Near(first.disabledColor)});
+    // In the level's colour for closed modes, lightened where the card would swallow it.
+    const Color lockColor = card.startPerfectButton->LockImage()->GetColor();
+    unlocked.probes.push_back({"closed Perfect mode's lock, legible on the card",
+                               {lockPoint.x, lockPoint.y - 8 * scale},
+                               Near(lockColor)});
+    unlocked.probes.push_back({"closed Perfect mode's lock, not the level's own closed colour",
+                               {lockPoint.x, lockPoint.y - 8 * scale},
+                               FarFrom(first.disabledColor)});
     if (!menu.Take(unlocked))
     {
         return 1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the menu's screenshots at one screen size and probes them.
-#   menu-screenshot.sh WIDTHxHEIGHT MENU_SCREENSHOTS CONTENT_DIR WORK_DIR
+# Takes a shots program's screenshots (the menu's, the notes') at one screen size and probes them.
+#   menu-screenshot.sh WIDTHxHEIGHT SHOTS_PROGRAM CONTENT_DIR WORK_DIR
 # Skipped (ctest's skip code 77) only where no virtual X server can be started.
 set -euo pipefail
 size=$1

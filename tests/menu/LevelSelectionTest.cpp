@@ -2,7 +2,9 @@
 // coming-soon panels, the mode buttons' states, moving with the list buttons and by dragging, and
 // remembering the level last looked at.
 
+#include "engine/render/Material.h"
 #include "engine/ui/Text.h"
+#include "library/utils/ColorUtils.h"
 #include "library/utils/Exceptions.h"
 #include "menu/MenuEnvironmentController.h"
 #include "menu/StartButtonController.h"
@@ -303,6 +305,105 @@ TEST(LevelSelection, EachModeOpensWhenTheOneBeforeItIsWon)
             EXPECT_EQ(button.BadgeImage()->IsEnabled(), test.expected[i] == State::Completed) << i;
             EXPECT_EQ(button.ImageButton().ForeImage()->IsEnabled(), test.expected[i] != State::Locked) << i;
         }
+    }
+}
+
+// What an image shows of itself: its colour, tint and material colour, laid over `behind`.
+Engine::Color Shown(const Engine::Image& image, Engine::Color behind)
+{
+    const Engine::Color material =
+        image.GetMaterial() ? image.GetMaterial()->Properties().GetColor(
+                                  Game::Level::LevelSpecification::AppearanceConfig::UI_MAT_COLOR_NAME)
+                            : Engine::Color{1, 1, 1, 1};
+    return Library::Utils::ColorUtils::Over(image.GetColor() * image.Tint() * material, behind);
+}
+
+TEST(LevelSelection, ALockedModeKeepsItsLockLegibleOnTheCardInEveryShippedLevelsColours)
+{
+    MenuSceneRig rig(WithSeed(
+        [](MenuSceneRig& rig)
+        {
+            auto& registry = rig.Services().LevelRegistry();
+            for (int i = 0; i < registry.LevelsCount(); ++i)
+            {
+                auto& record = rig.Persistency().GetLevelInfo(registry.GetLevelInfo(i).Id());
+                record.SetLocked(false);
+                record.SetStarsCount(1);
+            }
+        }));
+    OpenSelection(rig);
+    LevelSelectionController& selection = rig.Selection();
+    int lookedAt = 0;
+    while (true)
+    {
+        const auto& item = selection.SelectedItem();
+        if (item.LevelInfo().Type() != LevelInfo::LevelType::Tutorial)
+        {
+            SCOPED_TRACE(item.LevelInfo().ResourceName());
+            const auto& appearance = item.LevelSpecification().appearanceConfig;
+            const auto& card = Card(rig);
+            const StartButtonController& perfect = *card.startPerfectButton;
+            ASSERT_EQ(perfect.CurrentState(), State::Locked);
+            const Engine::Image& body = *card.menuPanel->GetComponent<Engine::Image>();
+            for (const Engine::Color back : {appearance.menuBackColor, appearance.menuBackGradientColor})
+            {
+                const Engine::Color cardSeen = Shown(body, back);
+                const Engine::Color plateSeen = Shown(*perfect.ImageButton().BackImage(), cardSeen);
+                const Engine::Color lock = perfect.LockImage()->GetColor();
+                EXPECT_EQ(lock.a, 1.0F);
+                EXPECT_GE(Library::Utils::ColorUtils::ContrastRatio(lock, cardSeen), 3.0F);
+                EXPECT_GE(Library::Utils::ColorUtils::ContrastRatio(lock, plateSeen), 3.0F);
+            }
+            ++lookedAt;
+        }
+        if (!selection.CanMoveRight())
+        {
+            break;
+        }
+        selection.HanldeListRightClick();
+        rig.RunSeconds(1.0);
+    }
+    EXPECT_EQ(lookedAt, rig.Services().LevelRegistry().LevelsCount() - 1);
+}
+
+// The lowest and highest screen row of a widget, in pixels.
+std::pair<float, float> ScreenRows(const Engine::Widget& widget)
+{
+    float low = 0.0F;
+    float high = 0.0F;
+    bool first = true;
+    for (Engine::Vector3 corner : widget.GetWorldCorners())
+    {
+        const Engine::Canvas* canvas = widget.GetCanvas();
+        if (canvas != nullptr && canvas->RenderCamera() != nullptr)
+        {
+            corner = canvas->RenderCamera()->WorldToScreenPoint(corner);
+        }
+        low = first ? corner.y : std::min(low, corner.y);
+        high = first ? corner.y : std::max(high, corner.y);
+        first = false;
+    }
+    return {low, high};
+}
+
+TEST(LevelSelection, TheCardSitsWhollyBetweenTheHeaderAndTheFooterOnWideAndTallScreens)
+{
+    const Engine::Vector2 screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {1080, 1920}, {720, 1280}};
+    for (const Engine::Vector2 screen : screens)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
+                     std::to_string(static_cast<int>(screen.y)));
+        MenuSceneRig rig;
+        rig.Headless().Input().SetScreen(screen, 96.0F);
+        OpenSelection(rig);
+        rig.RunSeconds(1.0);
+        const auto& parts = rig.Selection().Parts();
+        const auto card = ScreenRows(*Card(rig).menuPanel->GetComponent<Engine::Image>());
+        // The header's shadow hangs below the header; the card keeps clear of both strips and shadows.
+        EXPECT_LE(card.second, ScreenRows(*parts.topShadowPanel).first);
+        EXPECT_LE(ScreenRows(*parts.topShadowPanel).first, ScreenRows(*parts.topPanel).first);
+        EXPECT_GE(card.first, ScreenRows(*parts.bottomShadowPanel).second);
+        EXPECT_GT(card.second - card.first, screen.y * 0.25F);
     }
 }
 

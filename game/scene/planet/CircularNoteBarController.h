@@ -101,6 +101,9 @@ public:
     CircularNoteJumpController& Jump() const { return *jumpController; }
     Engine::RigidBody& Body() const { return *body; }
     NoteBarTrailController* Trail() const { return trailController; }
+    // 0 where the bar enters at the front edge, 1 when its beat is reached: how far it is on its way
+    // to the gizmo, by which the rules fade it.
+    virtual float GetRelativeFrontPosition() const;
 
 protected:
     // The allowed switches with their hooks, a table beside SetState.
@@ -115,8 +118,6 @@ protected:
     virtual void SwitchFromIdleToRunningState();
     virtual void SwitchFromRunningToMatchedState();
     virtual void SwitchFromRunningToExplodedState();
-    // 0 where the bar enters at the front edge, 1 when its beat is reached.
-    virtual float GetRelativeFrontPosition() const;
     // 1 at its beat, falling to 0 when it is the back span behind.
     virtual float GetRelativeBackPosition() const;
     virtual void ApplyScaledScale(Engine::Vector3 newLocalScale);

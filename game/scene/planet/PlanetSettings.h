@@ -11,6 +11,13 @@
 #include "game/scene/planet/NoteBarTrailController.h"
 #include "game/scene/planet/PlanetController.h"
 
+#include <memory>
+
+namespace Korvale::Engine
+{
+class Material;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Planet
 {
 
@@ -36,6 +43,11 @@ struct PlanetSettings
     CircularNoteJumpController::Settings jump;
     NoteBarTrailController::Settings trail;
     float trailWidth = 0.08F;
+    // The bars' block and the halo over it. Both must blend by their colour's alpha, or notes that the
+    // rules fade (blind mode, collapsing cycles) are drawn in full; none draws with the default
+    // opaque look.
+    std::shared_ptr<Engine::Material> barMaterial;
+    std::shared_ptr<Engine::Material> barGlowMaterial;
     // An exploded bar's body.
     float barMass = 0.2F;
     float barLinearDrag = 0.5F;

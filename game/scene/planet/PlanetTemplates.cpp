@@ -37,7 +37,9 @@ Engine::SceneTemplate BarTemplate(const char* name, const PlanetSettings& settin
                 CircularNoteBarController::Settings barSettings = settings.bar;
                 barSettings.randomSeed += ++*copies;
                 root.AddComponent<Bar>(barSettings);
-                root.AddComponent<Engine::MeshRenderer>().SetMesh(quad);
+                auto& block = root.AddComponent<Engine::MeshRenderer>();
+                block.SetMesh(quad);
+                block.SetMaterial(settings.barMaterial);
                 Engine::RigidBodySettings body;
                 body.kinematic = true;
                 body.mass = settings.barMass;
@@ -50,7 +52,9 @@ Engine::SceneTemplate BarTemplate(const char* name, const PlanetSettings& settin
                 trail.AddComponent<Engine::TrailRenderer>().SetWidth(settings.trailWidth);
                 trail.AddComponent<NoteBarTrailController>(settings.trail);
                 Engine::SceneObject& glow = root.CreateChild("Glow");
-                glow.AddComponent<Engine::MeshRenderer>().SetMesh(quad);
+                auto& halo = glow.AddComponent<Engine::MeshRenderer>();
+                halo.SetMesh(quad);
+                halo.SetMaterial(settings.barGlowMaterial);
                 glow.AddComponent<NoteBarGlowController>();
             }};
 }

@@ -88,6 +88,77 @@ TEST(ColorUtils, GetTransparentKeepsTheHue)
               (Color{0.1F, 0.2F, 0.3F, 0}));
 }
 
+TEST(ColorUtils, ContrastRatioFollowsRelativeLuminance)
+{
+    using Korvale::Library::Utils::ColorUtils;
+    struct Case
+    {
+        Color first;
+        Color second;
+        float ratio;
+    };
+    // Reference figures of the accessibility guidelines' formula.
+    const Case cases[] = {
+        {{0, 0, 0, 1}, {1, 1, 1, 1}, 21.0F},
+        {{1, 1, 1, 1}, {0, 0, 0, 1}, 21.0F},
+        {{0.5F, 0.2F, 0.9F, 1}, {0.5F, 0.2F, 0.9F, 0.3F}, 1.0F},
+        {{0x77 / 255.0F, 0x77 / 255.0F, 0x77 / 255.0F, 1}, {1, 1, 1, 1}, 4.48F},
+        {{1, 0, 0, 1}, {1, 1, 1, 1}, 4.0F},
+        {{0, 0, 1, 1}, {0, 0, 0, 1}, 2.44F},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NEAR(ColorUtils::ContrastRatio(c.first, c.second), c.ratio, 0.01F);
+    }
+    EXPECT_EQ(ColorUtils::Over({1, 0, 0, 0.25F}, {0, 0, 1, 1}), (Color{0.25F, 0, 0.75F, 1}));
+}
+
+TEST(ColorUtils, WithContrastMovesAColourOnlyAsFarAsItMust)
+{
+    using Korvale::Library::Utils::ColorUtils;
+    const Color darkPanel{0.12F, 0.1F, 0.18F, 1};
+    const Color lightPanel{0.9F, 0.88F, 0.8F, 1};
+    struct Case
+    {
+        const char* what;
+        Color color;
+        std::vector<Color> backgrounds;
+        float ratio;
+    };
+    const Case cases[] = {
+        {"close to a dark panel", {0.2F, 0.15F, 0.25F, 0.8F}, {darkPanel}, 3.0F},
+        {"close to a light panel", {0.8F, 0.8F, 0.7F, 1}, {lightPanel}, 3.0F},
+        {"close to two dark panels", {0.2F, 0.15F, 0.25F, 1}, {darkPanel, {0.2F, 0.2F, 0.2F, 1}}, 3.0F},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Color moved = ColorUtils::WithContrast(c.color, c.backgrounds, c.ratio);
+        for (const Color background : c.backgrounds)
+        {
+            EXPECT_GE(ColorUtils::ContrastRatio(moved, background), c.ratio);
+        }
+        // Just far enough: a little less of the move falls short on some background.
+        const Color shorter{c.color.r + (moved.r - c.color.r) * 0.97F,
+                            c.color.g + (moved.g - c.color.g) * 0.97F,
+                            c.color.b + (moved.b - c.color.b) * 0.97F, 1};
+        bool shortSomewhere = false;
+        for (const Color background : c.backgrounds)
+        {
+            shortSomewhere = shortSomewhere || ColorUtils::ContrastRatio(shorter, background) < c.ratio;
+        }
+        EXPECT_TRUE(shortSomewhere);
+        EXPECT_EQ(moved.a, c.color.a);
+    }
+    const Color legible{0.9F, 0.8F, 0.5F, 1};
+    EXPECT_EQ(ColorUtils::WithContrast(legible, std::vector<Color>{darkPanel}, 3.0F), legible);
+    // A ratio beyond reach gives the extreme that comes closest.
+    EXPECT_EQ(ColorUtils::WithContrast({0.3F, 0.3F, 0.3F, 1}, std::vector<Color>{darkPanel}, 30.0F),
+              (Color{1, 1, 1, 1}));
+    EXPECT_EQ(ColorUtils::WithContrast({0.7F, 0.7F, 0.7F, 1}, std::vector<Color>{lightPanel}, 30.0F),
+              (Color{0, 0, 0, 1}));
+}
+
 TEST(CollectionExtensions, AddIfNotContainedAppendsOnlyNewItems)
 {
     using Korvale::Library::Utils::CollectionExtensions;
