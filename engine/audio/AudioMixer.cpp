@@ -296,11 +296,9 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
         if (voice.samples != nullptr && voice.state != SourceState::Playing)
         {
             voice.state = SourceState::Playing;
-            // From inside the clip the sound would start on a step.
-            const bool inside = voice.position > 0;
-            voice.gainLeft = inside ? 0.0F : voice.targetLeft;
-            voice.gainRight = inside ? 0.0F : voice.targetRight;
-            voice.rampFrames = inside ? fadeFrames : 0;
+            voice.gainLeft = voice.targetLeft;
+            voice.gainRight = voice.targetRight;
+            voice.rampFrames = 0;
         }
         break;
     case AudioCommand::Type::PlayScheduled:

@@ -6,7 +6,7 @@
 // positions, the clock and the recent output go back through atomics.
 //
 // A sound the game stops (a stop, a new clip, a source let go of, a pause) fades out over FADE_SECONDS
-// rather than dropping to nothing, which would click; a start from inside a clip fades in as long.
+// rather than dropping to nothing, which would click; after a pause the output fades back in as long.
 //
 // Each function says which thread may call it. The main thread is the only producer of commands; the
 // device that pulls audio (its own thread, or the main thread for offline devices) is the only

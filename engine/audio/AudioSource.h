@@ -50,7 +50,6 @@ public:
     bool IsScheduled() const;
 
     // Plays from the position now; a source already playing goes on, a scheduled one starts at once.
-    // From inside the clip it fades in over the mixer's fade.
     void Play();
     // Plays from the position when the audio clock reaches `audioClockTime` (seconds), at the nearest
     // frame; a time already past starts with the next mixed block.

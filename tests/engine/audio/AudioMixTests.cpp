@@ -186,29 +186,6 @@ TEST(AudioMix, AStoppedSoundFadesOutInsteadOfDropping)
     }
 }
 
-// Played from inside the clip (a replay from a note's time), a sound starts on a glide, not on a step;
-// from its start it starts as the clip does.
-TEST(AudioMix, APlayFromInsideTheClipFadesIn)
-{
-    OfflineAudio offline;
-    AudioSource source(offline.audio);
-    source.SetClip(ConstantClip(4000, 0.5F, 0.5F));
-    source.Play();
-    EXPECT_FLOAT_EQ(offline.Render(10)[0], 0.5F);
-    source.Stop();
-    offline.Render(1000);
-    source.SetPosition(1000.0 / RATE);
-    source.Play();
-    const auto out = offline.Render(1000);
-    EXPECT_LT(out[0], 0.01F);
-    for (int frame = 1; frame < 240; ++frame)
-    {
-        ASSERT_GT(out[2 * frame], out[2 * (frame - 1)]) << "frame " << frame;
-    }
-    EXPECT_FLOAT_EQ(out[2 * 240], 0.5F);
-    EXPECT_EQ(source.PositionFrames(), 2000);
-}
-
 TEST(AudioMix, WhenEveryOneShotVoiceIsBusyTheOldestGivesWay)
 {
     OfflineAudio offline;
