@@ -346,7 +346,6 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
         StopOneShotsOf(command.slot);
         break;
     }
-    break;
     default:
         break;
     }
