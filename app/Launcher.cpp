@@ -20,6 +20,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlGlWindow.h"
+#include "engine/resources/ResourceManager.h"
 #include "game/general/LoadedGame.h"
 #include "game/level/LevelCatalogue.h"
 #include "game/level/LevelProgressDescription.h"
@@ -346,6 +347,10 @@ int Launcher::Run()
         const auto frameStart = std::chrono::steady_clock::now();
         if (manualTime != nullptr)
         {
+            // Time that does not follow the wall clock must not outrun the asset thread either: a
+            // clip the game asked for is there in the next frame, as on a fast machine, so a run
+            // sounds and ends the same however busy the machine is.
+            host.Context().resources.WaitForAsyncLoads();
             manualTime->Step(HEADLESS_FRAME_TIME);
         }
         if (options.screenshotFile && frame + 1 == *frameBudget)

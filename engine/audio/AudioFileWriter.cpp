@@ -55,6 +55,9 @@ bool AudioFileWriter::Write(const std::filesystem::path& path, std::span<const f
     }
     // Integer formats clip out-of-range samples instead of wrapping them round.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // The peak chunk of float files carries the time of writing: the same samples would not make the
+    // same file.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     const auto frames = static_cast<sf_count_t>(samples.size() / static_cast<std::size_t>(channels));
     bool written = true;
     for (sf_count_t first = 0; first < frames && written; first += WRITE_BLOCK_FRAMES)

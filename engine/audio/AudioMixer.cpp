@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -88,12 +89,14 @@ void AddFrames(int channels, const float* source, float* out, int frames, float&
 
 AudioMixer::AudioMixer(int rate)
     : sampleRate(rate)
+    , fadeFrames(std::max(1, static_cast<int>(std::lround(rate * FADE_SECONDS))))
     , commands(COMMAND_CAPACITY)
 {
     if (sampleRate <= 0)
     {
         throw std::invalid_argument("The mixer's sample rate must be positive.");
     }
+    resumeFadeDone = fadeFrames;
     for (auto& snapshot : snapshots)
     {
         snapshot.store(0, std::memory_order_relaxed);
@@ -193,10 +196,19 @@ void AudioMixer::Render(float* out, int frames) noexcept
         ++applied;
     }
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * CHANNELS, 0.0F);
+    if (paused && pauseFadePending && frames > 0)
+    {
+        pauseFadePending = false;
+        MixPauseFade(out, frames);
+    }
     if (!paused && frames > 0)
     {
         for (auto& voice : voices)
         {
+            if (voice.tail.remaining > 0)
+            {
+                MixTail(voice.tail, out, frames);
+            }
             MixVoice(voice, out, frames);
         }
         for (auto& oneShot : oneShots)
@@ -204,6 +216,12 @@ void AudioMixer::Render(float* out, int frames) noexcept
             MixOneShot(oneShot, out, frames);
         }
         ApplyGlobalVolume(out, frames);
+        for (int i = 0; i < frames && resumeFadeDone < fadeFrames; ++i, ++resumeFadeDone)
+        {
+            const float gain = static_cast<float>(resumeFadeDone) / static_cast<float>(fadeFrames);
+            out[2 * i] *= gain;
+            out[2 * i + 1] *= gain;
+        }
         clock += frames;
     }
     KeepRecentOutput(out, frames);
@@ -220,6 +238,16 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
     }
     if (command.type == AudioCommand::Type::SetPaused)
     {
+        if (command.flag && !paused)
+        {
+            pauseFadePending = true;
+        }
+        if (!command.flag && paused)
+        {
+            // A pause lifted before its fade-out was heard had nothing to fade in from either.
+            resumeFadeDone = pauseFadePending ? fadeFrames : 0;
+            pauseFadePending = false;
+        }
         paused = command.flag;
         return;
     }
@@ -257,6 +285,7 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
     switch (command.type)
     {
     case AudioCommand::Type::SetClip:
+        FadeOut(voice);
         voice.samples = command.clip != nullptr ? command.clip->Samples().data() : nullptr;
         voice.frames = command.clip != nullptr ? command.clip->Frames() : 0;
         voice.channels = command.clip != nullptr ? command.clip->Channels() : 0;
@@ -283,6 +312,7 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
         }
         break;
     case AudioCommand::Type::Stop:
+        FadeOut(voice);
         voice.state = SourceState::Stopped;
         voice.position = 0;
         StopOneShotsOf(command.slot);
@@ -308,21 +338,38 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
         voice.loop = command.flag;
         break;
     case AudioCommand::Type::Release:
+    {
+        FadeOut(voice);
+        const Tail tail = voice.tail;
         voice = Voice{};
+        voice.tail = tail;
         StopOneShotsOf(command.slot);
         break;
+    }
     default:
         break;
     }
+}
+
+void AudioMixer::FadeOut(Voice& voice) noexcept
+{
+    if (voice.state != SourceState::Playing || voice.samples == nullptr ||
+        (voice.gainLeft == 0.0F && voice.gainRight == 0.0F))
+    {
+        return;
+    }
+    // The command being applied is the next one counted.
+    voice.tail = {voice.samples,  voice.frames,    voice.channels, voice.loop, voice.position,
+                  voice.gainLeft, voice.gainRight, fadeFrames,     applied + 1};
 }
 
 void AudioMixer::StopOneShotsOf(int source) noexcept
 {
     for (auto& oneShot : oneShots)
     {
-        if (oneShot.active && oneShot.source == source)
+        if (oneShot.active && oneShot.source == source && oneShot.fadeRemaining == 0)
         {
-            FinishOneShot(oneShot);
+            oneShot.fadeRemaining = fadeFrames;
         }
     }
 }
@@ -383,6 +430,28 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames) noexcept
     }
 }
 
+void AudioMixer::MixTail(Tail& tail, float* out, int frames) const noexcept
+{
+    const float step = 1.0F / static_cast<float>(fadeFrames);
+    for (int i = 0; i < frames && tail.remaining > 0; ++i, --tail.remaining)
+    {
+        if (tail.position >= tail.frames)
+        {
+            if (!tail.loop || tail.frames == 0)
+            {
+                tail.remaining = 0;
+                return;
+            }
+            tail.position = 0;
+        }
+        const float fade = static_cast<float>(tail.remaining) * step;
+        const float* frame = tail.samples + tail.position * tail.channels;
+        out[2 * i] += frame[0] * tail.gainLeft * fade;
+        out[2 * i + 1] += frame[tail.channels - 1] * tail.gainRight * fade;
+        ++tail.position;
+    }
+}
+
 void AudioMixer::MixOneShot(OneShot& oneShot, float* out, int frames) noexcept
 {
     if (!oneShot.active)
@@ -392,8 +461,25 @@ void AudioMixer::MixOneShot(OneShot& oneShot, float* out, int frames) noexcept
     const Voice& source = voices[static_cast<std::size_t>(oneShot.source)];
     float left = source.targetLeft * oneShot.scale;
     float right = source.targetRight * oneShot.scale;
+    int count = static_cast<int>(std::min<std::int64_t>(frames, oneShot.frames - oneShot.position));
+    if (oneShot.fadeRemaining > 0)
+    {
+        // Stopped: the gains glide to nothing, and the one-shot is over when they get there.
+        count = std::min(count, oneShot.fadeRemaining);
+        const float share = static_cast<float>(count) / static_cast<float>(oneShot.fadeRemaining);
+        int ramp = count;
+        AddFrames(oneShot.channels, oneShot.samples + oneShot.position * oneShot.channels, out, count, left,
+                  right, left * (1.0F - share), right * (1.0F - share), ramp);
+        oneShot.fadeRemaining -= count;
+        oneShot.scale *= 1.0F - share;
+        oneShot.position += count;
+        if (oneShot.fadeRemaining == 0 || oneShot.position >= oneShot.frames)
+        {
+            FinishOneShot(oneShot);
+        }
+        return;
+    }
     int noRamp = 0;
-    const int count = static_cast<int>(std::min<std::int64_t>(frames, oneShot.frames - oneShot.position));
     AddFrames(oneShot.channels, oneShot.samples + oneShot.position * oneShot.channels, out, count, left,
               right, left, right, noRamp);
     oneShot.position += count;
@@ -401,6 +487,54 @@ void AudioMixer::MixOneShot(OneShot& oneShot, float* out, int frames) noexcept
     {
         FinishOneShot(oneShot);
     }
+}
+
+void AudioMixer::MixPauseFade(float* out, int frames) noexcept
+{
+    const int count = std::min(frames, fadeFrames);
+    // Copies play the fade, so that after the pause every voice goes on from where it stopped.
+    fadeVoices = voices;
+    for (auto& voice : fadeVoices)
+    {
+        if (voice.tail.remaining > 0)
+        {
+            MixTail(voice.tail, out, count);
+        }
+        MixVoice(voice, out, count);
+    }
+    for (const auto& oneShot : oneShots)
+    {
+        if (!oneShot.active)
+        {
+            continue;
+        }
+        const Voice& source = voices[static_cast<std::size_t>(oneShot.source)];
+        float left = source.targetLeft * oneShot.scale;
+        float right = source.targetRight * oneShot.scale;
+        int noRamp = 0;
+        const int length = static_cast<int>(std::min<std::int64_t>(count, oneShot.frames - oneShot.position));
+        AddFrames(oneShot.channels, oneShot.samples + oneShot.position * oneShot.channels, out, length, left,
+                  right, left, right, noRamp);
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const float fade = static_cast<float>(count - i) / static_cast<float>(count) * globalGain;
+        out[2 * i] *= fade;
+        out[2 * i + 1] *= fade;
+    }
+}
+
+std::uint64_t AudioMixer::Settled() const noexcept
+{
+    std::uint64_t settled = applied;
+    for (const auto& voice : voices)
+    {
+        if (voice.tail.remaining > 0)
+        {
+            settled = std::min(settled, voice.tail.command - 1);
+        }
+    }
+    return settled;
 }
 
 void AudioMixer::ApplyGlobalVolume(float* out, int frames) noexcept
@@ -458,6 +592,7 @@ void AudioMixer::Publish() noexcept
     }
     clockFrames.store(clock, std::memory_order_release);
     processedCommands.store(applied, std::memory_order_release);
+    settledCommands.store(Settled(), std::memory_order_release);
     publication.store(number + 2, std::memory_order_release);
 }
 

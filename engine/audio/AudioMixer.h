@@ -5,6 +5,9 @@
 // allocates or waits: the main thread's changes arrive as commands through a lock-free queue, and
 // positions, the clock and the recent output go back through atomics.
 //
+// A sound the game stops (a stop, a new clip, a source let go of, a pause) fades out over FADE_SECONDS
+// rather than dropping to nothing, which would click; after a pause the output fades back in as long.
+//
 // Each function says which thread may call it. The main thread is the only producer of commands; the
 // device that pulls audio (its own thread, or the main thread for offline devices) is the only
 // consumer.
@@ -45,6 +48,7 @@ public:
     static constexpr int MAX_ONE_SHOTS = 64;
     // Volume and pan changes glide over this many frames, so a step in volume does not click.
     static constexpr int GAIN_RAMP_FRAMES = 128;
+    static constexpr double FADE_SECONDS = 0.005;
     static constexpr std::size_t COMMAND_CAPACITY = 4096;
     // How much recent output is kept per channel for the spectrum; a power of two.
     static constexpr std::int64_t RECENT_OUTPUT_FRAMES = 32768;
@@ -66,11 +70,16 @@ public:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     int SampleRate() const { return sampleRate; }
+    // FADE_SECONDS at the mixer's rate.
+    int FadeFrames() const { return fadeFrames; }
 
     // Main thread. False when the queue is full.
     bool Post(const AudioCommand& command) { return commands.TryPush(command); }
     // Any thread: how many posted commands the mixer has applied, now.
     std::uint64_t ProcessedCommands() const { return processedCommands.load(std::memory_order_acquire); }
+    // Any thread: the commands after which no fade-out still reads a clip: a clip let go of by one of
+    // these is no longer read by the mixer. Never more than ProcessedCommands.
+    std::uint64_t SettledCommands() const { return settledCommands.load(std::memory_order_acquire); }
     // Any thread: the latest publication as one consistent whole. Waits only while the mixer is in
     // the middle of publishing, which takes a fraction of a microsecond.
     void ReadState(State& state) const;
@@ -90,6 +99,20 @@ public:
     void ApplyPendingCommands() noexcept;
 
 private:
+    // What a stopped voice was playing, sounding on while its gain falls to nothing.
+    struct Tail
+    {
+        const float* samples = nullptr;
+        std::int64_t frames = 0;
+        int channels = 0;
+        bool loop = false;
+        std::int64_t position = 0;
+        float gainLeft = 0.0F;
+        float gainRight = 0.0F;
+        int remaining = 0;
+        // The command that stopped the voice.
+        std::uint64_t command = 0;
+    };
     struct Voice
     {
         const float* samples = nullptr;
@@ -104,6 +127,7 @@ private:
         float targetLeft = 1.0F;
         float targetRight = 1.0F;
         int rampFrames = 0;
+        Tail tail;
     };
     struct OneShot
     {
@@ -115,18 +139,26 @@ private:
         float scale = 1.0F;
         std::uint32_t generation = 0;
         bool active = false;
+        // Frames left of the fade-out of a stopped one-shot; 0 while it plays on.
+        int fadeRemaining = 0;
     };
 
     void Apply(const AudioCommand& command) noexcept;
+    void FadeOut(Voice& voice) noexcept;
     void StopOneShotsOf(int source) noexcept;
     void FinishOneShot(OneShot& oneShot) noexcept;
     void MixVoice(Voice& voice, float* out, int frames) noexcept;
+    void MixTail(Tail& tail, float* out, int frames) const noexcept;
     void MixOneShot(OneShot& oneShot, float* out, int frames) noexcept;
+    // Mixes what plays now into `out` as the pause's fade-out, leaving every voice where it was.
+    void MixPauseFade(float* out, int frames) noexcept;
+    std::uint64_t Settled() const noexcept;
     void ApplyGlobalVolume(float* out, int frames) noexcept;
     void KeepRecentOutput(const float* out, int frames) noexcept;
     void Publish() noexcept;
 
     const int sampleRate;
+    const int fadeFrames;
     SpscQueue<AudioCommand> commands;
 
     // The consumer's own state.
@@ -135,6 +167,11 @@ private:
     std::int64_t clock = 0;
     std::uint64_t applied = 0;
     bool paused = false;
+    // The pause's fade-out is mixed into the first block after it.
+    bool pauseFadePending = false;
+    // Frames of the fade-in after a pause is lifted that have been mixed; all of them when none is due.
+    int resumeFadeDone = 0;
+    std::array<Voice, MAX_SOURCES> fadeVoices;
     float globalGain = 1.0F;
     float globalTarget = 1.0F;
     int globalRampFrames = 0;
@@ -144,6 +181,7 @@ private:
     std::array<std::atomic<std::uint64_t>, MAX_SOURCES> snapshots;
     std::array<std::atomic<std::uint32_t>, MAX_ONE_SHOTS> oneShotDone;
     std::atomic<std::uint64_t> processedCommands{0};
+    std::atomic<std::uint64_t> settledCommands{0};
     std::atomic<std::int64_t> clockFrames{0};
     // Recent output, one ring per channel. Single floats are atomics so a reader on another thread
     // never races the writer; relaxed loads and stores cost nothing extra on the machines we ship to.

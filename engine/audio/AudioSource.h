@@ -54,7 +54,8 @@ public:
     // Plays from the position when the audio clock reaches `audioClockTime` (seconds), at the nearest
     // frame; a time already past starts with the next mixed block.
     void PlayScheduled(double audioClockTime);
-    // Stops the clip and this source's one-shots; the position returns to 0.
+    // Stops the clip and this source's one-shots, which fade out over the mixer's fade rather than
+    // cut off; the position returns to 0 at once.
     void Stop();
     // Plays `clip` once over whatever the source plays, at the source's volume and pan times `scale`.
     // One-shots do not cut each other; when too many sound at once the oldest gives way.

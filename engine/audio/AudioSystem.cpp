@@ -215,8 +215,9 @@ void AudioSystem::UseRealTimeClock(std::string_view why)
 
 void AudioSystem::DropUnusedClips()
 {
-    const std::uint64_t processed = mixer->ProcessedCommands();
-    std::erase_if(retained, [processed](const RetainedClip& entry) { return entry.command <= processed; });
+    // Not only applied: a clip let go of while it sounded is read by its fade-out a little longer.
+    const std::uint64_t settled = mixer->SettledCommands();
+    std::erase_if(retained, [settled](const RetainedClip& entry) { return entry.command <= settled; });
     for (std::size_t voice = 0; voice < oneShots.size(); ++voice)
     {
         if (oneShots[voice].clip &&

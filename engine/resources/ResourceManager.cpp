@@ -165,6 +165,7 @@ void ResourceManager::LoadAsyncErased(std::type_index type, std::shared_ptr<Reso
     {
         const std::lock_guard guard(jobsLock);
         jobs.push_back({type, &assetType, std::move(request)});
+        ++unfinishedJobs;
     }
     jobsChanged.notify_one();
 }
@@ -207,7 +208,17 @@ void ResourceManager::RunWorker()
                 // A load that finished first keeps its instance, so every holder shares one.
                 job.request->Complete(cache.emplace(key, asset).first->second);
             });
+        guard.lock();
+        --unfinishedJobs;
+        guard.unlock();
+        jobsFinished.notify_all();
     }
+}
+
+void ResourceManager::WaitForAsyncLoads()
+{
+    std::unique_lock guard(jobsLock);
+    jobsFinished.wait(guard, [this] { return unfinishedJobs == 0; });
 }
 
 void ResourceManager::SetBackgroundLoadingLowPriority()

@@ -78,6 +78,12 @@ public:
     void Release(std::string_view path);
     bool IsLoaded(std::string_view path) const;
 
+    // Blocks until every asynchronous load asked for so far has been read and decoded and its
+    // completion handed to the main thread, which runs it in its next frame. A run whose time does
+    // not follow the wall clock waits here each frame, so what it plays never depends on how fast
+    // the machine decodes.
+    void WaitForAsyncLoads();
+
     // The file that holds the path under one of the extensions, when the path is a proper resource
     // path (relative, inside the content root) and such a file exists.
     std::optional<std::filesystem::path>
@@ -114,10 +120,13 @@ private:
     std::map<std::type_index, AssetType> types;
     std::map<CacheKey, std::shared_ptr<const void>> cache;
 
-    // Guards the worker's job queue and its stop flag, nothing else.
+    // Guards the worker's job queue, its count of unfinished jobs and its stop flag, nothing else.
     std::mutex jobsLock;
     std::condition_variable jobsChanged;
+    std::condition_variable jobsFinished;
     std::deque<Job> jobs;
+    // Queued or being decoded; a job is finished once its completion is posted.
+    std::size_t unfinishedJobs = 0;
     bool stopping = false;
     std::atomic<bool> lowPriorityRequested = false;
     std::thread worker;

@@ -1,10 +1,12 @@
 // What the mixer makes of sources: volume and pan laws, the global volume, one-shots that play over
-// each other, loops, and clips that stay alive exactly as long as the mixer may read them.
+// each other, loops, sounds that fade out when stopped, and clips that stay alive exactly as long as
+// the mixer may read them.
 
 #include "engine/audio/AudioSource.h"
 #include "tests/engine/audio/AudioTestKit.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace Korvale::Engine::AudioTests
@@ -111,8 +113,77 @@ TEST(AudioMix, OneShotsFollowTheSourceAndStopWithIt)
 
     source.Stop();
     const auto stopped = offline.Render(500);
-    EXPECT_EQ(FirstFrameAbove(stopped, 0.0F), -1);
+    const int fade = offline.device->SampleRate() / 200;
+    EXPECT_GT(stopped[0], 0.4F);
+    EXPECT_EQ(FirstFrameAbove({stopped.begin() + 2 * fade, stopped.end()}, 0.0F), -1);
     EXPECT_EQ(FirstFrameAbove(stopped, 0.0F, 1), -1);
+}
+
+// However the game ends a sound, it glides to nothing within five milliseconds: one that dropped to
+// nothing from one frame to the next would click. The clip it read stays alive until it has.
+TEST(AudioMix, AStoppedSoundFadesOutInsteadOfDropping)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<void(std::unique_ptr<AudioSource>&)> stop;
+    };
+    const Case cases[] = {
+        {"stop",
+         [](auto& source)
+         {
+             source->Stop();
+         }},
+        {"no clip",
+         [](auto& source)
+         {
+             source->SetClip(nullptr);
+         }},
+        {"another clip",
+         [](auto& source)
+         {
+             source->SetClip(ConstantClip(4000, 0.0F, 0.0F));
+         }},
+        {"source let go of",
+         [](auto& source)
+         {
+             source.reset();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        OfflineAudio offline;
+        const int fade = AudioMixer(RATE).FadeFrames();
+        ASSERT_EQ(fade, 240);
+        auto source = std::make_unique<AudioSource>(offline.audio);
+        auto clip = ConstantClip(4000, 0.5F, 0.5F);
+        const std::weak_ptr<const AudioClip> played = clip;
+        source->SetClip(std::move(clip));
+        source->Play();
+        offline.Render(1000);
+        c.stop(source);
+
+        auto out = offline.Render(64, 64);
+        EXPECT_FALSE(played.expired());
+        const auto rest = offline.Render(2000 - 64, 64);
+        out.insert(out.end(), rest.begin(), rest.end());
+        const bool stillOnTheSource = source && source->Clip() != nullptr &&
+                                      source->Clip()->Frames() == 4000 &&
+                                      source->Clip()->Samples()[0] != 0.0F;
+        EXPECT_EQ(played.expired(), !stillOnTheSource);
+        EXPECT_GT(out[0], 0.49F);
+        for (int frame = 1; frame < fade; ++frame)
+        {
+            ASSERT_LT(out[2 * frame], out[2 * (frame - 1)]) << "frame " << frame;
+            ASSERT_LT(out[2 * (frame - 1)] - out[2 * frame], 0.01F) << "frame " << frame;
+        }
+        EXPECT_EQ(FirstFrameAbove({out.begin() + 2 * fade, out.end()}, 0.0F), -1);
+        if (source)
+        {
+            EXPECT_FALSE(source->IsPlaying());
+        }
+    }
 }
 
 TEST(AudioMix, WhenEveryOneShotVoiceIsBusyTheOldestGivesWay)
@@ -186,7 +257,7 @@ TEST(AudioMix, AClipStaysAliveUntilTheMixerHasLetGoOfIt)
     EXPECT_FALSE(ofDestroyedSource.expired());
     const auto out = offline.Render(256);
     EXPECT_TRUE(ofDestroyedSource.expired());
-    EXPECT_EQ(FirstFrameAbove(out, 0.0F), -1);
+    EXPECT_EQ(FirstFrameAbove({out.begin() + 2 * 240, out.end()}, 0.0F), -1);
 }
 
 TEST(AudioMix, AFullCommandQueueLosesNoCommand)

@@ -160,8 +160,11 @@ TEST(AudioScheduling, PauseStopsTheClockAndEveryScheduledStart)
     AudioSource click(offline.audio);
     click.SetClip(ClickClip());
     click.PlayScheduled(offline.audio.ClockTime() + 300.0 / RATE);
+    // The music fades out over five milliseconds, then nothing sounds.
     const auto silent = offline.Render(5000);
-    EXPECT_EQ(FirstFrameAbove(silent, 0.0F), -1);
+    EXPECT_GT(silent[0], 0.49F);
+    EXPECT_LT(silent[2 * 239], 0.01F);
+    EXPECT_EQ(FirstFrameAbove({silent.begin() + 2 * 240, silent.end()}, 0.0F), -1);
     EXPECT_EQ(offline.audio.ClockFrames(), 1000);
     EXPECT_EQ(music.PositionFrames(), 1000);
     EXPECT_TRUE(music.IsPlaying());
@@ -171,7 +174,10 @@ TEST(AudioScheduling, PauseStopsTheClockAndEveryScheduledStart)
     const auto resumed = offline.Render(1000);
     EXPECT_EQ(offline.audio.ClockFrames(), 2000);
     EXPECT_EQ(music.PositionFrames(), 2000);
-    EXPECT_FLOAT_EQ(resumed[0], 0.5F);
+    // And fades back in as long.
+    EXPECT_FLOAT_EQ(resumed[0], 0.0F);
+    EXPECT_LT(resumed[2 * 120], 0.3F);
+    EXPECT_FLOAT_EQ(resumed[2 * 240], 0.5F);
     EXPECT_FLOAT_EQ(resumed[2 * 300], 1.5F);
     EXPECT_FLOAT_EQ(resumed[2 * 299], 0.5F);
     EXPECT_FLOAT_EQ(resumed[2 * 301], 0.5F);

@@ -155,5 +155,37 @@ TEST_F(ResourceManagerTest, AnAsynchronousLoadOfALoadedAssetDeliversTheSameInsta
     EXPECT_EQ(request->Asset(), loaded);
 }
 
+// A run whose time does not follow the wall clock waits for the asset worker before each frame: what
+// was asked for is there in the next frame however slowly it decodes, failures too.
+TEST_F(ResourceManagerTest, AfterWaitingForAsynchronousLoadsTheNextFrameDeliversThemAll)
+{
+    struct Slow
+    {
+        std::string text;
+    };
+    resources().RegisterType<Slow>("slow text", {".txt", ".json"},
+                                   [](const std::string& bytes)
+                                   {
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                                       if (bytes.starts_with("not"))
+                                       {
+                                           throw std::runtime_error("the text says no");
+                                       }
+                                       return std::make_shared<const Slow>(Slow{bytes});
+                                   });
+    resources().WaitForAsyncLoads();
+    const auto first = resources().LoadAsync<Slow>("greeting");
+    const auto broken = resources().LoadAsync<Slow>("broken");
+    const auto missing = resources().LoadAsync<Slow>("nothing-here");
+    resources().WaitForAsyncLoads();
+    EXPECT_FALSE(first->IsDone());
+    engine.RunFrame();
+    EXPECT_TRUE(first->IsDone());
+    ASSERT_NE(first->Asset(), nullptr);
+    EXPECT_TRUE(broken->IsDone());
+    EXPECT_EQ(broken->Asset(), nullptr);
+    EXPECT_TRUE(missing->IsDone());
+}
+
 } // namespace
 } // namespace Korvale::Engine
