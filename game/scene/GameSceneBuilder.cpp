@@ -188,9 +188,9 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
                    "appearanceRotation", "activeRotation", "disappearanceRotation", "appearanceScale",
                    "activeScale", "disappearanceScale", "ringSize", "ringSpeed", "ringLifetime", "ringCount",
                    "glowSize", "glowLifetime", "tutorialSectionIndex", "tutorialEmitTime"});
-    tuning.diamond.appearanceDuration = diamond.Float("appearanceDuration", 0.05F, 5);
-    tuning.diamond.activeDuration = diamond.Float("activeDuration", 0.05F, 5);
-    tuning.diamond.disappearanceDuration = diamond.Float("disappearanceDuration", 0.05F, 5);
+    tuning.diamond.appearanceDuration = diamond.Float("appearanceDuration", 0.05F, 10);
+    tuning.diamond.activeDuration = diamond.Float("activeDuration", 0.05F, 10);
+    tuning.diamond.disappearanceDuration = diamond.Float("disappearanceDuration", 0.05F, 10);
     tuning.diamond.zShift = diamond.Float("zShift", -10, 10);
     tuning.diamond.appearanceRotation = diamond.Curve("appearanceRotation");
     tuning.diamond.activeRotation = diamond.Curve("activeRotation");
