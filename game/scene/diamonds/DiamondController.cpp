@@ -2,7 +2,6 @@
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/FrameClock.h"
-#include "engine/core/TaskScheduler.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -95,6 +94,7 @@ void DiamondController::Activate(float currentTime, float emissionTime,
     SetActive(true);
     initialGlowTriggered = false;
     collected = false;
+    secondGlowDelay = -1.0F;
     wiring.gem->GetTransform().SetLocalScale({1, 1, 1});
     UpdateTransformByTime();
 }
@@ -113,6 +113,7 @@ bool DiamondController::PerformUpdate()
     {
         return false;
     }
+    EmitGlowDelayed(clock->DeltaTime());
     if (timeChanger.PerformUpdate(*clock) && timeChanger.IsChanging())
     {
         UpdateTransformByTime();
@@ -124,7 +125,7 @@ bool DiamondController::PerformUpdate()
 
 void DiamondController::Deactivate()
 {
-    Owner().OwningScene().Scheduler().CancelOwnedBy(&Owner());
+    secondGlowDelay = -1.0F;
     timeChanger.ChangeImmediate(0.0F);
     wiring.ringParticleSystem->Stop();
     wiring.ringParticleSystem->Clear();
@@ -183,7 +184,7 @@ bool DiamondController::Collect()
     wiring.gem->GetTransform().SetLocalScale({0, 0, 0});
     wiring.ringParticleSystem->Play();
     EmitGlow();
-    Owner().StartTask(EmitGlowDelayed());
+    secondGlowDelay = SECOND_GLOW_DELAY;
     EnsureCollectDisplay();
     return true;
 }
@@ -209,10 +210,18 @@ void DiamondController::EmitGlow()
     wiring.glowParticleSystem->Emit(glow);
 }
 
-Engine::Task DiamondController::EmitGlowDelayed()
+void DiamondController::EmitGlowDelayed(float deltaTime)
 {
-    co_await Engine::WaitForSeconds{SECOND_GLOW_DELAY};
-    EmitGlow();
+    if (secondGlowDelay < 0.0F)
+    {
+        return;
+    }
+    secondGlowDelay -= deltaTime;
+    if (secondGlowDelay <= 0.0F)
+    {
+        secondGlowDelay = -1.0F;
+        EmitGlow();
+    }
 }
 
 bool DiamondController::CanAppear(float currentTime, float emissionTime, bool& isLate) const

@@ -4,7 +4,6 @@
 // own clock, in the colours of the section it was emitted in, and bursts into its ring and glow when
 // the player collects it. The emitters drive it; one object serves every emission of a level.
 
-#include "engine/core/Task.h"
 #include "engine/render/AnimationCurve.h"
 #include "engine/scene/Component.h"
 #include "game/level/LevelSection.h"
@@ -73,7 +72,7 @@ public:
     bool PerformUpdate();
     // False when there is nothing to collect: hidden or already collected.
     bool Collect();
-    // Hides the diamond at once and ends its delayed glow: its section is over.
+    // Hides the diamond at once, its second glow still to come included: its section is over.
     void Deactivate();
     // True when a diamond asked for now would appear in time for emissionTime; isLate when it is too
     // late for that.
@@ -98,7 +97,9 @@ private:
     void InitVisualAppearance();
     void EnsureCollectDisplay();
     void EmitGlow();
-    Engine::Task EmitGlowDelayed();
+    // The second glow of a collection, once its delay has passed; stepped by the diamond's own update
+    // rather than a task, so that it allocates nothing and can never outlive the diamond.
+    void EmitGlowDelayed(float deltaTime);
 
     Settings settings;
     Wiring wiring;
@@ -107,6 +108,8 @@ private:
     const Level::LevelSection::AppearanceConfig* appearanceConfig = nullptr;
     bool initialGlowTriggered = false;
     bool collected = false;
+    // Seconds until the second glow of a collection; below 0 when none is to come.
+    float secondGlowDelay = -1.0F;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Diamonds

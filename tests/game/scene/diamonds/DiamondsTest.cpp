@@ -1,5 +1,3 @@
-#include "engine/core/EngineContext.h"
-#include "engine/core/TaskScheduler.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -241,11 +239,9 @@ TEST_F(DiamondControllerTest, ADiamondWhoseSectionEndsTakesItsDelayedGlowWithIt)
     glow->Clear();
     ASSERT_TRUE(diamond->Collect());
     EXPECT_EQ(glow->ParticleCount(), 1U);
-    const std::size_t waiting = engine.Context().tasks.RunningCount();
     diamond->Deactivate();
     EXPECT_FALSE(diamond->IsActive());
     Run(0.3);
-    EXPECT_EQ(engine.Context().tasks.RunningCount(), waiting - 1);
     EXPECT_EQ(glow->ParticleCount(), 0U) << "the second glow came after the diamond had gone";
 
     diamond->Activate(2.5F, 4.0F, &appearance);
@@ -254,20 +250,6 @@ TEST_F(DiamondControllerTest, ADiamondWhoseSectionEndsTakesItsDelayedGlowWithIt)
     ASSERT_TRUE(diamond->Collect());
     Run(0.3);
     EXPECT_EQ(glow->ParticleCount(), 2U) << "left alone, a collection glows twice";
-}
-
-TEST_F(DiamondControllerTest, LeavingTheSceneRightAfterACollectionEndsTheDelayedGlow)
-{
-    diamond->Activate(2.5F, 4.0F, &appearance);
-    Run(1.0);
-    const std::size_t before = engine.Context().tasks.RunningCount();
-    ASSERT_TRUE(diamond->Collect());
-    ASSERT_EQ(engine.Context().tasks.RunningCount(), before + 1) << "the second glow waits";
-    engine.OpenScene("Elsewhere", [](Engine::Scene& scene) { scene.CreateObject("Nothing"); });
-    diamond = nullptr;
-    glow = nullptr;
-    engine.RunFrames(30);
-    EXPECT_EQ(engine.Context().tasks.RunningCount(), before);
 }
 
 } // namespace
