@@ -160,8 +160,8 @@ void DiamondsEmitter::PerformUpdate()
     state.lastEmissionTime = lastEmissionTime;
     state.emissionProbability = emissionProbability;
     state.cycleIndex = currentLevelSectionCycle;
-    // A number is drawn only for a candidate that could become a diamond, so that the sequence
-    // follows the candidates and not the frames.
+    // A number is drawn once per candidate (none while a diamond is shown or the limit is reached),
+    // so that the sequence follows the beats and not the frame rate.
     if (state.diamondShown || emittedDiamonds >= maxDiamonds || !AcceptsCandidate(state, random->NextUnit()))
     {
         return;
