@@ -44,10 +44,17 @@ const char* LaunchUsage()
            "  --autoplay            let the built-in player play the level\n"
            "  --autoplay-offset MS  the built-in player presses MS milliseconds late (negative: early)\n"
            "  --record-audio FILE   write the mixed output as a WAV file (with --headless)\n"
+           "  --seed N              seed the game's random numbers (when diamonds show) with the whole\n"
+           "                        number N, so that a run can be repeated (default: from the clock)\n"
            "  With --headless and --level the level runs as fast as possible and one result line is\n"
-           "  printed; exit status 0 on a win, 1 on a loss, 2 on an error, 3 when --frames or --seconds\n"
-           "  ran out first. Each frame waits for the clips the game asked for, so a run sounds as it\n"
-           "  would in real time, and the same run records the same file.\n"
+           "  printed, ending with the diamonds collected and the seed; exit status 0 on a win, 1 on a
+"
+           "  loss, 2 on an error, 3 when --frames or --seconds ran out first. Each frame waits for the
+"
+           "  clips the game asked for, so a run sounds as it would in real time, and the same run (with
+"
+           "  --seed) records the same file.
+"
            "  A scene that cannot be built ends a headless run (and any with --until-scene) with its error\n"
            "  and status 2; a window shows the error until it is closed, then exits with status 2.\n"
            "  A bad option, or options that do not go together, exit with status 2.\n"
@@ -197,6 +204,20 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
         else if (argument == "--autoplay")
         {
             options.autoplay = true;
+        }
+        else if (argument == "--seed")
+        {
+            std::uint64_t seed = 0;
+            if (!value(text))
+            {
+                return false;
+            }
+            if (!ParseNumber(text, seed))
+            {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + text + "'.";
+                return false;
+            }
+            options.seed = seed;
         }
         else if (argument == "--autoplay-offset")
         {

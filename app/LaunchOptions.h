@@ -2,6 +2,7 @@
 
 // The launcher's command line.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ struct LaunchOptions
     // (negative: early).
     bool autoplay = false;
     double autoplayOffsetMilliseconds = 0.0;
+    // Seeds the game's random numbers (when diamonds show), so that a run can be repeated; none: a
+    // seed from the clock.
+    std::optional<std::uint64_t> seed;
     // Writes the mixed output of the session as a WAV file (headless runs only).
     std::optional<std::filesystem::path> recordAudioFile;
 };

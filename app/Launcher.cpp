@@ -24,6 +24,7 @@
 #include "game/general/LoadedGame.h"
 #include "game/level/LevelCatalogue.h"
 #include "game/level/LevelProgressDescription.h"
+#include "game/scene/GameRandom.h"
 #include "game/scene/autoplay/AutoplayControls.h"
 #include "game/scene/game/GameController.h"
 #include "library/logging/EnabledLogger.h"
@@ -233,6 +234,7 @@ int Launcher::Run()
     }
     EngineHost host(std::move(backends), contentDirectory, log);
     Game::Scene::GameSceneBuilder::Options gameOptions;
+    gameOptions.seed = options.seed;
     if (options.autoplay)
     {
         const double offset = options.autoplayOffsetMilliseconds / 1000.0;
@@ -448,10 +450,13 @@ std::optional<int> Launcher::ReportResult(const Game::Scene::Game::GameControlle
         return std::nullopt;
     }
     const auto* timeline = controller->PlayedGame().LevelProgressDescription();
-    std::printf("%s stars=%d failedShortNotes=%d failedLongNoteBars=%d\n",
+    const auto* random = controller->Owner().OwningScene().FindComponent<Game::Scene::GameRandom>(true);
+    std::printf("%s stars=%d failedShortNotes=%d failedLongNoteBars=%d diamonds=%d seed=%llu\n",
                 state == State::Win ? "Win" : "Loss", timeline != nullptr ? timeline->StarsCount() : 0,
                 timeline != nullptr ? timeline->ShortNotesFailedCount() : 0,
-                timeline != nullptr ? timeline->LongNoteBarsFailedCount() : 0);
+                timeline != nullptr ? timeline->LongNoteBarsFailedCount() : 0,
+                timeline != nullptr ? timeline->CollectedDiamondsCount() : 0,
+                random != nullptr ? static_cast<unsigned long long>(random->Seed()) : 0ULL);
     return state == State::Win ? EXIT_OK : EXIT_LOSS;
 }
 

@@ -42,6 +42,8 @@ GameSceneHarness::GameSceneHarness(std::string_view levelResource,
     serviceOptions.developmentMode = true;
     services = std::make_unique<Common::Services>(engine.Context(), std::move(serviceOptions));
     Game::Scene::GameSceneBuilder::Options gameOptions;
+    // The same diamonds in every run, so that runs compare.
+    gameOptions.seed = 1;
     gameOptions.additionalControls =
         [missRule = std::move(missRule)](Game::Controls::IGameControlHandler& handler,
                                          const Game::Scene::Planet::PlanetController& planet)

@@ -22,10 +22,14 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/general/LoadedGame.h"
 #include "game/level/LevelRegistry.h"
+#include "game/scene/GameRandom.h"
 #include "game/scene/GameSceneScreens.h"
 #include "game/scene/audio/EngineGameAudioManager.h"
 #include "game/scene/audio/GameAudioLoadManager.h"
 #include "game/scene/camera/CameraController.h"
+#include "game/scene/diamonds/DiamondController.h"
+#include "game/scene/diamonds/DiamondsEmitter.h"
+#include "game/scene/diamonds/TutorialDiamondsEmitter.h"
 #include "game/scene/game/GameAnalyticsReporter.h"
 #include "game/scene/game/GameResultEvaluator.h"
 #include "game/scene/game/GameResultHandler.h"
@@ -86,6 +90,15 @@ struct GameSceneTuning
     float sparksSpeed = 2.2F;
     float sparksSize = 0.09F;
 
+    Diamonds::DiamondController::Settings diamond;
+    Diamonds::TutorialDiamondsEmitter::Settings tutorialDiamond;
+    float diamondRingSize = 0.08F;
+    float diamondRingSpeed = 2.5F;
+    float diamondRingLifetime = 0.5F;
+    int diamondRingCount = 28;
+    float diamondGlowSize = 2.4F;
+    float diamondGlowLifetime = 0.6F;
+
     Audio::EngineGameAudioManager::Settings audio;
     float trackVolume = 1.0F;
     float effectsVolume = 0.8F;
@@ -107,7 +120,8 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
         throw std::runtime_error(std::string("The tuning values '") + GameSceneBuilder::TUNING_PATH +
                                  "' are not a JSON object.");
     }
-    ContentJson::RefuseUnknownFields(document, "", {"camera", "light", "planet", "gizmos", "audio", "game"});
+    ContentJson::RefuseUnknownFields(document, "",
+                                     {"camera", "light", "planet", "gizmos", "diamond", "audio", "game"});
     GameSceneTuning tuning;
 
     const SceneTuningGroup camera(document, "camera");
@@ -168,6 +182,30 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
     {
         throw ContentJson::FormatError("gizmos.rightAngle", "must stand opposite gizmos.leftAngle");
     }
+
+    const SceneTuningGroup diamond(document, "diamond");
+    diamond.Known({"appearanceDuration", "activeDuration", "disappearanceDuration", "zShift",
+                   "appearanceRotation", "activeRotation", "disappearanceRotation", "appearanceScale",
+                   "activeScale", "disappearanceScale", "ringSize", "ringSpeed", "ringLifetime", "ringCount",
+                   "glowSize", "glowLifetime", "tutorialSectionIndex", "tutorialEmitTime"});
+    tuning.diamond.appearanceDuration = diamond.Float("appearanceDuration", 0.05F, 10);
+    tuning.diamond.activeDuration = diamond.Float("activeDuration", 0.05F, 10);
+    tuning.diamond.disappearanceDuration = diamond.Float("disappearanceDuration", 0.05F, 10);
+    tuning.diamond.zShift = diamond.Float("zShift", -10, 10);
+    tuning.diamond.appearanceRotation = diamond.Curve("appearanceRotation");
+    tuning.diamond.activeRotation = diamond.Curve("activeRotation");
+    tuning.diamond.disappearanceRotation = diamond.Curve("disappearanceRotation");
+    tuning.diamond.appearanceScale = diamond.Curve("appearanceScale");
+    tuning.diamond.activeScale = diamond.Curve("activeScale");
+    tuning.diamond.disappearanceScale = diamond.Curve("disappearanceScale");
+    tuning.diamondRingSize = diamond.Float("ringSize", 0.001F, 10);
+    tuning.diamondRingSpeed = diamond.Float("ringSpeed", 0, 100);
+    tuning.diamondRingLifetime = diamond.Float("ringLifetime", 0.01F, 10);
+    tuning.diamondRingCount = diamond.Int("ringCount", 1, 200);
+    tuning.diamondGlowSize = diamond.Float("glowSize", 0.01F, 20);
+    tuning.diamondGlowLifetime = diamond.Float("glowLifetime", 0.01F, 10);
+    tuning.tutorialDiamond.emitSectionIndex = diamond.Int("tutorialSectionIndex", 0, 1000);
+    tuning.tutorialDiamond.emitTime = diamond.Float("tutorialEmitTime", 0, 600);
 
     const SceneTuningGroup audio(document, "audio");
     audio.Known({"mutedVolumeRatio", "briefNoteDuration", "trackVolume", "effectsVolume"});
@@ -276,6 +314,53 @@ Gizmo::GizmoController& BuildGizmo(Engine::Scene& scene, const char* name, float
     return gizmoObject.AddComponent<Gizmo::GizmoController>(settings, &glow, &sparks);
 }
 
+// The diamond: a gem that turns and scales, a ring of sparks thrown outwards when it is collected,
+// and a soft glow behind it; the particles stay at full size while the gem shrinks.
+Engine::SceneTemplate DiamondTemplate(const GameSceneTuning& tuning,
+                                      const std::shared_ptr<Engine::Material>& gemMaterial,
+                                      const std::shared_ptr<Engine::Material>& glowMaterial,
+                                      const std::shared_ptr<Engine::Material>& sparkMaterial)
+{
+    return {"Diamond", [tuning, gemMaterial, glowMaterial, sparkMaterial,
+                        mesh = Diamonds::DiamondController::CreateGemMesh()](Engine::SceneObject& root)
+            {
+                Diamonds::DiamondController::Wiring wiring;
+                auto& glow = root.CreateChild("Glow").AddComponent<Engine::ParticleSystem>();
+                glow.SetMaterial(glowMaterial);
+                glow.SetEmissionRate(0.0F);
+                glow.SetStartSpeed(0.0F);
+                glow.SetStartSize(tuning.diamondGlowSize);
+                glow.SetStartLifetime(tuning.diamondGlowLifetime);
+                glow.SetSimulationSpace(Engine::SimulationSpace::Local);
+                glow.SetMaxParticles(4);
+                glow.SetSizeOverLifetime(Engine::AnimationCurve({{0, 0.6F, 0, 0}, {1, 1.2F, 0, 0}}));
+                glow.SetColorOverLifetime(
+                    Engine::Gradient({{0, {1, 1, 1, 1}}, {1, {1, 1, 1, 1}}}, {{0, 1}, {0.3F, 1}, {1, 0}}));
+                wiring.glowParticleSystem = &glow;
+
+                Engine::SceneObject& gem = root.CreateChild("Gem");
+                auto& gemRenderer = gem.AddComponent<Engine::MeshRenderer>();
+                gemRenderer.SetMesh(mesh);
+                gemRenderer.SetMaterial(gemMaterial);
+                wiring.gem = &gem;
+                wiring.gemRenderer = &gemRenderer;
+
+                auto& ring = root.CreateChild("Ring").AddComponent<Engine::ParticleSystem>();
+                ring.SetMaterial(sparkMaterial);
+                ring.SetEmissionRate(0.0F);
+                ring.SetBurstCount(tuning.diamondRingCount);
+                ring.SetShape(Engine::ParticleShape::Sphere);
+                ring.SetShapeScale({0.4F, 0.4F, 0.01F});
+                ring.SetStartSpeed(tuning.diamondRingSpeed);
+                ring.SetStartSize(tuning.diamondRingSize);
+                ring.SetStartLifetime(tuning.diamondRingLifetime);
+                ring.SetMaxParticles(static_cast<std::size_t>(2 * tuning.diamondRingCount));
+                ring.SetSizeOverLifetime(Engine::AnimationCurve({{0, 1, 0, 0}, {1, 0, -1, 0}}));
+                wiring.ringParticleSystem = &ring;
+                root.AddComponent<Diamonds::DiamondController>(tuning.diamond, wiring);
+            }};
+}
+
 } // namespace
 
 void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
@@ -346,7 +431,20 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     auto& staffPulse = planetObject.AddComponent<Pulse::StaffPulseProvider>(tuning.staffPulseChangeDuration);
     auto& matchPulse = planetObject.AddComponent<Pulse::MatchPulseProvider>(tuning.toMatchDuration,
                                                                             tuning.fromMatchDuration);
+    auto& random = scene.CreateObject("Random").AddComponent<GameRandom>(
+        options.seed.has_value() ? *options.seed : GameRandom::ClockSeed());
+    auto gemMaterial =
+        std::make_shared<Engine::Material>("Diamond", "Unlit", Engine::Material::QUEUE_TRANSPARENT + 15);
+    gemMaterial->SetBlend(Engine::BlendMode::Alpha);
+    const Engine::SceneTemplate diamondTemplate =
+        DiamondTemplate(tuning, gemMaterial, glowMaterial, sparkMaterial);
+    auto& diamondsEmitter = planetObject.AddComponent<Diamonds::DiamondsEmitter>(
+        diamondTemplate, &random, &services.PersistencyManager());
+    auto& tutorialDiamondsEmitter =
+        planetObject.AddComponent<Diamonds::TutorialDiamondsEmitter>(tuning.tutorialDiamond, diamondTemplate);
     Planet::PlanetController::Wiring planetWiring;
+    planetWiring.diamondsEmitter = &diamondsEmitter;
+    planetWiring.tutorialDiamondsEmitter = &tutorialDiamondsEmitter;
     planetWiring.crust = &crust;
     planetWiring.gizmoLeft = &gizmoLeft;
     planetWiring.gizmoRight = &gizmoRight;

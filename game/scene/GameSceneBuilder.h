@@ -2,13 +2,15 @@
 
 // "GameScene": the level being played. Builds the camera with its controller, the light, the planet
 // (crust, staves and note pools, pulse providers), the two gizmos with their glows and sparks, the
-// game audio manager and its section loader, the screens above the play field, and the game
-// controller that drives them all, with every tuning value read from "scenes/GameScene".
+// game audio manager and its section loader, the diamonds and their emitters, the screens above the play
+// field, and the game controller that drives them all, with every tuning value read from "scenes/GameScene".
 
 #include "game/scene/game/GameController.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Korvale::Engine
 {
@@ -45,6 +47,8 @@ public:
         // None: the game's HUD and menus.
         ScreensFactory screens;
         Game::GameController::ControlsFactory additionalControls;
+        // The seed of the scene's random numbers (when diamonds show); none: one from the clock.
+        std::optional<std::uint64_t> seed;
     };
 
     GameSceneBuilder() = delete;

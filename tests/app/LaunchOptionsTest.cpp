@@ -11,10 +11,11 @@ TEST(LaunchOptionsTest, ReadsEveryOption)
 {
     LaunchOptions options;
     std::string error;
-    ASSERT_TRUE(ParseLaunchOptions({"--headless", "--frames", "300", "--seconds", "1.5", "--width", "720",
-                                    "--height", "1280", "--fullscreen", "--scene", "MenuScene", "--data-dir",
-                                    "/tmp/p", "--content", "/tmp/c", "--verbose"},
-                                   options, error))
+    ASSERT_TRUE(
+        ParseLaunchOptions({"--headless", "--frames", "300", "--seconds", "1.5", "--width", "720", "--height",
+                            "1280", "--fullscreen", "--scene", "MenuScene", "--data-dir", "/tmp/p",
+                            "--content", "/tmp/c", "--verbose", "--seed", "18446744073709551615"},
+                           options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.fullScreen);
@@ -26,6 +27,7 @@ TEST(LaunchOptionsTest, ReadsEveryOption)
     EXPECT_EQ(options.scene, "MenuScene");
     EXPECT_EQ(options.dataDirectory, "/tmp/p");
     EXPECT_EQ(options.contentDirectory, "/tmp/c");
+    EXPECT_EQ(options.seed, 18446744073709551615ULL);
 }
 
 TEST(LaunchOptionsTest, RefusesBadArgumentsWithAMessage)
@@ -48,6 +50,9 @@ TEST(LaunchOptionsTest, RefusesBadArgumentsWithAMessage)
         {{"--mode", "Perfect"}, "--mode is the mode of the level chosen with --level."},
         {{"--width", "10"}, "--width needs a number of pixels from 64 to 16384, not '10'."},
         {{"--volume"}, "Unknown option '--volume'."},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'."},
+        {{"--seed", "18446744073709551616"},
+         "--seed needs a whole number from 0 to 18446744073709551615, not '18446744073709551616'."},
     };
     for (const auto& c : cases)
     {

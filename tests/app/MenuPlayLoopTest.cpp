@@ -34,6 +34,8 @@ using LevelSelection::LevelSelectionController;
 void RegisterAutoplayedGame(Engine::SceneManager& scenes, Common::Services& services)
 {
     Game::Scene::GameSceneBuilder::Options options;
+    // The same diamonds in every run.
+    options.seed = 1;
     options.additionalControls =
         [](Game::Controls::IGameControlHandler& handler, const Game::Scene::Planet::PlanetController& planet)
     {

@@ -14,8 +14,10 @@ level=$3
 work=$4
 rm -rf "$work"
 mkdir -p "$work"
+# One seed, so that both runs show the same diamonds.
 record() {
-  "$tavrine" --headless --level "$level" --autoplay --data-dir "$work/data-$1" --record-audio "$work/$1.wav"
+  "$tavrine" --headless --level "$level" --autoplay --seed 7 --data-dir "$work/data-$1" \
+    --record-audio "$work/$1.wav"
 }
 record first
 "$probe" "$work/first.wav"

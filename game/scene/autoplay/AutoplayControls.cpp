@@ -2,6 +2,8 @@
 
 #include "game/controls/IGameControlHandler.h"
 #include "game/level/ActivePartDescription.h"
+#include "game/scene/diamonds/DiamondController.h"
+#include "game/scene/diamonds/IDiamondsEmitter.h"
 #include "game/scene/planet/CircularStaffController.h"
 #include "game/scene/planet/PlanetController.h"
 
@@ -33,7 +35,7 @@ bool AutoplayControls::IsRightActionActive(Engine::Vector2&) const
 
 bool AutoplayControls::IsMiddleActionActive(Engine::Vector2&) const
 {
-    return false;
+    return middleHeld;
 }
 
 void AutoplayControls::Update(bool isRunning)
@@ -44,6 +46,30 @@ void AutoplayControls::Update(bool isRunning)
     }
     UpdateSide(left);
     UpdateSide(right);
+    UpdateMiddle();
+}
+
+void AutoplayControls::UpdateMiddle()
+{
+    if (middleHeld)
+    {
+        middleHeld = false;
+        handler.HandleActionMiddleEnd();
+        return;
+    }
+    const Diamonds::IDiamondsEmitter* emitter = planet.DiamondsEmitter();
+    const Diamonds::DiamondController* diamond = emitter != nullptr ? emitter->Diamond() : nullptr;
+    if (diamond == nullptr || !diamond->IsActive() || diamond->Collected())
+    {
+        return;
+    }
+    const Diamonds::DiamondController::Settings& timing = diamond->GetSettings();
+    if (diamond->ClockValue() < timing.appearanceDuration + timing.activeDuration / 2.0F)
+    {
+        return;
+    }
+    middleHeld = true;
+    handler.HandleActionMiddleStart();
 }
 
 void AutoplayControls::UpdateSide(Side& side)

@@ -2,7 +2,8 @@
 
 // The built-in player, as one more kind of the game's controls: in the controls' slot of each
 // running frame it touches a side once that side's next note has reached its beat (shifted by the
-// offset), lets a short note go the frame after and holds a long note to its end. It reads the level
+// offset), lets a short note go the frame after and holds a long note to its end, and it collects
+// every diamond it sees in the middle of its active phase. It reads the level
 // as the planet does and acts through the game's control handler, as a player's touch would. The
 // launcher's autoplay and the whole-level tests and benchmarks play with it; a rule may make it let
 // chosen notes go by.
@@ -62,6 +63,7 @@ private:
     };
 
     void UpdateSide(Side& side);
+    void UpdateMiddle();
     void Press(const Side& side);
     void Release(Side& side);
 
@@ -72,6 +74,7 @@ private:
     Side left{Level::StaffType::Left};
     Side right{Level::StaffType::Right};
     int touches = 0;
+    bool middleHeld = false;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Autoplay

@@ -18,6 +18,8 @@ class PlanetController;
 namespace Korvale::Tavrine::Game::Scene::Diamonds
 {
 
+class DiamondController;
+
 class IDiamondsEmitter : public Engine::Component
 {
 public:
@@ -25,6 +27,8 @@ public:
                             Audio::GameAudioManager* gameAudioManager) = 0;
     virtual void PerformUpdate() = 0;
     virtual void Collect() = 0;
+    // The one diamond every emission shows; none before Initialize.
+    virtual const DiamondController* Diamond() const = 0;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Diamonds

@@ -49,9 +49,16 @@ void GameResultHandler::Handle(GameResult result, IGameAnalyticsReporter* gameAn
     const int diamonds = timeline != nullptr ? timeline->CollectedDiamondsCount() : 0;
     if (diamonds > 0 && levelInfo.Type() != Level::LevelInfo::LevelType::Tutorial)
     {
-        // The record takes at most 9999 at once; it caps its total anyway.
-        info.AddDiamondsSafe(std::min(diamonds, LevelPersistentInfo::MAX_DIAMONDS - 1));
-        changed = true;
+        // The player holds at most 999 over all levels, whatever one game collected.
+        AggregateModel& held = persistencyManager->AggregateModel();
+        held.Update(persistencyManager);
+        const int room = std::max(0, AggregateModel::MAX_DIAMONDS_COUNT - held.TotalDiamondsCount());
+        const int kept = std::min(diamonds, room);
+        if (kept > 0)
+        {
+            info.AddDiamondsSafe(kept);
+            changed = true;
+        }
     }
     if (result == GameResult::Win)
     {

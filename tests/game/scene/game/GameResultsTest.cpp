@@ -104,7 +104,7 @@ TEST(GameResultsTest, OnlySustainedEarnsStarsAndAHarderModeEarnsItsBadgeOnce)
     EXPECT_THROW(handler.UpdateBadges(record), Library::Utils::InvalidOperationException);
 }
 
-// The game does not emit diamonds yet: the test collects them into the timeline as the emitter will.
+// Nobody plays, so no diamond is collected but those the test counts into the timeline itself.
 TEST(GameResultsTest, ALossStoresTheCollectedDiamondsAndUnlocksWhatTheyOpen)
 {
     GameSceneRig rig(Options(GameMode::Perfect, false, {0, 0, 5}));
@@ -125,6 +125,30 @@ TEST(GameResultsTest, ALossStoresTheCollectedDiamondsAndUnlocksWhatTheyOpen)
     EXPECT_EQ(rig.Tracker().Named("level_loss").size(), 1U);
     EXPECT_TRUE(rig.Tracker().Named("level_cancel").empty());
     EXPECT_EQ(Record(rig, "orbit").DiamondsCount(), 5);
+}
+
+// However many one game collected, the records never hold more than 999 diamonds together.
+TEST(GameResultsTest, TheStoredDiamondsStopAtNineHundredNinetyNineOverAllLevels)
+{
+    struct Case
+    {
+        int heldElsewhere;
+        int collected;
+        int stored;
+    };
+    for (const Case& c : {Case{997, 5, 2}, Case{999, 3, 0}, Case{1200, 1, 0}, Case{0, 4, 4}})
+    {
+        SCOPED_TRACE(testing::Message() << c.heldElsewhere << " held, " << c.collected << " collected");
+        GameSceneRig rig(Options(GameMode::Perfect, false));
+        ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
+        Record(rig, "gated").SetDiamondsCount(c.heldElsewhere);
+        for (int diamond = 0; diamond < c.collected; ++diamond)
+        {
+            rig.Timeline()->AddDiamond();
+        }
+        ASSERT_TRUE(rig.RunUntilState(State::Loss, 30.0)) << rig.Controller().FailureMessage();
+        EXPECT_EQ(Record(rig, "orbit").DiamondsCount(), c.stored);
+    }
 }
 
 TEST(GameResultsTest, ALossWithoutDiamondsChangesNothingAndIsReported)
@@ -185,13 +209,14 @@ TEST(GameResultsTest, LeavingFromThePauseMenuIsACancelThatStoresTheDiamonds)
     ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
     rig.RunFrames(120);
     rig.Timeline()->AddDiamond();
+    const int collected = rig.Timeline()->CollectedDiamondsCount();
     rig.Controller().HandlePauseClick();
     rig.Controller().HandleReturnToMenuClick();
     const auto cancels = rig.Tracker().Named("level_cancel");
     ASSERT_EQ(cancels.size(), 1U);
     EXPECT_EQ(cancels[0]->parameters.at("stars"), "0");
     EXPECT_EQ(rig.Tracker().Named("level_cancel_1").size(), 1U);
-    EXPECT_EQ(Record(rig, "orbit").DiamondsCount(), 1);
+    EXPECT_EQ(Record(rig, "orbit").DiamondsCount(), collected);
     EXPECT_EQ(Record(rig, "orbit").FinishedCount(), 0);
 }
 

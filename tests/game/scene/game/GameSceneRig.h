@@ -199,6 +199,8 @@ struct GameSceneRigOptions
     // lengths in seconds that replace the clips' own.
     std::vector<std::string> missingClips;
     std::map<std::string, double> clipLengths;
+    // The scene's random numbers (when diamonds show): a fixed seed keeps every run the same.
+    std::uint64_t seed = 1;
     // Changes the rig's content folder once it is complete, before the scene opens.
     std::function<void(const std::filesystem::path& root)> alterContent;
 };
@@ -219,6 +221,7 @@ public:
         }
         Scene::GameSceneBuilder::Options builderOptions;
         builderOptions.services = &services;
+        builderOptions.seed = options.seed;
         builderOptions.screens = [this](Engine::Scene&) -> IGameScreens&
         {
             return screens;
