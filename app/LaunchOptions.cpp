@@ -47,14 +47,10 @@ const char* LaunchUsage()
            "  --seed N              seed the game's random numbers (when diamonds show) with the whole\n"
            "                        number N, so that a run can be repeated (default: from the clock)\n"
            "  With --headless and --level the level runs as fast as possible and one result line is\n"
-           "  printed, ending with the diamonds collected and the seed; exit status 0 on a win, 1 on a
-"
-           "  loss, 2 on an error, 3 when --frames or --seconds ran out first. Each frame waits for the
-"
-           "  clips the game asked for, so a run sounds as it would in real time, and the same run (with
-"
-           "  --seed) records the same file.
-"
+           "  printed, ending with the diamonds collected and the seed; exit status 0 on a win, 1 on a\n"
+           "  loss, 2 on an error, 3 when --frames or --seconds ran out first. Each frame waits for the\n"
+           "  clips the game asked for, so a run sounds as it would in real time, and the same run (with\n"
+           "  --seed) records the same file.\n"
            "  A scene that cannot be built ends a headless run (and any with --until-scene) with its error\n"
            "  and status 2; a window shows the error until it is closed, then exits with status 2.\n"
            "  A bad option, or options that do not go together, exit with status 2.\n"

@@ -1,8 +1,8 @@
 // Listens to a recording of a played level (the 32-bit float stereo WAV of --record-audio) for what a
 // player would hear as a fault: the music falling silent between its first and its last sound, a
-// sound that drops to nothing in one step instead of fading, and a step in the waveform far beyond
-// the music's own. Prints what it found; exits 0 when the recording is clean, 1 when it is not, 2
-// when it cannot read the file.
+// sound that drops to nothing in one step instead of fading, and a click: a step in the waveform far
+// beyond the waveform's own around it. Prints what it found; exits 0 when the recording is clean, 1 when it
+// is not, 2 when it cannot read the file.
 //   recording_probe RECORDING.wav
 
 #include <algorithm>
@@ -29,8 +29,12 @@ constexpr double STOPPED_SECONDS = 0.002;
 constexpr double OWN_STEP_SHARE = 0.99;
 // A sound that stops must have faded to below this share of the music's own steps.
 constexpr float STOP_STEP_SHARE = 0.1F;
-// No window's largest step may exceed the music's own this many times.
-constexpr float STEP_FACTOR = 3.0F;
+// A click is a step far beyond the waveform's own around it: more than this many times the largest
+// step elsewhere in its window, and beyond the music's own steps. A bright sound (a chime over the
+// music) has large steps too, but many alike in every window, so it is not taken for one.
+constexpr float CLICK_FACTOR = 4.0F;
+// Steps this close to the largest belong to the same edge of the waveform.
+constexpr std::size_t SAME_EDGE_FRAMES = 4;
 // Faults beyond these are counted, not each printed.
 constexpr int PRINTED_FAULTS = 10;
 
@@ -129,25 +133,50 @@ int main(int argc, char** argv)
         return recording.samples[frame * channels + channel];
     };
 
+    const auto stepAt = [&](std::size_t frame)
+    {
+        float step = 0.0F;
+        for (std::size_t channel = 0; channel < channels && frame > 0; ++channel)
+        {
+            step = std::max(step, std::abs(sample(frame, channel) - sample(frame - 1, channel)));
+        }
+        return step;
+    };
     std::vector<float> peaks;
     std::vector<float> steps;
+    // Per window: where its largest step is, and the largest step away from that edge.
+    std::vector<std::size_t> stepFrames;
+    std::vector<float> otherSteps;
     for (std::size_t start = 0; start + window <= frames; start += window)
     {
         float peak = 0.0F;
         float step = 0.0F;
+        std::size_t stepFrame = start;
         for (std::size_t frame = start; frame < start + window; ++frame)
         {
             for (std::size_t channel = 0; channel < channels; ++channel)
             {
                 peak = std::max(peak, std::abs(sample(frame, channel)));
-                if (frame > 0)
-                {
-                    step = std::max(step, std::abs(sample(frame, channel) - sample(frame - 1, channel)));
-                }
+            }
+            if (stepAt(frame) > step)
+            {
+                step = stepAt(frame);
+                stepFrame = frame;
+            }
+        }
+        float other = 0.0F;
+        for (std::size_t frame = start; frame < start + window; ++frame)
+        {
+            const std::size_t distance = frame > stepFrame ? frame - stepFrame : stepFrame - frame;
+            if (distance > SAME_EDGE_FRAMES)
+            {
+                other = std::max(other, stepAt(frame));
             }
         }
         peaks.push_back(peak);
         steps.push_back(step);
+        stepFrames.push_back(stepFrame);
+        otherSteps.push_back(other);
     }
     const auto first = std::find_if(peaks.begin(), peaks.end(), [](float peak) { return peak >= AUDIBLE; });
     if (first == peaks.end())
@@ -190,9 +219,9 @@ int main(int argc, char** argv)
     }
     for (std::size_t i = begin; i < end; ++i)
     {
-        if (steps[i] > STEP_FACTOR * ownStep)
+        if (steps[i] > ownStep && steps[i] > CLICK_FACTOR * otherSteps[i])
         {
-            Fault("A step of %.4f at %.2f s\n", steps[i], seconds(i * window));
+            Fault("A click: a step of %.4f at %.4f s\n", steps[i], seconds(stepFrames[i]));
         }
     }
     const auto stoppedFrames = static_cast<std::size_t>(std::lround(recording.rate * STOPPED_SECONDS));
