@@ -2,6 +2,7 @@
 
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/resources/ResourceManager.h"
 
 namespace Korvale::Testing
 {
@@ -35,6 +36,7 @@ void HeadlessEngine::RunFrame()
 
 void HeadlessEngine::RunFrame(double step)
 {
+    host->Context().resources.WaitForAsyncLoads();
     time->Step(step);
     host->RunFrame();
 }

@@ -2,7 +2,9 @@
 
 // The engine with headless backends for tests: a manual clock stepped by a fixed frame time, scripted
 // input, the null renderer, headless settings with a temporary data directory, and a content root of
-// the test's choosing. RunFrames steps the clock and runs whole frames.
+// the test's choosing. RunFrames steps the clock and runs whole frames. Like a headless run of the
+// game, each frame first waits for the asynchronous loads asked for, so what a test sees does not
+// depend on how busy the machine is.
 
 #include "engine/core/HeadlessEngineSettings.h"
 #include "engine/host/EngineHost.h"
