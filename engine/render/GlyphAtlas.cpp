@@ -52,7 +52,7 @@ GlyphAtlas::GlyphAtlas(std::shared_ptr<const std::string> fontBytes, int size)
     ascent = static_cast<float>(TTF_FontAscent(font));
     descent = static_cast<float>(TTF_FontDescent(font));
     lineHeight = static_cast<float>(TTF_FontLineSkip(font));
-    const int side = pixelSize <= ASCII_DRAWN_UP_TO ? ATLAS_SIZE : LARGE_ATLAS_SIZE;
+    const int side = AtlasSizeFor(pixelSize);
     atlas = std::make_unique<Texture>(side, side, Color{1, 1, 1, 0});
     if (pixelSize <= ASCII_DRAWN_UP_TO)
     {
@@ -68,6 +68,21 @@ GlyphAtlas::~GlyphAtlas()
     const std::lock_guard guard(TtfLock());
     TTF_CloseFont(font);
     TTF_Quit();
+}
+
+int GlyphAtlas::AtlasSizeFor(int size)
+{
+    if (size > ASCII_DRAWN_UP_TO)
+    {
+        return LARGE_ATLAS_SIZE;
+    }
+    // ASCII's ink takes about 45 squares of the size, with what a shelf leaves unused.
+    int side = SMALLEST_ATLAS_SIZE;
+    while (side < 10 * size)
+    {
+        side *= 2;
+    }
+    return side;
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::GetGlyph(char32_t codepoint) const

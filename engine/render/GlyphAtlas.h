@@ -22,7 +22,9 @@ class GlyphAtlas
 public:
     // Above this size only the glyphs that are asked for are drawn: all of ASCII would not fit.
     static constexpr int ASCII_DRAWN_UP_TO = 96;
-    static constexpr int ATLAS_SIZE = 1024;
+    // The atlas's side grows with the size, in powers of two, from room for ASCII and as many
+    // glyphs again up to the large atlas of glyphs drawn when asked for.
+    static constexpr int SMALLEST_ATLAS_SIZE = 128;
     static constexpr int LARGE_ATLAS_SIZE = 2048;
 
     struct Glyph
@@ -45,6 +47,9 @@ public:
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // The atlas's side in pixels for glyphs of a size.
+    static int AtlasSizeFor(int pixelSize);
 
     int PixelSize() const { return pixelSize; }
     const Glyph& GetGlyph(char32_t codepoint) const;

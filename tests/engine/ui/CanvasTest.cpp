@@ -255,6 +255,20 @@ TEST(FontAtlasTest, ShownSizesRoundUpToFewStepsAndUnusedAtlasesAreDropped)
     }
     EXPECT_LE(font->AtlasCount(), 2 + Font::UNUSED_ATLASES_KEPT);
     EXPECT_EQ(font->AtlasAt(held->PixelSize()), held) << "an atlas in use is never dropped";
+    // The largest sizes of each atlas side are the tightest fits.
+    for (const int size : {Font::MIN_PIXEL_SIZE, 12, 25, Font::PIXEL_SIZE, 51, GlyphAtlas::ASCII_DRAWN_UP_TO})
+    {
+        const GlyphAtlas atlas(std::make_shared<const std::string>(*bytes), size);
+        for (char32_t c = U'!'; c <= U'~'; ++c)
+        {
+            EXPECT_TRUE(atlas.GetGlyph(c).drawn) << "ASCII fits the atlas at " << size << " pixels";
+        }
+        for (char32_t c = U'\u00C0'; c <= U'\u00FF'; ++c)
+        {
+            EXPECT_TRUE(atlas.GetGlyph(c).drawn)
+                << "and Latin-1's letters after it, at " << size << " pixels";
+        }
+    }
     const GlyphAtlas::Glyph& large = held->GetGlyph(U'H');
     EXPECT_TRUE(large.drawn) << "glyphs too large for all of ASCII are drawn when asked for";
     EXPECT_GT(large.size.y, font->BaseAtlas().GetGlyph(U'H').size.y * 3.5F);
