@@ -54,12 +54,13 @@ GlyphAtlas::GlyphAtlas(std::shared_ptr<const std::string> fontBytes, int size)
     lineHeight = static_cast<float>(TTF_FontLineSkip(font));
     const int side = AtlasSizeFor(pixelSize);
     atlas = std::make_unique<Texture>(side, side, Color{1, 1, 1, 0});
-    if (pixelSize <= ASCII_DRAWN_UP_TO)
+    // Digits are drawn at every size: counters change them while they are shown, and a glyph
+    // first drawn then would allocate during play.
+    const char32_t first = pixelSize <= ASCII_DRAWN_UP_TO ? U' ' : U'0';
+    const char32_t last = pixelSize <= ASCII_DRAWN_UP_TO ? U'~' : U'9';
+    for (char32_t c = first; c <= last; ++c)
     {
-        for (char32_t c = U' '; c <= U'~'; ++c)
-        {
-            GetGlyph(c);
-        }
+        GetGlyph(c);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The glyphs of one font at one pixel size, drawn into a texture that text samples. The printable
-// ASCII glyphs are drawn when the atlas is made (at sizes where they all fit), any other glyph the
-// first time it is asked for.
+// ASCII glyphs are drawn when the atlas is made (only the digits at sizes where all of ASCII would
+// not fit), any other glyph the first time it is asked for.
 
 #include "engine/core/Vector.h"
 

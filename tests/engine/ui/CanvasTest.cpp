@@ -6,6 +6,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -269,8 +270,16 @@ TEST(FontAtlasTest, ShownSizesRoundUpToFewStepsAndUnusedAtlasesAreDropped)
                 << "and Latin-1's letters after it, at " << size << " pixels";
         }
     }
+    const std::uint64_t drawn = held->Atlas().Version();
+    for (char32_t c = U'0'; c <= U'9'; ++c)
+    {
+        EXPECT_TRUE(held->GetGlyph(c).drawn);
+    }
+    EXPECT_EQ(held->Atlas().Version(), drawn) << "counters find their digits drawn at every size";
     const GlyphAtlas::Glyph& large = held->GetGlyph(U'H');
-    EXPECT_TRUE(large.drawn) << "glyphs too large for all of ASCII are drawn when asked for";
+    EXPECT_TRUE(large.drawn);
+    EXPECT_GT(held->Atlas().Version(), drawn)
+        << "other glyphs too large for all of ASCII are drawn when asked for";
     EXPECT_GT(large.size.y, font->BaseAtlas().GetGlyph(U'H').size.y * 3.5F);
 }
 
