@@ -22,7 +22,7 @@ public:
     static constexpr int PIXEL_SIZE = 48;
     static constexpr int MIN_PIXEL_SIZE = 6;
     // Larger text is scaled up from this size.
-    static constexpr int MAX_PIXEL_SIZE = 256;
+    static constexpr int MAX_PIXEL_SIZE = 320;
     // Atlases that no text uses any more and stay for a text that comes back to their size.
     static constexpr std::size_t UNUSED_ATLASES_KEPT = 3;
 

@@ -75,7 +75,7 @@ int GlyphAtlas::AtlasSizeFor(int size)
 {
     if (size > ASCII_DRAWN_UP_TO)
     {
-        return LARGE_ATLAS_SIZE;
+        return size <= LARGE_ATLAS_SIZE / 16 ? LARGE_ATLAS_SIZE / 2 : LARGE_ATLAS_SIZE;
     }
     // ASCII's ink takes about 45 squares of the size, with what a shelf leaves unused.
     int side = SMALLEST_ATLAS_SIZE;
@@ -121,8 +121,8 @@ GlyphAtlas::Glyph GlyphAtlas::Draw(char32_t codepoint) const
     {
         return glyph;
     }
-    // The rendered cell spans the whole line; only its inked part goes into the atlas, so large
-    // sizes fit more glyphs.
+    // The rendered cell spans the whole line; only its ink goes into the atlas, so large sizes fit
+    // more glyphs.
     int left = surface->w;
     int right = -1;
     int top = surface->h;

@@ -22,8 +22,8 @@ class GlyphAtlas
 public:
     // Above this size only the glyphs that are asked for are drawn: all of ASCII would not fit.
     static constexpr int ASCII_DRAWN_UP_TO = 96;
-    // The atlas's side grows with the size, in powers of two, from room for ASCII and as many
-    // glyphs again up to the large atlas of glyphs drawn when asked for.
+    // The atlas's side grows with the size, in powers of two: room for ASCII and Latin-1 up to
+    // ASCII_DRAWN_UP_TO, then for about a hundred glyphs.
     static constexpr int SMALLEST_ATLAS_SIZE = 128;
     static constexpr int LARGE_ATLAS_SIZE = 2048;
 

@@ -281,6 +281,15 @@ TEST(FontAtlasTest, ShownSizesRoundUpToFewStepsAndUnusedAtlasesAreDropped)
     EXPECT_GT(held->Atlas().Version(), drawn)
         << "other glyphs too large for all of ASCII are drawn when asked for";
     EXPECT_GT(large.size.y, font->BaseAtlas().GetGlyph(U'H').size.y * 3.5F);
+    for (const int size :
+         {GlyphAtlas::ASCII_DRAWN_UP_TO + 1, GlyphAtlas::LARGE_ATLAS_SIZE / 16, Font::MAX_PIXEL_SIZE})
+    {
+        const GlyphAtlas atlas(std::make_shared<const std::string>(*bytes), size);
+        for (char32_t c = U'A'; c <= U'z'; ++c)
+        {
+            EXPECT_TRUE(atlas.GetGlyph(c).drawn) << "letters fit the atlas at " << size << " pixels";
+        }
+    }
 }
 
 } // namespace
