@@ -219,6 +219,14 @@ void RenderCheckSceneBuilder::Build(Scene& scene)
     title.SetText("Render check");
     title.SetRaycastTarget(false);
 
+    auto& glyph = AddWidget<Text>(canvasObject, "Large Glyph", LARGE_GLYPH_AT,
+                                  {LARGE_GLYPH_SIZE, LARGE_GLYPH_SIZE * 1.5F});
+    glyph.SetFont(font);
+    glyph.SetFontSize(LARGE_GLYPH_SIZE);
+    glyph.SetColor(TEXT);
+    glyph.SetText("I");
+    glyph.SetRaycastTarget(false);
+
     SceneObject& controllerObject = scene.CreateObject("Render Check");
     auto& events = controllerObject.AddComponent<UiEventSystem>();
     auto& controller =

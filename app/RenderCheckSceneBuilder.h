@@ -74,6 +74,12 @@ public:
     static constexpr Engine::Vector2 PARTICLES_AT{4.0F, 2.5F};
     static constexpr Engine::Vector2 SINGLE_PARTICLE_AT{7.0F, 2.5F};
 
+    // A large glyph with straight sides ("I") centred here, in pixels from the bottom left: its
+    // sides must go from background to ink within a pixel or two, as text drawn at the size it is
+    // shown does.
+    static constexpr Engine::Vector2 LARGE_GLYPH_AT{1050.0F, 320.0F};
+    static constexpr float LARGE_GLYPH_SIZE = 240.0F;
+
     static const std::array<Probe, 12>& Probes();
 
     static void Build(Engine::Scene& scene);

@@ -6,11 +6,34 @@
 #include <SDL.h>
 #include <cstring>
 
+#ifdef TAVRINE_HAS_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace Korvale::Engine
 {
+namespace
+{
+
+#ifdef TAVRINE_HAS_ALSA
+// ALSA prints every step of a failed open to stderr ("ALSA lib confmisc.c: … cannot find card"), a
+// screenful on a machine without a sound card; SDL's error already says what failed, and the game
+// reports it in one line.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void QuietenDrivers()
+{
+#ifdef TAVRINE_HAS_ALSA
+    snd_lib_error_set_handler(&IgnoreAlsaError);
+#endif
+}
+
+} // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(ILogSink& log, int requestedFrames)
 {
+    QuietenDrivers();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         log.Write(LogLevel::Warning, std::string("There is no audio output (") + SDL_GetError() +

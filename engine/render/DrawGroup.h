@@ -22,6 +22,9 @@ struct DrawGroupContext
     const Material& defaultMaterial;
     // Counts discoveries across the frame.
     unsigned& sequence;
+    // The frame becomes pixels on a screen, so graphics draw their pictures for the size they
+    // appear at; false for a frame that is never shown.
+    bool showsPixels = false;
 };
 
 class DrawGroup : public Component

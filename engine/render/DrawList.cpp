@@ -113,7 +113,7 @@ void DrawList::Build(const SceneManager& scenes, Vector2 screen)
         BuildPass(entry);
     }
 
-    DrawGroupContext overlay{overlayItems, *uiMaterial, sequence};
+    DrawGroupContext overlay{overlayItems, *uiMaterial, sequence, showsPixels};
     for (const GroupEntry& entry : groups)
     {
         if (entry.group->RenderCamera() == nullptr)
@@ -221,7 +221,7 @@ void DrawList::BuildPass(const CameraEntry& entry)
     }
     std::sort(items.begin() + static_cast<std::ptrdiff_t>(pass.firstItem), items.end(), DrawsBefore);
 
-    DrawGroupContext context{items, *uiMaterial, sequence};
+    DrawGroupContext context{items, *uiMaterial, sequence, showsPixels};
     for (const GroupEntry& group : groups)
     {
         if (group.group->RenderCamera() == &camera)

@@ -52,6 +52,10 @@ public:
     // pixels.
     void Build(const SceneManager& scenes, Vector2 screenSize);
 
+    // A renderer that puts the frame on a screen says so, and texts then draw their glyphs at the
+    // size they are shown at; the headless renderer leaves it off and rasterises nothing new.
+    void SetShowsPixels(bool value) { showsPixels = value; }
+
     std::span<const CameraPass> Passes() const { return passes; }
     std::span<const DrawItem> Items(const CameraPass& pass) const;
     // Graphics over the screen, in pixels, drawn after every pass.
@@ -109,6 +113,7 @@ private:
     Vector3 lightDirection{0, 0, 1};
     Color lightColor{0, 0, 0, 1};
     unsigned sequence = 0;
+    bool showsPixels = false;
 };
 
 } // namespace Korvale::Engine

@@ -1,41 +1,30 @@
 #pragma once
 
-// A TrueType font (through SDL2_ttf) with its glyph atlas: glyphs are drawn once, at one pixel
-// size, into a texture that text then samples, scaled to the size it is shown at. The printable
-// ASCII glyphs are drawn when the font is loaded; any other glyph the first time it is asked for.
+// A TrueType font (through SDL2_ttf) with its glyph atlases, one for each pixel size its text is
+// shown at, so that glyphs are drawn at the size they appear on the screen rather than scaled up.
+// Shown sizes are rounded up to steps of an eighth of an octave, which bounds the atlases a size
+// animation passes through; atlases no text uses are dropped once a few of them are kept.
 
-#include "engine/core/Vector.h"
-
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
-
-struct _TTF_Font;
+#include <vector>
 
 namespace Korvale::Engine
 {
 
-class Texture;
+class GlyphAtlas;
 
 class Font
 {
 public:
-    // The size glyphs are drawn at, in pixels.
+    // The size of the atlas made with the font: text lays out at it until it is shown in pixels.
     static constexpr int PIXEL_SIZE = 48;
-    static constexpr int ATLAS_SIZE = 1024;
-
-    struct Glyph
-    {
-        // The glyph's cell, in pixels at PIXEL_SIZE: its lower left corner relative to the pen on
-        // the baseline, and its size.
-        Vector2 offset;
-        Vector2 size;
-        float advance = 0.0F;
-        Vector2 uvMin;
-        Vector2 uvMax;
-        // False for glyphs the font lacks or the atlas had no room for: they only advance the pen.
-        bool drawn = false;
-    };
+    static constexpr int MIN_PIXEL_SIZE = 6;
+    // Larger text is scaled up from this size.
+    static constexpr int MAX_PIXEL_SIZE = 320;
+    // Atlases that no text uses any more and stay for a text that comes back to their size.
+    static constexpr std::size_t UNUSED_ATLASES_KEPT = 3;
 
     // Reads a TrueType or OpenType file; throws std::runtime_error with the reason on a bad one.
     // Safe on the loading worker.
@@ -44,31 +33,28 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    const Glyph& GetGlyph(char32_t codepoint) const;
-    float Kerning(char32_t previous, char32_t next) const;
-    // Above and below (negative) the baseline, and from one baseline to the next, in pixels at
-    // PIXEL_SIZE.
-    float Ascent() const { return ascent; }
-    float Descent() const { return descent; }
-    float LineHeight() const { return lineHeight; }
-    const Texture& Atlas() const { return *atlas; }
+    // The atlas size for text shown `shownPixels` high: the smallest step at or above it.
+    static int PixelSizeFor(float shownPixels);
+    // The atlas at one of PixelSizeFor's sizes, drawn when first asked for. Main thread only.
+    std::shared_ptr<const GlyphAtlas> AtlasAt(int pixelSize) const;
+    const GlyphAtlas& BaseAtlas() const { return *base; }
+    // Atlases held now, the one made with the font included.
+    std::size_t AtlasCount() const { return 1 + sized.size(); }
 
 private:
-    explicit Font(std::string bytes);
-    Glyph Draw(char32_t codepoint) const;
+    struct SizedAtlas
+    {
+        std::shared_ptr<const GlyphAtlas> atlas;
+        unsigned long long lastUse = 0;
+    };
 
-    std::string bytes;
-    _TTF_Font* font = nullptr;
-    float ascent = 0.0F;
-    float descent = 0.0F;
-    float lineHeight = 0.0F;
-    // The atlas grows as glyphs are first used; that is a change of the font's cache, not of the
-    // font, so it happens behind const.
-    std::unique_ptr<Texture> atlas;
-    mutable std::unordered_map<char32_t, Glyph> glyphs;
-    mutable int shelfX = 1;
-    mutable int shelfY = 1;
-    mutable int shelfHeight = 0;
+    explicit Font(std::shared_ptr<const std::string> bytes);
+
+    std::shared_ptr<const std::string> bytes;
+    std::shared_ptr<const GlyphAtlas> base;
+    // Adding a size is a change of the font's cache, not of the font, so it happens behind const.
+    mutable std::vector<SizedAtlas> sized;
+    mutable unsigned long long uses = 0;
 };
 
 } // namespace Korvale::Engine

@@ -86,6 +86,7 @@ GlRenderer::GlRenderer(SdlGlWindow& glWindow)
     , whiteTexture(std::make_unique<Texture>(1, 1, Color{1, 1, 1, 1}))
 {
     vertexScratch.reserve(4096);
+    drawList.SetShowsPixels(true);
 }
 
 GlRenderer::~GlRenderer()

@@ -36,6 +36,12 @@ void WalkUi(const SceneObject& object, const UiRect& parentRect, const Matrix4x4
     }
 }
 
+// The longer of the x and y axes after the matrix: how much larger a unit gets.
+float AxisScale(const Matrix4x4& matrix)
+{
+    return std::max(matrix.MultiplyVector({1, 0, 0}).Length(), matrix.MultiplyVector({0, 1, 0}).Length());
+}
+
 } // namespace
 
 void Canvas::SetReferenceResolution(Vector2 size, float matchWidthOrHeight)
@@ -117,14 +123,20 @@ void Canvas::CollectDrawItems(DrawGroupContext& context)
     {
         return;
     }
-    auto visit = [&context](const SceneObject& object, const UiRect& rect, const Matrix4x4& toWorld)
+    const Matrix4x4 canvasToWorld = CanvasToWorldMatrix();
+    // A widget's unit covers the canvas's pixels per unit times its own scale within the canvas.
+    const float canvasUnit = AxisScale(canvasToWorld);
+    const float pixelsPerCanvasUnit =
+        context.showsPixels && canvasUnit > 0.0F ? CurrentScaleFactor() / canvasUnit : 0.0F;
+    auto visit = [&context, pixelsPerCanvasUnit](const SceneObject& object, const UiRect& rect,
+                                                 const Matrix4x4& toWorld)
     {
         Graphic* graphic = object.GetComponent<Graphic>();
         if (graphic == nullptr || !graphic->IsEnabled())
         {
             return;
         }
-        const Mesh* mesh = graphic->PrepareMesh(rect);
+        const Mesh* mesh = graphic->PrepareMesh(rect, pixelsPerCanvasUnit * AxisScale(toWorld));
         if (mesh == nullptr)
         {
             return;
@@ -138,7 +150,7 @@ void Canvas::CollectDrawItems(DrawGroupContext& context)
         item.sequence = context.sequence++;
         context.items.push_back(item);
     };
-    WalkUi(Owner(), Rect(), CanvasToWorldMatrix(), visit);
+    WalkUi(Owner(), Rect(), canvasToWorld, visit);
 }
 
 Graphic* Canvas::Raycast(Vector2 screen) const

@@ -21,8 +21,9 @@ void Graphic::SetTint(Color value)
     }
 }
 
-const Mesh* Graphic::PrepareMesh(const UiRect& rect)
+const Mesh* Graphic::PrepareMesh(const UiRect& rect, float pixelsPerUnit)
 {
+    UpdatePixelScale(pixelsPerUnit);
     if (dirty || rect != builtRect)
     {
         mesh.Clear();

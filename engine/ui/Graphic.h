@@ -32,12 +32,16 @@ public:
     void SetEnabled(bool value) { enabled = value; }
 
     // This frame's geometry for the rectangle, in the widget's own units; none draws nothing.
-    const Mesh* PrepareMesh(const UiRect& rect);
+    // `pixelsPerUnit` is how many screen pixels one of those units covers, 0 when the frame is not
+    // shown in pixels.
+    const Mesh* PrepareMesh(const UiRect& rect, float pixelsPerUnit = 0.0F);
     virtual const Texture* MainTexture() const { return nullptr; }
 
 protected:
     // Fills the emptied mesh for the rectangle with vertices of colour `color`.
     virtual void Populate(Mesh& target, const UiRect& rect, Color vertexColor) = 0;
+    // Told the scale before every frame's geometry, for graphics whose pictures depend on it.
+    virtual void UpdatePixelScale(float) {}
     void MarkDirty() { dirty = true; }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -94,6 +95,8 @@ void Text::SetText(std::string_view value)
 void Text::SetFont(std::shared_ptr<const Font> value)
 {
     font = std::move(value);
+    atlas.reset();
+    ChooseAtlas();
     MarkDirty();
 }
 
@@ -102,8 +105,43 @@ void Text::SetFontSize(float value)
     if (value != fontSize)
     {
         fontSize = value;
+        ChooseAtlas();
         MarkDirty();
     }
+}
+
+void Text::UpdatePixelScale(float value)
+{
+    if (value == pixelsPerUnit)
+    {
+        return;
+    }
+    pixelsPerUnit = value;
+    const GlyphAtlas* before = atlas.get();
+    ChooseAtlas();
+    if (atlas.get() != before)
+    {
+        MarkDirty();
+    }
+}
+
+void Text::ChooseAtlas()
+{
+    if (!font)
+    {
+        atlas.reset();
+        return;
+    }
+    const int size = pixelsPerUnit > 0.0F ? Font::PixelSizeFor(fontSize * pixelsPerUnit) : Font::PIXEL_SIZE;
+    if (!atlas || atlas->PixelSize() != size)
+    {
+        atlas = font->AtlasAt(size);
+    }
+}
+
+int Text::AtlasPixelSize() const
+{
+    return atlas ? atlas->PixelSize() : 0;
 }
 
 void Text::SetAlignment(TextAlignment value)
@@ -126,12 +164,12 @@ void Text::SetLineSpacing(float value)
 
 const Texture* Text::MainTexture() const
 {
-    return font ? &font->Atlas() : nullptr;
+    return atlas ? &atlas->Atlas() : nullptr;
 }
 
 float Text::LineWidth(std::string_view line) const
 {
-    const float scale = fontSize / static_cast<float>(Font::PIXEL_SIZE);
+    const float scale = fontSize / static_cast<float>(atlas->PixelSize());
     float width = 0.0F;
     char32_t previous = 0;
     for (std::size_t at = 0; at < line.size();)
@@ -139,9 +177,9 @@ float Text::LineWidth(std::string_view line) const
         const char32_t c = DecodeUtf8(line, at);
         if (previous != 0)
         {
-            width += font->Kerning(previous, c) * scale;
+            width += atlas->Kerning(previous, c) * scale;
         }
-        width += font->GetGlyph(c).advance * scale;
+        width += atlas->GetGlyph(c).advance * scale;
         previous = c;
     }
     return width;
@@ -149,11 +187,11 @@ float Text::LineWidth(std::string_view line) const
 
 Vector2 Text::PreferredSize() const
 {
-    if (!font)
+    if (!atlas)
     {
         return {};
     }
-    const float scale = fontSize / static_cast<float>(Font::PIXEL_SIZE);
+    const float scale = fontSize / static_cast<float>(atlas->PixelSize());
     float widest = 0.0F;
     int lines = 0;
     std::string_view rest = text;
@@ -168,18 +206,19 @@ Vector2 Text::PreferredSize() const
         }
         rest.remove_prefix(end + 1);
     }
-    const float lineHeight = font->LineHeight() * scale * lineSpacing;
-    return {widest, (font->Ascent() - font->Descent()) * scale + lineHeight * static_cast<float>(lines - 1)};
+    const float lineHeight = atlas->LineHeight() * scale * lineSpacing;
+    return {widest,
+            (atlas->Ascent() - atlas->Descent()) * scale + lineHeight * static_cast<float>(lines - 1)};
 }
 
 void Text::Populate(Mesh& target, const UiRect& rect, Color vertexColor)
 {
-    if (!font || text.empty())
+    if (!atlas || text.empty())
     {
         return;
     }
-    const float scale = fontSize / static_cast<float>(Font::PIXEL_SIZE);
-    const float lineHeight = font->LineHeight() * scale * lineSpacing;
+    const float scale = fontSize / static_cast<float>(atlas->PixelSize());
+    const float lineHeight = atlas->LineHeight() * scale * lineSpacing;
     const float blockHeight = PreferredSize().y;
     float top = rect.max.y;
     if (Row(alignment) == 1)
@@ -190,7 +229,7 @@ void Text::Populate(Mesh& target, const UiRect& rect, Color vertexColor)
     {
         top = rect.min.y + blockHeight;
     }
-    float baseline = top - font->Ascent() * scale;
+    float baseline = top - atlas->Ascent() * scale;
     std::string_view rest = text;
     for (;;)
     {
@@ -212,9 +251,9 @@ void Text::Populate(Mesh& target, const UiRect& rect, Color vertexColor)
             const char32_t c = DecodeUtf8(line, at);
             if (previous != 0)
             {
-                pen += font->Kerning(previous, c) * scale;
+                pen += atlas->Kerning(previous, c) * scale;
             }
-            const Font::Glyph& glyph = font->GetGlyph(c);
+            const GlyphAtlas::Glyph& glyph = atlas->GetGlyph(c);
             if (glyph.drawn)
             {
                 const Vector2 low{pen + glyph.offset.x * scale, baseline + glyph.offset.y * scale};

@@ -2,7 +2,9 @@
 
 // Text of the user interface: UTF-8, in a font at a size in canvas units, aligned inside the
 // rectangle, one line per line break. Characters the font lacks take no room; malformed UTF-8 shows
-// as the replacement character.
+// as the replacement character. Its glyphs come from the font's atlas for the size the text is shown
+// at on the screen, chosen again when that size changes; text never shown in pixels (the headless
+// renderer) keeps the font's own atlas.
 
 #include "engine/ui/Graphic.h"
 
@@ -14,6 +16,7 @@ namespace Korvale::Engine
 {
 
 class Font;
+class GlyphAtlas;
 
 enum class TextAlignment
 {
@@ -47,18 +50,24 @@ public:
     Vector2 PreferredSize() const;
 
     const Texture* MainTexture() const override;
+    // The pixel size of the glyphs drawn now.
+    int AtlasPixelSize() const;
 
     // The next code point of UTF-8 text at `at`, which moves past it; U+FFFD for a malformed one.
     static char32_t DecodeUtf8(std::string_view text, std::size_t& at);
 
 protected:
     void Populate(Mesh& target, const UiRect& rect, Color vertexColor) override;
+    void UpdatePixelScale(float pixelsPerUnit) override;
 
 private:
+    void ChooseAtlas();
     float LineWidth(std::string_view line) const;
 
     std::string text;
     std::shared_ptr<const Font> font;
+    std::shared_ptr<const GlyphAtlas> atlas;
+    float pixelsPerUnit = 0.0F;
     float fontSize = 24.0F;
     TextAlignment alignment = TextAlignment::MiddleCenter;
     float lineSpacing = 1.0F;

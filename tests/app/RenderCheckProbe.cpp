@@ -4,6 +4,7 @@
 #include "app/RenderCheckSceneBuilder.h"
 #include "tests/app/Screenshot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -33,6 +34,48 @@ bool Matches(Pixel pixel, Color expected)
 Pixel At(const Screenshot& image, int x, int yFromBottom)
 {
     return image.At(x, image.Height() - 1 - yFromBottom);
+}
+
+// How far from the background to the text's colour a pixel is, 0 to 1, by its red channel.
+float InkLevel(Pixel pixel)
+{
+    const float background = static_cast<float>(ToByte(RenderCheckSceneBuilder::BACKGROUND.r));
+    const float ink = static_cast<float>(ToByte(RenderCheckSceneBuilder::TEXT.r));
+    return (static_cast<float>(pixel.r) - background) / (ink - background);
+}
+
+// The pixels between background (under 10 %) and ink (over 90 %) at the wider of the large glyph's
+// two sides, along the row through its centre; -1 when no ink shows there.
+int LargeGlyphEdgeWidth(const Screenshot& image)
+{
+    const int y = static_cast<int>(RenderCheckSceneBuilder::LARGE_GLYPH_AT.y);
+    const int centre = static_cast<int>(RenderCheckSceneBuilder::LARGE_GLYPH_AT.x);
+    const int reach = static_cast<int>(RenderCheckSceneBuilder::LARGE_GLYPH_SIZE / 2);
+    int firstInk = -1;
+    int lastInk = -1;
+    for (int x = centre - reach; x <= centre + reach; ++x)
+    {
+        if (InkLevel(At(image, x, y)) > 0.9F)
+        {
+            firstInk = firstInk < 0 ? x : firstInk;
+            lastInk = x;
+        }
+    }
+    if (firstInk < 0)
+    {
+        return -1;
+    }
+    int left = 0;
+    for (int x = firstInk - 1; x > centre - reach && InkLevel(At(image, x, y)) >= 0.1F; --x)
+    {
+        ++left;
+    }
+    int right = 0;
+    for (int x = lastInk + 1; x < centre + reach && InkLevel(At(image, x, y)) >= 0.1F; ++x)
+    {
+        ++right;
+    }
+    return std::max(left, right);
 }
 
 } // namespace
@@ -91,7 +134,14 @@ int main(int argc, char** argv)
                     seen.g, seen.b, passed ? "ok" : "FAILED");
         failed += passed ? 0 : 1;
     }
-    const auto total = static_cast<int>(RenderCheckSceneBuilder::Probes().size());
+    // Glyphs scaled up from a smaller size smear each side over several pixels.
+    const int edge = LargeGlyphEdgeWidth(*image);
+    const bool sharp = edge >= 0 && edge <= 2;
+    std::printf("%-32s at (%4.0f, %3.0f): %d pixels from background to ink  %s\n", "sharp large glyph",
+                RenderCheckSceneBuilder::LARGE_GLYPH_AT.x, RenderCheckSceneBuilder::LARGE_GLYPH_AT.y, edge,
+                sharp ? "ok" : "FAILED");
+    failed += sharp ? 0 : 1;
+    const auto total = static_cast<int>(RenderCheckSceneBuilder::Probes().size()) + 1;
     std::printf("%d passed, %d failed\n", total - failed, failed);
     return failed == 0 ? 0 : 1;
 }

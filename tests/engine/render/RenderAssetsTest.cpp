@@ -1,6 +1,7 @@
 #include "engine/platform/TextFile.h"
 #include "engine/render/AnimationCurve.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/ResourceManager.h"
@@ -72,8 +73,9 @@ TEST(FontTest, GlyphsAreDrawnIntoTheAtlasOnceAndMissingOnesOnlyAdvance)
 {
     const auto bytes = TextFile::ReadAll(FONT_FILE);
     ASSERT_TRUE(bytes) << "fonts-dejavu-core provides " << FONT_FILE;
-    const auto font = Font::Decode(*bytes);
-    const Font::Glyph& a = font->GetGlyph(U'A');
+    const auto decoded = Font::Decode(*bytes);
+    const GlyphAtlas* font = &decoded->BaseAtlas();
+    const GlyphAtlas::Glyph& a = font->GetGlyph(U'A');
     EXPECT_TRUE(a.drawn);
     EXPECT_GT(a.advance, 0.0F);
     EXPECT_LT(a.uvMin.x, a.uvMax.x);
