@@ -32,6 +32,8 @@ void ProgressPartitionController::Initialize(GameProgressController* controller)
     }
     progressController = controller;
     clock = &Owner().OwningScene().Context().clock;
+    // Its quad is built now, when the level starts, so the first time it is shown allocates nothing.
+    rendererComponent->PrepareMesh(Engine::ViewInfo{});
     Deactivate();
 }
 
