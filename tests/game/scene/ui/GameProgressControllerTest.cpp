@@ -73,8 +73,10 @@ std::shared_ptr<const Level::LevelDefinition> ProgressLevel(const std::vector<Se
 class ProgressGame
 {
 public:
-    ProgressGame(General::GameMode mode, std::vector<SectionNotes> sections)
-        : info(3, "progress-level", "progresslevel", "basic", Level::LevelInfo::LevelType::Normal)
+    ProgressGame(General::GameMode mode, std::vector<SectionNotes> sections,
+                 GameProgressController::ProgressAnchor anchor = GameProgressController::ProgressAnchor::Top)
+        : scene(Tuning(anchor))
+        , info(3, "progress-level", "progresslevel", "basic", Level::LevelInfo::LevelType::Normal)
         , notes(std::move(sections))
     {
         scene.chosen.SetupGame(&info, General::GameDifficulty::Easy, mode);
@@ -99,7 +101,19 @@ public:
         timeline.InitializeCurrentPartToFirst();
     }
 
+    static Common::UI::GameHudTuning Tuning(GameProgressController::ProgressAnchor anchor)
+    {
+        Common::UI::GameHudTuning tuning = Testing::ShippedTuning();
+        tuning.progressBar.anchor = static_cast<int>(anchor);
+        return tuning;
+    }
+
     Level::LevelProgressDescription& Progress() { return *scene.playedGame.LevelProgressDescription(); }
+    // Where an object of the bar stands on the screen, in pixels from the bottom left.
+    Engine::Vector3 OnScreen(const Engine::SpriteRenderer& sprite) const
+    {
+        return scene.camera.WorldToScreenPoint(sprite.Owner().GetTransform().LocalPosition());
+    }
     const ActivePartDescription& Current() { return *Progress().CurrentPart(); }
 
     // The current part plays to its end and the next one (the next cycle, unless the section was
@@ -299,23 +313,27 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameProgressCycleTest,
                                                                                     : "Powerless";
                          });
 
-TEST(GameProgressControllerTest, TheCursorRunsFromTheFirstNoteToTheSectionsEndAndParksOutsideIt)
+class GameProgressAnchorTest : public ::testing::TestWithParam<GameProgressController::ProgressAnchor>
 {
-    ProgressGame game(General::GameMode::Sustained, {{{1, 3}, {2, 3}}});
+};
+
+TEST_P(GameProgressAnchorTest, TheCursorRunsLeftToRightFromTheFirstNoteToTheSectionsEndAndParksOutsideIt)
+{
+    const bool bottom = GetParam() == GameProgressController::ProgressAnchor::Bottom;
+    ProgressGame game(General::GameMode::Sustained, {{{1, 3}, {2, 3}}}, GetParam());
     game.Frame();
     EXPECT_EQ(game.bar->RelativeProgress(), -1.0F);
+    const Engine::Vector2 screen = game.scene.camera.PixelSize();
+    // The strip lies along its edge of the screen.
+    EXPECT_EQ(game.OnScreen(game.bar->Background()).y > screen.y * 0.5F, !bottom);
 
     game.NextPart();
-    const Engine::Transform& background = game.bar->Background().Owner().GetTransform();
-    const Engine::Transform& cursor = game.bar->Cursor().Owner().GetTransform();
-    const float width = background.LocalScale().x * game.bar->Background().SpriteSize().x;
     const auto cursorAt = [&](float partSeconds, float relative)
     {
         game.PlayTo(partSeconds);
         EXPECT_NEAR(game.bar->RelativeProgress(), relative, 1e-5F) << partSeconds;
-        EXPECT_NEAR(cursor.LocalPosition().x - background.LocalPosition().x, width * (relative - 0.5F), 1e-4F)
-            << partSeconds;
-        EXPECT_NEAR(cursor.LocalPosition().y, background.LocalPosition().y, 1e-5F);
+        EXPECT_NEAR(game.OnScreen(game.bar->Cursor()).x, relative * screen.x, 0.05F) << partSeconds;
+        EXPECT_NEAR(game.OnScreen(game.bar->Cursor()).y, game.OnScreen(game.bar->Background()).y, 0.05F);
     };
     // The verse starts 1 s before the section's first note.
     cursorAt(0.0F, -THIRD);
@@ -323,14 +341,14 @@ TEST(GameProgressControllerTest, TheCursorRunsFromTheFirstNoteToTheSectionsEndAn
 
     // A lit span grows behind the cursor: the second left note's span runs from 2/3 to the end.
     game.Match({0, 0, 0}, true, 1);
-    const Engine::Transform& segment = game.bar->PartitionObjects()[0]->Renderer().Owner().GetTransform();
-    EXPECT_NEAR(segment.LocalScale().x, 0.0F, 1e-5F);
+    const Engine::SpriteRenderer& segment = game.bar->PartitionObjects()[0]->Renderer();
+    const float width = game.bar->Background().Owner().GetTransform().LocalScale().x;
+    EXPECT_NEAR(segment.Owner().GetTransform().LocalScale().x, 0.0F, 1e-5F);
     cursorAt(2.5F, 0.5F);
-    EXPECT_NEAR(segment.LocalScale().x, 0.0F, 1e-5F);
+    EXPECT_NEAR(segment.Owner().GetTransform().LocalScale().x, 0.0F, 1e-5F);
     game.PlayTo(3.5F);
-    EXPECT_NEAR(segment.LocalScale().x, width * (5.0F / 6.0F - 2 * THIRD), 1e-4F);
-    EXPECT_NEAR(segment.LocalPosition().x - background.LocalPosition().x,
-                width * ((5.0F / 6.0F + 2 * THIRD) * 0.5F - 0.5F), 1e-4F);
+    EXPECT_NEAR(segment.Owner().GetTransform().LocalScale().x, width * (5.0F / 6.0F - 2 * THIRD), 1e-4F);
+    EXPECT_NEAR(game.OnScreen(segment).x, (5.0F / 6.0F + 2 * THIRD) * 0.5F * screen.x, 0.05F);
     cursorAt(4.0F, 1.0F);
 
     game.FinishSection();
@@ -338,6 +356,14 @@ TEST(GameProgressControllerTest, TheCursorRunsFromTheFirstNoteToTheSectionsEndAn
     game.Frame();
     EXPECT_EQ(game.bar->RelativeProgress(), 2.0F);
 }
+
+INSTANTIATE_TEST_SUITE_P(Anchors, GameProgressAnchorTest,
+                         ::testing::Values(GameProgressController::ProgressAnchor::Top,
+                                           GameProgressController::ProgressAnchor::Bottom),
+                         [](const ::testing::TestParamInfo<GameProgressController::ProgressAnchor>& info) {
+                             return info.param == GameProgressController::ProgressAnchor::Top ? "Top"
+                                                                                              : "Bottom";
+                         });
 
 TEST(GameProgressControllerTest, TheBarSpansTheScreensTopAboveThePauseButtonAndTakesEachSectionsColours)
 {
