@@ -484,8 +484,7 @@ void GameProgressController::HandleNoteMatched(int noteIndex, PartCharacteristic
         return;
     }
     // Matched early: its part is not current yet.
-    pendingMatches.push_back({current != nullptr ? current->characteristic : PartCharacteristic::Undefined(),
-                              parentPart, isLeft, noteIndex});
+    pendingMatches.push_back({parentPart, isLeft, noteIndex});
 }
 
 void GameProgressController::UpdateBasedOnMatched(PartCharacteristic part, int noteIndex, bool isLeft)

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Korvale::Engine
@@ -71,7 +72,6 @@ public:
     // A note matched before its part became current, lit once it is.
     struct PendingMatchInfo
     {
-        Level::PartCharacteristic eventPart;
         Level::PartCharacteristic targetPart;
         bool isLeft = false;
         int noteIndex = -1;
