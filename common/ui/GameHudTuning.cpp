@@ -24,7 +24,8 @@ GameHudTuning GameHudTuning::Parse(std::string_view text)
         throw ContentJson::FormatError("", "is not JSON");
     }
     const SceneTuningGroup root(json);
-    root.Known({"canvas", "font", "hud", "resumeCountdown", "finishMenu", "labels", "defaultAppearance"});
+    root.Known({"canvas", "font", "hud", "progressBar", "resumeCountdown", "finishMenu", "labels",
+                "defaultAppearance"});
     GameHudTuning tuning;
 
     const SceneTuningGroup canvas = root.Group("canvas");
@@ -41,6 +42,15 @@ GameHudTuning GameHudTuning::Parse(std::string_view text)
     tuning.hud.uiPlaneCameraDistance = hud.FloatAbove("uiPlaneCameraDistance", 0.0F);
     tuning.hud.energyFillSpeed = hud.FloatAbove("energyFillSpeed", 0.0F);
     tuning.hud.energyFillMinSpeed = hud.FloatAbove("energyFillMinSpeed", 0.0F);
+
+    const SceneTuningGroup progress = root.Group("progressBar");
+    progress.Known({"anchor", "referenceHeightCoef", "partitionAppearanceTime", "partitionDisappearanceTime",
+                    "partitionObjectsCapacity"});
+    tuning.progressBar.anchor = progress.Int("anchor", 0, 1);
+    tuning.progressBar.referenceHeightCoef = progress.FloatAbove("referenceHeightCoef", 0.0F);
+    tuning.progressBar.partitionAppearanceTime = progress.FloatAtLeast("partitionAppearanceTime", 0.0F);
+    tuning.progressBar.partitionDisappearanceTime = progress.FloatAtLeast("partitionDisappearanceTime", 0.0F);
+    tuning.progressBar.partitionObjectsCapacity = progress.Int("partitionObjectsCapacity", 1, 4096);
 
     const SceneTuningGroup countdown = root.Group("resumeCountdown");
     countdown.Known({"duration"});

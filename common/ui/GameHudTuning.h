@@ -1,9 +1,8 @@
 #pragma once
 
 // The tuning values of the game's screens, read from "scenes/GameHud" (JSON): canvas scaling, the
-// HUD's overlay and energy bar, the countdown, the finish screen's timings and effect distance, the
-// keys of the labels, and the error screen's default appearance. Every value is checked as it is
-// read.
+// HUD's overlay, energy bar and progress bar, the countdown, the finish screen's timings and effect distance,
+// the keys of the labels, and the error screen's default appearance. Every value is checked as it is read.
 
 #include "engine/core/Vector.h"
 #include "game/level/LevelSpecification.h"
@@ -34,6 +33,19 @@ struct GameHudTuning
         float energyFillMinSpeed = 0.0F;
     };
 
+    struct ProgressBarTuning
+    {
+        // 0 along the top edge, 1 along the bottom edge.
+        int anchor = 0;
+        // The bar's height relative to the pause button's.
+        float referenceHeightCoef = 0.0F;
+        // Seconds over which a lit span fades in, and out when its section is over.
+        float partitionAppearanceTime = 0.0F;
+        float partitionDisappearanceTime = 0.0F;
+        // The least number of lit spans prepared; a level with denser sections gets more.
+        int partitionObjectsCapacity = 0;
+    };
+
     struct FinishTuning
     {
         float starsInitDelay = 0.0F;
@@ -58,6 +70,7 @@ struct GameHudTuning
     CanvasTuning canvas;
     std::string fontPath;
     HudTuning hud;
+    ProgressBarTuning progressBar;
     float countdownDuration = 0.0F;
     FinishTuning finish;
     LabelKeys labels;

@@ -1,5 +1,7 @@
 // Checks a mid-level screenshot of the game scene: the planet in the middle, a gizmo lit on its left
-// and right rim, notes on the left and right staves around the planet, and the HUD along the top.
+// and right rim, notes on the left and right staves around the planet, the HUD along the top, and
+// the progress bar at the top edge, lit from its left end, clear of the pause button and the energy
+// bar, with the section number under it.
 // Prints one line per check and exits with 0 when all of them pass.
 
 #include "tests/app/Screenshot.h"
@@ -23,6 +25,23 @@ bool Vivid(Pixel p)
     const int high = std::max({p.r, p.g, p.b});
     const int low = std::min({p.r, p.g, p.b});
     return high > 170 && high - low > 60;
+}
+
+// The greys and creams of the HUD's own drawings (the pause button, the energy bar, the section
+// number), as opposed to the colours of notes and lit spans.
+bool Light(Pixel p)
+{
+    const int high = std::max({p.r, p.g, p.b});
+    const int low = std::min({p.r, p.g, p.b});
+    return low > 120 && high - low < 90;
+}
+
+// The section number's grey, which no note or lit span has.
+bool Grey(Pixel p)
+{
+    const int high = std::max({p.r, p.g, p.b});
+    const int low = std::min({p.r, p.g, p.b});
+    return low > 120 && high - low < 40;
 }
 
 } // namespace
@@ -95,6 +114,41 @@ int main(int argc, char** argv)
     const int rightNotes = countIn(cx, cy - 2 * radius, cx + 2 * radius, cy + 2 * radius, noteAt(false));
     const int hud = countIn(0, 0, width, height / 8, brightOverBackground);
 
+    // The progress bar: the rows from the top that differ from the background at the bar's right
+    // end, which the cursor has not reached mid-section.
+    int barHeight = 0;
+    while (barHeight < height / 4 && Difference(image->At(width - 3, barHeight), background) > 20)
+    {
+        ++barHeight;
+    }
+    const int barRow = barHeight / 2;
+    int litRun = 0;
+    while (litRun < width && Vivid(image->At(litRun, barRow)))
+    {
+        ++litRun;
+    }
+    const bool unlitEnd = !Vivid(image->At(width - 3, barRow));
+    // The first row under the bar where the pause button or the energy bar is drawn.
+    const auto firstLightRow = [&](int x0, int x1)
+    {
+        for (int y = barHeight; y < height / 4; ++y)
+        {
+            for (int x = x0; x < x1; ++x)
+            {
+                if (Light(image->At(x, y)))
+                {
+                    return y;
+                }
+            }
+        }
+        return height / 4;
+    };
+    const int pauseTop = firstLightRow(0, width / 4);
+    const int energyTop = firstLightRow(width / 2 + width / 8, width);
+    const int gap = std::min(pauseTop, energyTop) - barHeight;
+    const int sectionNumber = countIn(cx - width / 16, barHeight + 2, cx + width / 16, height / 4,
+                                      [&](int, int, Pixel p) { return Grey(p); });
+
     struct Check
     {
         const char* what;
@@ -109,6 +163,10 @@ int main(int argc, char** argv)
         {"notes on the left staff (vivid pixels)", leftNotes > 30, leftNotes},
         {"notes on the right staff (vivid pixels)", rightNotes > 30, rightNotes},
         {"HUD along the top (bright pixels)", hud > 300, hud},
+        {"progress bar at the top edge (its height)", barHeight >= 4 && barHeight <= height / 25, barHeight},
+        {"lit spans from the bar's left end (pixels)", litRun >= width / 100 && unlitEnd, litRun},
+        {"bar clear of pause button and energy (gap)", gap >= 2, gap},
+        {"section number under the bar (grey pixels)", sectionNumber > 100, sectionNumber},
     };
     int failed = 0;
     for (const Check& check : checks)

@@ -1,11 +1,15 @@
 #include "game/scene/ui/GameHudBuilder.h"
 
 #include "common/ui/HudKit.h"
+#include "common/ui/HudShapes.h"
 #include "common/ui/IHudTexts.h"
 #include "engine/render/AnimationCurve.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gradient.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,11 +20,14 @@
 #include "game/scene/ui/ErrorMenuController.h"
 #include "game/scene/ui/FinishMenuController.h"
 #include "game/scene/ui/GameMenuController.h"
+#include "game/scene/ui/GameProgressController.h"
 #include "game/scene/ui/GameResumeUIController.h"
 #include "game/scene/ui/GameUIController.h"
 #include "game/scene/ui/LevelFinishStarController.h"
 #include "game/scene/ui/LevelFinishStarsController.h"
 #include "game/scene/ui/LevelFinishTickController.h"
+#include "game/scene/ui/ProgressPartitionController.h"
+#include "game/scene/ui/ProgressTextController.h"
 #include "library/scene/ui/CustomButton.h"
 #include "library/scene/ui/ImageButtonController.h"
 #include "library/utils/UISceneUtils.h"
@@ -227,6 +234,42 @@ Engine::ParticleSystem& AddBurst(SceneObject& parent, const char* name, const Pa
     return system;
 }
 
+// The progress bar lies in the world, on the interface plane in front of the scene camera, over
+// everything the camera sees. Its strip and lit spans are plain quads, its cursor a rounded pill.
+GameProgressController& BuildProgressBar(SceneObject& bar, const HudKit& kit,
+                                         const General::LoadedGame& playedGame)
+{
+    const auto& tuning = kit.Tuning().progressBar;
+    auto material =
+        std::make_shared<Engine::Material>("ProgressBar", "Unlit", Engine::Material::QUEUE_OVERLAY);
+    material->SetDepthTest(false);
+
+    auto& background = bar.CreateChild("Background").AddComponent<Engine::SpriteRenderer>();
+    background.SetMaterial(material);
+    auto& cursor = bar.CreateChild("Cursor").AddComponent<Engine::SpriteRenderer>();
+    cursor.SetMaterial(material);
+    cursor.SetSprite(Common::UI::HudShapes::Panel(12, 48, 6));
+
+    GameProgressController::Wiring wiring;
+    wiring.background = &background;
+    wiring.cursor = &cursor;
+    wiring.anchor = static_cast<GameProgressController::ProgressAnchor>(tuning.anchor);
+    wiring.referenceHeightCoef = tuning.referenceHeightCoef;
+    wiring.partitionTemplate =
+        Engine::SceneTemplate("ProgressPartition",
+                              [material, appearance = tuning.partitionAppearanceTime,
+                               disappearance = tuning.partitionDisappearanceTime](SceneObject& root)
+                              {
+                                  root.AddComponent<Engine::SpriteRenderer>().SetMaterial(material);
+                                  root.AddComponent<ProgressPartitionController>(appearance, disappearance);
+                              });
+    wiring.partitionObjectsCapacity = tuning.partitionObjectsCapacity;
+    wiring.playedGame = &playedGame;
+    // Hidden until the level is loaded and the HUD shows it.
+    bar.SetActive(false);
+    return bar.AddComponent<GameProgressController>(std::move(wiring));
+}
+
 } // namespace
 
 GameUIController& GameHudBuilder::BuildGameUI(SceneObject& root, const HudKit& kit,
@@ -262,6 +305,11 @@ GameUIController& GameHudBuilder::BuildGameUI(SceneObject& root, const HudKit& k
     section.SetAnchors({0.5F, 1}, {0.5F, 1});
 
     GameUIController::Wiring wiring;
+    // Outside every canvas, at the scene's root as the camera is, so it can be fitted to the view.
+    wiring.gameProgressController =
+        &BuildProgressBar(root.OwningScene().CreateObject(PROGRESS_BAR_NAME), kit, playedGame);
+    wiring.progressTextController =
+        &section.Owner().AddComponent<ProgressTextController>(&kit.Texts(), &playedGame);
     wiring.pauseButton = &pause;
     wiring.overlay = &overlay;
     wiring.energyController = &energyController;

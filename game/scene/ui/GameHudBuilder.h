@@ -51,6 +51,8 @@ public:
 
     // The section number's object under the HUD, for the progress text to show itself in.
     static constexpr const char* SECTION_NUMBER_NAME = "SectionNumber";
+    // The progress bar's object, at the scene's root.
+    static constexpr const char* PROGRESS_BAR_NAME = "ProgressBar";
     static constexpr const char* EFFECTS_CAMERA_NAME = "RewardEffectsCamera";
 
     static GameUIController& BuildGameUI(Engine::SceneObject& root, const Common::UI::HudKit& kit,

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenTuning{"/canvas/matchWidthOrHeight", Json(1.5),
                                    "canvas.matchWidthOrHeight: must be from 0 to 1"},
                       BrokenTuning{"/labels/win", Json(""), "labels.win: must not be empty"},
+                      BrokenTuning{"/progressBar/anchor", Json(2), "progressBar.anchor: must be from 0 to 1"},
                       BrokenTuning{"/hud/overlaySpeed", Json(1.0), "hud.overlaySpeed: unknown field"}));
 
 TEST(GameHudTuningTest, TextThatIsNotJsonIsRefused)
