@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -85,19 +86,23 @@ std::vector<Placement> PlayOrder(const LevelPlan& plan)
     return order;
 }
 
-// The clips summed where they play; `load` gives a clip's sound by its track's resource path.
-std::vector<float> Mix(const std::vector<Placement>& order,
+// The clips summed where they play, by track with the frames where the track starts; `load` gives a
+// clip's sound by its track's resource path and is asked once for each track.
+std::vector<float> Mix(const std::map<std::string, std::vector<std::size_t>>& places,
                        const std::function<SoundFile::Sound(const std::string&)>& load)
 {
     std::vector<float> mix;
-    for (const Placement& part : order)
+    for (const auto& [track, frames] : places)
     {
-        const SoundFile::Sound sound = load(part.track);
-        const std::size_t offset = part.frame * SynthRenderer::CHANNELS;
-        mix.resize(std::max(mix.size(), offset + sound.samples.size()), 0.0f);
-        for (std::size_t i = 0; i < sound.samples.size(); ++i)
+        const SoundFile::Sound sound = load(track);
+        for (const std::size_t frame : frames)
         {
-            mix[offset + i] += sound.samples[i];
+            const std::size_t offset = frame * SynthRenderer::CHANNELS;
+            mix.resize(std::max(mix.size(), offset + sound.samples.size()), 0.0f);
+            for (std::size_t i = 0; i < sound.samples.size(); ++i)
+            {
+                mix[offset + i] += sound.samples[i];
+            }
         }
     }
     return mix;
@@ -164,9 +169,8 @@ GeneratorResult LevelGenerator::Generate(const GeneratorOptions& options)
         byTrack[audioBase + "/" + clip.name] = &clip;
     }
     const std::set<std::string> effects = EffectTracks(result.plan.effects);
-    const std::vector<Placement> order = PlayOrder(result.plan);
     std::map<std::string, std::vector<std::size_t>> places;
-    for (const Placement& part : order)
+    for (const Placement& part : PlayOrder(result.plan))
     {
         places[part.track].push_back(part.frame);
     }
@@ -192,7 +196,7 @@ GeneratorResult LevelGenerator::Generate(const GeneratorOptions& options)
         }
         return sound;
     };
-    const std::vector<float> renderedMix = Mix(order, rendered);
+    const std::vector<float> renderedMix = Mix(places, rendered);
     const auto heard = [&](const LoudnessGain::Turn& turn)
     {
         std::vector<float> raised = renderedMix;
@@ -203,16 +207,23 @@ GeneratorResult LevelGenerator::Generate(const GeneratorOptions& options)
         }
         mixEnvelope = PeakLimiter::Envelope(raised, SynthRenderer::CHANNELS, SynthRenderer::SAMPLE_RATE,
                                             LoudnessGain::Factor(LoudnessGain::LIMIT_DBFS));
-        Loudness loudness =
-            Measure(Mix(order, [&](const std::string& track) { return turned(track, turn); }));
         // A clip heard on its own, as the menu's demo loop is, must clear the ceiling as well as the mix.
+        double clipPeak = -std::numeric_limits<double>::infinity();
+        const auto measured = [&](const std::string& track)
+        {
+            SoundFile::Sound sound = turned(track, turn);
+            clipPeak = std::max(clipPeak, Measure(sound).truePeak);
+            return sound;
+        };
+        Loudness loudness = Measure(Mix(places, measured));
         for (const auto& [track, clip] : byTrack)
         {
-            if (!effects.contains(track))
+            if (!effects.contains(track) && !places.contains(track))
             {
-                loudness.truePeak = std::max(loudness.truePeak, Measure(turned(track, turn)).truePeak);
+                measured(track);
             }
         }
+        loudness.truePeak = std::max(loudness.truePeak, clipPeak);
         return loudness;
     };
     result.renderedMix = Measure(renderedMix);
