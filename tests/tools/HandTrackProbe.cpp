@@ -12,7 +12,7 @@ namespace Korvale::Tavrine::Tools::LevelGen::Tests
 namespace
 {
 
-std::pair<long, long> Frames(const OggVorbisFile::Sound& sound, double from, double to)
+std::pair<long, long> Frames(const SoundFile::Sound& sound, double from, double to)
 {
     const long first = std::clamp(std::lround(from * sound.sampleRate), 0L, sound.Frames());
     const long last = std::clamp(std::lround(to * sound.sampleRate), first, sound.Frames());
@@ -21,7 +21,7 @@ std::pair<long, long> Frames(const OggVorbisFile::Sound& sound, double from, dou
 
 } // namespace
 
-double HandTrackProbe::Rms(const OggVorbisFile::Sound& sound, double from, double to)
+double HandTrackProbe::Rms(const SoundFile::Sound& sound, double from, double to)
 {
     const auto [first, last] = Frames(sound, from, to);
     double sum = 0;
@@ -37,7 +37,7 @@ double HandTrackProbe::Rms(const OggVorbisFile::Sound& sound, double from, doubl
     return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : 0;
 }
 
-double HandTrackProbe::Peak(const OggVorbisFile::Sound& sound, double from, double to)
+double HandTrackProbe::Peak(const SoundFile::Sound& sound, double from, double to)
 {
     const auto [first, last] = Frames(sound, from, to);
     double peak = 0;
@@ -48,8 +48,7 @@ double HandTrackProbe::Peak(const OggVorbisFile::Sound& sound, double from, doub
     return peak;
 }
 
-std::vector<std::string> HandTrackProbe::Problems(const OggVorbisFile::Sound& sound,
-                                                  const PlannedStaff& staff)
+std::vector<std::string> HandTrackProbe::Problems(const SoundFile::Sound& sound, const PlannedStaff& staff)
 {
     std::vector<std::string> problems;
     const double length = static_cast<double>(sound.Frames()) / sound.sampleRate;

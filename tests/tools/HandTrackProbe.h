@@ -4,7 +4,7 @@
 // and be silent between the notes, from a little after one note lets go until just before the next.
 
 #include "tools/levelgen/LevelPlan.h"
-#include "tools/levelgen/OggVorbisFile.h"
+#include "tools/levelgen/SoundFile.h"
 
 #include <string>
 #include <vector>
@@ -22,10 +22,10 @@ public:
     // Room the encoder's smearing of a sound edge is given on either side of a silence.
     static constexpr double EDGE_SECONDS = 0.06;
 
-    static double Rms(const OggVorbisFile::Sound& sound, double from, double to);
-    static double Peak(const OggVorbisFile::Sound& sound, double from, double to);
+    static double Rms(const SoundFile::Sound& sound, double from, double to);
+    static double Peak(const SoundFile::Sound& sound, double from, double to);
     // Every place where the track does not follow the staff, described; empty when it does.
-    static std::vector<std::string> Problems(const OggVorbisFile::Sound& sound, const PlannedStaff& staff);
+    static std::vector<std::string> Problems(const SoundFile::Sound& sound, const PlannedStaff& staff);
 };
 
 } // namespace Korvale::Tavrine::Tools::LevelGen::Tests

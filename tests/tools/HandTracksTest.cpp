@@ -4,8 +4,8 @@
 #include "tests/tools/HandTrackProbe.h"
 #include "tools/levelgen/Arranger.h"
 #include "tools/levelgen/Catalogue.h"
-#include "tools/levelgen/OggVorbisFile.h"
 #include "tools/levelgen/ScoreParser.h"
+#include "tools/levelgen/SoundFile.h"
 #include "tools/levelgen/SynthRenderer.h"
 
 #include <cmath>
@@ -85,12 +85,13 @@ const ClipRecipe& ClipNamed(const LevelPlan& plan, const std::string& name)
     throw std::runtime_error("no clip " + name);
 }
 
-OggVorbisFile::Sound RenderEncoded(const SynthRenderer& renderer, const ClipRecipe& clip,
-                                   const TempFolder& folder)
+SoundFile::Sound RenderEncoded(const SynthRenderer& renderer, const ClipRecipe& clip,
+                               const TempFolder& folder)
 {
     const std::string path = (folder.path / (clip.name + ".ogg")).string();
-    OggVorbisFile::Write(path, renderer.Render(clip), SynthRenderer::SAMPLE_RATE, SynthRenderer::CHANNELS);
-    return OggVorbisFile::Read(path);
+    SoundFile::Write(path, renderer.Render(clip), SynthRenderer::SAMPLE_RATE, SynthRenderer::CHANNELS,
+                     SoundFile::Encoding::OggVorbis);
+    return SoundFile::Read(path);
 }
 
 std::string Joined(const std::vector<std::string>& problems)
@@ -168,13 +169,13 @@ TEST_P(ShippedLevel, HandTracksSoundAtEveryNoteAndAreSilentBetween)
     {
         for (const auto& [side, staff] : {std::pair{"left", &verse.left}, std::pair{"right", &verse.right}})
         {
-            const auto sound = OggVorbisFile::Read((audio / (name + "_" + side + ".ogg")).string());
+            const auto sound = SoundFile::Read((audio / (name + "_" + side + ".ogg")).string());
             EXPECT_EQ(sound.Frames(),
                       std::lround((verse.seconds + Arranger::OVERLAP_SECONDS) * SynthRenderer::SAMPLE_RATE));
             const auto problems = HandTrackProbe::Problems(sound, *staff);
             EXPECT_TRUE(problems.empty()) << name << " " << side << ":" << Joined(problems);
         }
-        const auto back = OggVorbisFile::Read((audio / (name + "_back.ogg")).string());
+        const auto back = SoundFile::Read((audio / (name + "_back.ogg")).string());
         EXPECT_EQ(back.Frames(),
                   std::lround((verse.seconds + Arranger::OVERLAP_SECONDS) * SynthRenderer::SAMPLE_RATE))
             << name;

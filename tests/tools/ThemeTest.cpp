@@ -4,9 +4,9 @@
 // root theme as the build made it.
 
 #include "tools/levelgen/Arranger.h"
-#include "tools/levelgen/OggVorbisFile.h"
 #include "tools/levelgen/ScoreError.h"
 #include "tools/levelgen/ScoreParser.h"
+#include "tools/levelgen/SoundFile.h"
 #include "tools/levelgen/SynthRenderer.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ float Left(const std::vector<float>& samples, long frame)
     return samples[static_cast<std::size_t>(frame) * 2];
 }
 
-double Rms(const OggVorbisFile::Sound& sound, long from, long to)
+double Rms(const SoundFile::Sound& sound, long from, long to)
 {
     double sum = 0;
     for (long f = from; f < to; ++f)
@@ -72,7 +72,7 @@ double Rms(const OggVorbisFile::Sound& sound, long from, long to)
     return std::sqrt(sum / static_cast<double>((to - from) * sound.channels));
 }
 
-double Peak(const OggVorbisFile::Sound& sound, long from, long to)
+double Peak(const SoundFile::Sound& sound, long from, long to)
 {
     double peak = 0;
     for (long f = from * sound.channels; f < to * sound.channels; ++f)
@@ -183,7 +183,7 @@ TEST(ShippedTheme, LoopsAtItsLogicalLengthAndIsNotSilent)
     const std::filesystem::path file =
         std::filesystem::path(TAVRINE_CONTENT_DIR) / "Menu" / "audio" / "root.ogg";
     ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
-    const OggVorbisFile::Sound sound = OggVorbisFile::Read(file.string());
+    const SoundFile::Sound sound = SoundFile::Read(file.string());
     ASSERT_EQ(sound.channels, 2);
     const double rate = sound.sampleRate;
     const long frames = sound.Frames();

@@ -23,7 +23,7 @@ std::string ClipCache::KeyOf(const ClipRecipe& clip) const
 
 std::filesystem::path ClipCache::PathOf(const std::string& key) const
 {
-    return directory / (key + ".ogg");
+    return directory / (key + ".flac");
 }
 
 bool ClipCache::Has(const std::string& key) const

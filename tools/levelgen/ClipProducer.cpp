@@ -1,10 +1,7 @@
 #include "tools/levelgen/ClipProducer.h"
 
-#include "tools/levelgen/OggVorbisFile.h"
-
-#include <algorithm>
-#include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 namespace Korvale::Tavrine::Tools::LevelGen
 {
@@ -15,8 +12,7 @@ namespace
 std::string CacheIdentity(const std::filesystem::path& soundFont, const std::string& toolIdentity)
 {
     std::ostringstream identity;
-    identity << toolIdentity << " | " << SynthRenderer::Identity(soundFont.string()) << " | vorbis "
-             << OggVorbisFile::QUALITY;
+    identity << toolIdentity << " | " << SynthRenderer::Identity(soundFont.string()) << " | flac 24";
     return identity.str();
 }
 
@@ -29,30 +25,38 @@ ClipProducer::ClipProducer(std::filesystem::path cacheFolder, std::filesystem::p
 {
 }
 
-void ClipProducer::Produce(const ClipRecipe& clip, const std::filesystem::path& target)
+void ClipProducer::Produce(const ClipRecipe& clip)
 {
     const std::string key = cache.KeyOf(clip);
     used.insert(key);
     if (cache.Has(key))
     {
         ++reused;
+        return;
     }
-    else
+    if (!renderer)
     {
-        if (!renderer)
-        {
-            renderer.emplace(soundFont.string());
-        }
-        const std::vector<float> samples = renderer->Render(clip);
-        OggVorbisFile::Write(cache.PathOf(key).string(), samples, SynthRenderer::SAMPLE_RATE,
-                             SynthRenderer::CHANNELS);
-        for (float s : samples)
-        {
-            loudestPeak = std::max(loudestPeak, std::abs(s));
-        }
-        ++rendered;
+        renderer.emplace(soundFont.string());
     }
-    std::filesystem::copy_file(cache.PathOf(key), target, std::filesystem::copy_options::overwrite_existing);
+    SoundFile::Write(cache.PathOf(key).string(), renderer->Render(clip), SynthRenderer::SAMPLE_RATE,
+                     SynthRenderer::CHANNELS, SoundFile::Encoding::Flac);
+    ++rendered;
+}
+
+SoundFile::Sound ClipProducer::Load(const ClipRecipe& clip) const
+{
+    const std::string key = cache.KeyOf(clip);
+    if (!used.contains(key))
+    {
+        throw std::logic_error("the clip " + clip.name + " was loaded before it was produced");
+    }
+    return SoundFile::Read(cache.PathOf(key).string());
+}
+
+void ClipProducer::Deliver(const SoundFile::Sound& sound, const std::filesystem::path& target)
+{
+    SoundFile::Write(target.string(), sound.samples, sound.sampleRate, sound.channels,
+                     SoundFile::Encoding::OggVorbis);
 }
 
 void ClipProducer::PruneCache() const

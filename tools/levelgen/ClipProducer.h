@@ -1,11 +1,14 @@
 #pragma once
 
-// Gives each clip its encoded file: the clip cache's when the cache holds one with the clip's content
-// hash, otherwise rendered with the synthesizer and encoded into the cache first. The sound font is
-// only loaded when a clip has to be rendered, so a build with nothing to render stays fast.
+// Gives each clip its file: renders it with the synthesizer into the clip cache unless the cache holds
+// a render with the clip's content hash, and encodes the cached render, once the caller turned it up or
+// down as it worked out from all of its clips (LoudnessGain), into the game's file. The gain is applied after
+// the cache, so a new gain encodes again but renders nothing. The sound font is only loaded when a
+// clip has to be rendered, so a build with nothing to render stays fast.
 
 #include "tools/levelgen/ClipCache.h"
 #include "tools/levelgen/ClipRecipe.h"
+#include "tools/levelgen/SoundFile.h"
 #include "tools/levelgen/SynthRenderer.h"
 
 #include <filesystem>
@@ -19,19 +22,22 @@ namespace Korvale::Tavrine::Tools::LevelGen
 class ClipProducer
 {
 public:
-    // toolIdentity names the tool's own build; the synthesizer, the font and the encoder are added.
+    // toolIdentity names the tool's own build; the synthesizer, the font and the cache's encoding are
+    // added.
     ClipProducer(std::filesystem::path cacheFolder, std::filesystem::path soundFont,
                  const std::string& toolIdentity);
 
-    // Writes the clip's file to target, replacing what is there.
-    void Produce(const ClipRecipe& clip, const std::filesystem::path& target);
+    // Makes sure the cache holds the clip's render.
+    void Produce(const ClipRecipe& clip);
+    // The render of a clip that was produced.
+    SoundFile::Sound Load(const ClipRecipe& clip) const;
+    // Writes a clip's sound to target as Ogg Vorbis, replacing what is there.
+    static void Deliver(const SoundFile::Sound& sound, const std::filesystem::path& target);
     // Removes from the cache every clip that Produce was not asked for.
     void PruneCache() const;
 
     int Rendered() const { return rendered; }
     int Reused() const { return reused; }
-    // The loudest sample of the clips rendered.
-    float LoudestPeak() const { return loudestPeak; }
 
 private:
     std::filesystem::path soundFont;
@@ -40,7 +46,6 @@ private:
     std::set<std::string> used;
     int rendered = 0;
     int reused = 0;
-    float loudestPeak = 0;
 };
 
 } // namespace Korvale::Tavrine::Tools::LevelGen

@@ -5,11 +5,16 @@
 #include "tools/levelgen/GeneralMidi.h"
 #include "tools/levelgen/LevelAssetWriter.h"
 #include "tools/levelgen/LevelRules.h"
+#include "tools/levelgen/PeakLimiter.h"
 #include "tools/levelgen/ScoreError.h"
 #include "tools/levelgen/ScoreParser.h"
+#include "tools/levelgen/SynthRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -37,6 +42,96 @@ void RemoveStale(const std::filesystem::path& folder, const std::set<std::filesy
     {
         std::filesystem::remove(path);
     }
+}
+
+// The resource paths of the level's clips that are sound effects rather than music.
+std::set<std::string> EffectTracks(const LevelEffects& effects)
+{
+    return {effects.noteLeftFail, effects.noteRightFail,     effects.winBack,       effects.lossBack,
+            effects.rewardGain,   effects.diamondAppearance, effects.diamondCollect};
+}
+
+struct Placement
+{
+    std::string track;
+    std::size_t frame;
+};
+
+// The level's music as a player who matches every note hears it: each section's pre part, then each of
+// its verses once with both hands' tracks over the back track, then the post part, every part starting
+// where the one before logically ends, under the last OVERLAP_SECONDS of its clip. The game plays all
+// of them at one volume.
+std::vector<Placement> PlayOrder(const LevelPlan& plan)
+{
+    std::vector<Placement> order;
+    double start = 0;
+    auto place = [&](const std::string& track)
+    {
+        order.push_back({track, static_cast<std::size_t>(std::lround(start * SynthRenderer::SAMPLE_RATE))});
+    };
+    for (const PlannedSection& section : plan.sections)
+    {
+        place(section.preTrack);
+        start += section.preSeconds;
+        for (const std::string& name : section.verses)
+        {
+            const PlannedVerse& verse = plan.verses.at(name);
+            place(verse.backTrack);
+            place(verse.left.track);
+            place(verse.right.track);
+            start += verse.seconds;
+        }
+    }
+    place(plan.postTrack);
+    return order;
+}
+
+// The clips summed where they play, by track with the frames where the track starts; `load` gives a
+// clip's sound by its track's resource path and is asked once for each track.
+std::vector<float> Mix(const std::map<std::string, std::vector<std::size_t>>& places,
+                       const std::function<SoundFile::Sound(const std::string&)>& load)
+{
+    std::vector<float> mix;
+    for (const auto& [track, frames] : places)
+    {
+        const SoundFile::Sound sound = load(track);
+        for (const std::size_t frame : frames)
+        {
+            const std::size_t offset = frame * SynthRenderer::CHANNELS;
+            mix.resize(std::max(mix.size(), offset + sound.samples.size()), 0.0f);
+            for (std::size_t i = 0; i < sound.samples.size(); ++i)
+            {
+                mix[offset + i] += sound.samples[i];
+            }
+        }
+    }
+    return mix;
+}
+
+// A clip's share of the mix's limiter envelope: where the clip plays more than once, each frame takes
+// the lowest gain of all its places.
+std::vector<float> ClipEnvelope(const std::vector<float>& mixEnvelope, const std::vector<std::size_t>& frames,
+                                long length)
+{
+    std::vector<float> envelope(static_cast<std::size_t>(length), 1.0f);
+    for (const std::size_t start : frames)
+    {
+        for (std::size_t f = 0; f < envelope.size() && start + f < mixEnvelope.size(); ++f)
+        {
+            envelope[f] = std::min(envelope[f], mixEnvelope[start + f]);
+        }
+    }
+    return envelope;
+}
+
+Loudness Measure(const SoundFile::Sound& sound)
+{
+    return LoudnessMeter::Measure(sound.samples, sound.sampleRate, sound.channels);
+}
+
+Loudness Measure(const std::vector<float>& mix)
+{
+    return LoudnessMeter::Measure(mix, SynthRenderer::SAMPLE_RATE, SynthRenderer::CHANNELS);
 }
 
 } // namespace
@@ -67,11 +162,95 @@ GeneratorResult LevelGenerator::Generate(const GeneratorOptions& options)
     std::filesystem::create_directories(audioFolder);
 
     ClipProducer producer(options.cache, options.soundFont, options.toolIdentity);
-    std::set<std::filesystem::path> written;
+    std::map<std::string, const ClipRecipe*> byTrack;
     for (const ClipRecipe& clip : result.plan.clips)
     {
-        const std::filesystem::path target = audioFolder / (clip.name + ".ogg");
-        producer.Produce(clip, target);
+        producer.Produce(clip);
+        byTrack[audioBase + "/" + clip.name] = &clip;
+    }
+    const std::set<std::string> effects = EffectTracks(result.plan.effects);
+    std::map<std::string, std::vector<std::size_t>> places;
+    for (const Placement& part : PlayOrder(result.plan))
+    {
+        places[part.track].push_back(part.frame);
+    }
+    const auto rendered = [&](const std::string& track)
+    {
+        return producer.Load(*byTrack.at(track));
+    };
+    // The music's limiter works on the mix the player hears, raised, and each clip of the mix gets its
+    // share of the envelope; a clip outside the mix (the demo loop) is limited on its own.
+    std::vector<float> mixEnvelope;
+    const auto turned = [&](const std::string& track, const LoudnessGain::Turn& turn)
+    {
+        SoundFile::Sound sound = rendered(track);
+        const auto placed = places.find(track);
+        if (placed == places.end())
+        {
+            LoudnessGain::Apply(sound.samples, sound.channels, sound.sampleRate, turn);
+        }
+        else
+        {
+            LoudnessGain::Apply(sound.samples, sound.channels, turn,
+                                ClipEnvelope(mixEnvelope, placed->second, sound.Frames()));
+        }
+        return sound;
+    };
+    const std::vector<float> renderedMix = Mix(places, rendered);
+    const auto heard = [&](const LoudnessGain::Turn& turn)
+    {
+        std::vector<float> raised = renderedMix;
+        const float factor = LoudnessGain::Factor(turn.raise);
+        for (float& sample : raised)
+        {
+            sample *= factor;
+        }
+        mixEnvelope = PeakLimiter::Envelope(raised, SynthRenderer::CHANNELS, SynthRenderer::SAMPLE_RATE,
+                                            LoudnessGain::Factor(LoudnessGain::LIMIT_DBFS));
+        // A clip heard on its own, as the menu's demo loop is, must clear the ceiling as well as the mix.
+        double clipPeak = -std::numeric_limits<double>::infinity();
+        const auto measured = [&](const std::string& track)
+        {
+            SoundFile::Sound sound = turned(track, turn);
+            clipPeak = std::max(clipPeak, Measure(sound).truePeak);
+            return sound;
+        };
+        Loudness loudness = Measure(Mix(places, measured));
+        for (const auto& [track, clip] : byTrack)
+        {
+            if (!effects.contains(track) && !places.contains(track))
+            {
+                measured(track);
+            }
+        }
+        loudness.truePeak = std::max(loudness.truePeak, clipPeak);
+        return loudness;
+    };
+    result.renderedMix = Measure(renderedMix);
+    result.musicTurn = LoudnessGain::TurnFor(result.renderedMix, heard);
+
+    std::set<std::filesystem::path> written;
+    for (const auto& [track, clip] : byTrack)
+    {
+        SoundFile::Sound sound = rendered(track);
+        if (effects.contains(track))
+        {
+            // An effect sounds alone or over the music, so it is made as loud as the music on its own.
+            const auto effect = [&](const LoudnessGain::Turn& turn)
+            {
+                SoundFile::Sound copy = sound;
+                LoudnessGain::Apply(copy.samples, copy.channels, copy.sampleRate, turn);
+                return copy;
+            };
+            sound = effect(LoudnessGain::TurnFor(Measure(sound), [&](const LoudnessGain::Turn& turn)
+                                                 { return Measure(effect(turn)); }));
+        }
+        else
+        {
+            sound = turned(track, result.musicTurn);
+        }
+        const std::filesystem::path target = audioFolder / (clip->name + ".ogg");
+        ClipProducer::Deliver(sound, target);
         written.insert(target);
     }
     for (const auto& path : LevelAssetWriter::Write(options.contentRoot, *entry, result.score, result.plan))
@@ -82,7 +261,6 @@ GeneratorResult LevelGenerator::Generate(const GeneratorOptions& options)
     producer.PruneCache();
     result.clipsRendered = producer.Rendered();
     result.clipsReused = producer.Reused();
-    result.loudestPeak = producer.LoudestPeak();
     return result;
 }
 
@@ -111,7 +289,9 @@ std::string LevelGenerator::Describe(const GeneratorResult& result)
          << ", inverted " << plan.InvertedNotesCount() << "); left "
          << GeneralMidi::InstrumentName(l.bank, l.program) << ", right "
          << GeneralMidi::InstrumentName(r.bank, r.program) << "; clips " << result.clipsRendered
-         << " rendered, " << result.clipsReused << " reused";
+         << " rendered, " << result.clipsReused << " reused; music " << result.renderedMix.integrated
+         << " LUFS (true peak " << result.renderedMix.truePeak << " dBTP), raised by "
+         << result.musicTurn.raise << " dB and trimmed by " << result.musicTurn.trim << " dB";
     for (std::size_t s = 0; s < plan.sections.size(); ++s)
     {
         if (plan.sections[s].diamondSeconds >= 0)

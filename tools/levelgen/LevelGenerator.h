@@ -1,12 +1,14 @@
 #pragma once
 
 // Makes one level's content: reads its catalogue entry and score, arranges it, renders every clip that
-// the clip cache does not already hold, and lays the level's folder out under the content root
-// (Levels/{pack}/{resource}/...), removing whatever an earlier run left there that is no longer part
-// of the level.
+// the clip cache does not already hold, brings the level's music to the loudness of every level (one
+// gain for all its music clips, so the instruments keep their balance) and each sound effect to it too,
+// and lays the level's folder out under the content root (Levels/{pack}/{resource}/...), removing
+// whatever an earlier run left there that is no longer part of the level.
 
 #include "tools/levelgen/Catalogue.h"
 #include "tools/levelgen/LevelPlan.h"
+#include "tools/levelgen/LoudnessGain.h"
 #include "tools/levelgen/Score.h"
 
 #include <filesystem>
@@ -33,7 +35,11 @@ struct GeneratorResult
     LevelPlan plan;
     int clipsRendered = 0;
     int clipsReused = 0;
-    float loudestPeak = 0; // of the rendered clips, before the soft clip
+    // The level's music as a player who matches every note hears it (every part in play order, the
+    // hands' tracks over the back tracks), as rendered; the peak is the highest of that mix and of
+    // each music clip on its own.
+    Loudness renderedMix;
+    LoudnessGain::Turn musicTurn; // of every music clip
 };
 
 class LevelGenerator
@@ -45,7 +51,7 @@ public:
     // Where a level's content lies under the content root.
     static std::filesystem::path LevelFolder(const std::filesystem::path& contentRoot,
                                              const CatalogueEntry& entry);
-    // One paragraph for the build log and the level notes: tempo, length, notes, instruments.
+    // One paragraph for the build log and the level notes: tempo, length, notes, instruments, loudness.
     static std::string Describe(const GeneratorResult& result);
 };
 

@@ -3,6 +3,7 @@
 #include "tools/levelgen/Arranger.h"
 #include "tools/levelgen/ClipProducer.h"
 #include "tools/levelgen/GeneralMidi.h"
+#include "tools/levelgen/LoudnessGain.h"
 #include "tools/levelgen/ScoreParser.h"
 
 #include <sstream>
@@ -44,9 +45,24 @@ ThemeResult ThemeGenerator::Generate(const ThemeOptions& options)
     result.file = options.contentRoot / (options.resource + ".ogg");
     std::filesystem::create_directories(result.file.parent_path());
     ClipProducer producer(options.cache, options.soundFont, options.toolIdentity);
-    producer.Produce(result.clip, result.file);
+    producer.Produce(result.clip);
+    const SoundFile::Sound rendered = producer.Load(result.clip);
+    const auto turned = [&](const LoudnessGain::Turn& turn)
+    {
+        SoundFile::Sound sound = rendered;
+        LoudnessGain::Apply(sound.samples, sound.channels, sound.sampleRate, turn);
+        return sound;
+    };
+    const auto measure = [](const SoundFile::Sound& sound)
+    {
+        return LoudnessMeter::Measure(sound.samples, sound.sampleRate, sound.channels);
+    };
+    result.rendered = measure(rendered);
+    result.turn = LoudnessGain::TurnFor(result.rendered, [&](const LoudnessGain::Turn& turn)
+                                        { return measure(turned(turn)); });
+    ClipProducer::Deliver(turned(result.turn), result.file);
     producer.PruneCache();
-    result.rendered = producer.Rendered() > 0;
+    result.renderedNow = producer.Rendered() > 0;
     return result;
 }
 
@@ -64,7 +80,9 @@ std::string ThemeGenerator::Describe(const ThemeResult& result)
         text << separator << GeneralMidi::InstrumentName(sound.bank, sound.program);
         separator = ", ";
     }
-    text << "; " << (result.rendered ? "rendered" : "reused");
+    text << "; " << (result.renderedNow ? "rendered" : "reused") << "; " << result.rendered.integrated
+         << " LUFS (true peak " << result.rendered.truePeak << " dBTP), raised by " << result.turn.raise
+         << " dB and trimmed by " << result.turn.trim << " dB";
     return text.str();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 // Makes a theme's content: reads its score, arranges its looping block and writes the loop, rendered
-// unless the theme's clip cache already holds it, as one Ogg Vorbis clip at its resource path under
-// the content root ("Menu/audio/root" becomes Menu/audio/root.ogg).
+// unless the theme's clip cache already holds it and brought to the levels' loudness, as one Ogg Vorbis
+// clip at its resource path under the content root ("Menu/audio/root" becomes Menu/audio/root.ogg).
 
 #include "tools/levelgen/ClipRecipe.h"
+#include "tools/levelgen/LoudnessGain.h"
 #include "tools/levelgen/Score.h"
 
 #include <filesystem>
@@ -31,7 +32,9 @@ struct ThemeResult
     std::filesystem::path file;
     // Seconds from one pass's start to the next: the clip less the overlap.
     double passSeconds = 0;
-    bool rendered = false;
+    bool renderedNow = false; // rather than taken from the clip cache
+    Loudness rendered;        // of the loop as rendered
+    LoudnessGain::Turn turn;
 };
 
 class ThemeGenerator

@@ -1,4 +1,4 @@
-#include "tools/levelgen/OggVorbisFile.h"
+#include "tools/levelgen/SoundFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,21 +15,30 @@ constexpr sf_count_t BLOCK_FRAMES = 4096;
 
 } // namespace
 
-void OggVorbisFile::Write(const std::string& path, const std::vector<float>& interleaved, int sampleRate,
-                          int channels)
+void SoundFile::Write(const std::string& path, const std::vector<float>& interleaved, int sampleRate,
+                      int channels, Encoding encoding)
 {
     const std::string temporary = path + ".part";
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    info.format =
+        encoding == Encoding::Flac ? SF_FORMAT_FLAC | SF_FORMAT_PCM_24 : SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     SNDFILE* file = sf_open(temporary.c_str(), SFM_WRITE, &info);
     if (!file)
     {
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
     }
-    double quality = QUALITY;
-    sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+    if (encoding == Encoding::Flac)
+    {
+        // Without it a sample past full scale wraps around to the opposite sign.
+        sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    }
+    else
+    {
+        double quality = QUALITY;
+        sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+    }
     const sf_count_t frames = static_cast<sf_count_t>(interleaved.size()) / channels;
     for (sf_count_t done = 0; done < frames;)
     {
@@ -51,7 +60,7 @@ void OggVorbisFile::Write(const std::string& path, const std::vector<float>& int
     std::filesystem::rename(temporary, path);
 }
 
-OggVorbisFile::Sound OggVorbisFile::Read(const std::string& path)
+SoundFile::Sound SoundFile::Read(const std::string& path)
 {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
