@@ -6,7 +6,8 @@
 // every cycle. Two whole cycles warm it first, so every pool has been used. Heap allocations are
 // counted on every thread; TAVRINE_TRACE_ALLOCATIONS=N prints the call stacks of the first N. Each
 // frame is timed on its own, so the counters give the median and the 99th percentile besides the
-// mean that the benchmark library reports.
+// mean that the benchmark library reports. The second run also reads every frame's draw list, as a
+// renderer that draws would, so that it shows what building the list costs.
 
 #include "bench/game/GameSceneHarness.h"
 #include "bench/game/LevelDensity.h"
@@ -51,6 +52,7 @@ void GameSceneFrame(benchmark::State& state)
 {
     const LevelDensity::Densest& densest = LevelDensity::DensestShippedLevel();
     const int section = densest.sectionIndex;
+    const bool readsDrawList = state.range(0) != 0;
     GameSceneHarness harness(densest.level.ResourceName(),
                              [section](const Level::PartCharacteristic& part, bool isLeft, int noteIndex) {
                                  return part.sectionIndex == section && part.verseIndex == 0 && isLeft &&
@@ -77,6 +79,10 @@ void GameSceneFrame(benchmark::State& state)
         const long long before = AllocationCounter::Count();
         const auto start = std::chrono::steady_clock::now();
         harness.RunFrame();
+        if (readsDrawList)
+        {
+            benchmark::DoNotOptimize(harness.DrawList().Passes().size());
+        }
         const auto end = std::chrono::steady_clock::now();
         allocations += AllocationCounter::Count() - before;
         if (frameMicroseconds.size() < frameMicroseconds.capacity())
@@ -93,7 +99,8 @@ void GameSceneFrame(benchmark::State& state)
         return;
     }
     std::sort(frameMicroseconds.begin(), frameMicroseconds.end());
-    state.SetLabel(densest.level.ResourceName() + " section " + std::to_string(section));
+    state.SetLabel(densest.level.ResourceName() + " section " + std::to_string(section) +
+                   (readsDrawList ? ", draw list read" : ""));
     state.counters["median_us"] = Percentile(frameMicroseconds, 0.5);
     state.counters["p99_us"] = Percentile(frameMicroseconds, 0.99);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -104,4 +111,4 @@ void GameSceneFrame(benchmark::State& state)
 } // namespace
 
 // 7,200 frames are two minutes of play at 60 frames a second.
-BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(MEASURED_FRAMES);
+BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(MEASURED_FRAMES)->Arg(0)->Arg(1);
