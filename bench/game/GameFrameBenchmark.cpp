@@ -66,6 +66,10 @@ void GameSceneFrame(benchmark::State& state)
             return;
         }
         harness.RunFrame();
+        if (readsDrawList)
+        {
+            benchmark::DoNotOptimize(harness.DrawList().Passes().size());
+        }
     }
 
     long long frames = 0;

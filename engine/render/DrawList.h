@@ -84,7 +84,7 @@ private:
     struct WorldEntry
     {
         Drawable* drawable;
-        // The transform's own matrix: nothing moves while the list is built.
+        // The transform's own matrix, read when the items are made: drawables move no objects.
         const Matrix4x4* world;
         const Mesh* mesh;
     };
