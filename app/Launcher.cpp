@@ -32,7 +32,9 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace Korvale::Tavrine::App
@@ -118,11 +120,27 @@ std::optional<int> PendingQuitSignal(const sigset_t& quitSignals)
     return std::nullopt;
 }
 
-Tavrine::Game::Scene::Game::GameController* FindGameController(EngineHost& host)
+// The game controller found in the open scene, kept until another scene opens: the game scene builds
+// its controller with the scene, and searching the whole scene every frame is a large share of a
+// headless frame.
+struct FoundGameController
 {
-    Scene* scene = host.Scenes().ActiveScene();
-    return scene != nullptr ? scene->FindComponent<Tavrine::Game::Scene::Game::GameController>(true)
-                            : nullptr;
+    std::optional<std::uint64_t> sceneChanges;
+    Tavrine::Game::Scene::Game::GameController* controller = nullptr;
+};
+
+Tavrine::Game::Scene::Game::GameController* FindGameController(EngineHost& host, FoundGameController& found)
+{
+    const std::uint64_t sceneChanges = host.Scenes().SceneChanges();
+    if (found.sceneChanges != sceneChanges)
+    {
+        found.sceneChanges = sceneChanges;
+        Scene* scene = host.Scenes().ActiveScene();
+        found.controller = scene != nullptr
+                               ? scene->FindComponent<Tavrine::Game::Scene::Game::GameController>(true)
+                               : nullptr;
+    }
+    return found.controller;
 }
 
 } // namespace
@@ -328,6 +346,7 @@ int Launcher::Run()
     bool resultReported = false;
     bool untilSceneReached = false;
     std::optional<int> quitSignal;
+    FoundGameController foundController;
     const auto startedAt = std::chrono::steady_clock::now();
     for (long long frame = 0; !host.ShouldQuit(); ++frame)
     {
@@ -368,7 +387,7 @@ int Launcher::Run()
         }
         if (reportResult)
         {
-            if (const auto result = ReportResult(FindGameController(host)))
+            if (const auto result = ReportResult(FindGameController(host, foundController)))
             {
                 exitCode = *result;
                 resultReported = true;

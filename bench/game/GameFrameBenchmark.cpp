@@ -4,15 +4,21 @@
 // left note of the section's first verse go by in every cycle, so the section repeats for as long as
 // the benchmark runs, with a failure sound, a mute and an unmute, new verse parts and their staves in
 // every cycle. Two whole cycles warm it first, so every pool has been used. Heap allocations are
-// counted on every thread; TAVRINE_TRACE_ALLOCATIONS=N prints the call stacks of the first N.
+// counted on every thread; TAVRINE_TRACE_ALLOCATIONS=N prints the call stacks of the first N. Each
+// frame is timed on its own, so the counters give the median and the 99th percentile besides the
+// mean that the benchmark library reports. The second run also reads every frame's draw list, as a
+// renderer that draws would, so that it shows what building the list costs.
 
 #include "bench/game/GameSceneHarness.h"
 #include "bench/game/LevelDensity.h"
 #include "bench/support/AllocationCounter.h"
 #include "game/level/ActivePartDescription.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -25,6 +31,15 @@ using Korvale::Bench::LevelDensity;
 constexpr int WARM_CYCLES = 2;
 // Game time that the level may take to reach the warm section.
 constexpr double WARM_UP_LIMIT_SECONDS = 900.0;
+// Frames measured; the benchmark's fixed iteration count.
+constexpr long long MEASURED_FRAMES = 7200;
+
+// The value below which `fraction` of the sorted times lie, in microseconds.
+double Percentile(const std::vector<double>& sortedMicroseconds, double fraction)
+{
+    const auto last = static_cast<double>(sortedMicroseconds.size() - 1);
+    return sortedMicroseconds[static_cast<std::size_t>(fraction * last + 0.5)];
+}
 
 bool InSection(const GameSceneHarness& harness, int sectionIndex, int fromCycle)
 {
@@ -37,6 +52,7 @@ void GameSceneFrame(benchmark::State& state)
 {
     const LevelDensity::Densest& densest = LevelDensity::DensestShippedLevel();
     const int section = densest.sectionIndex;
+    const bool readsDrawList = state.range(0) != 0;
     GameSceneHarness harness(densest.level.ResourceName(),
                              [section](const Level::PartCharacteristic& part, bool isLeft, int noteIndex) {
                                  return part.sectionIndex == section && part.verseIndex == 0 && isLeft &&
@@ -50,17 +66,33 @@ void GameSceneFrame(benchmark::State& state)
             return;
         }
         harness.RunFrame();
+        if (readsDrawList)
+        {
+            benchmark::DoNotOptimize(harness.DrawList().Passes().size());
+        }
     }
 
     long long frames = 0;
     long long allocations = 0;
     long long framesOutsideSection = 0;
+    std::vector<double> frameMicroseconds;
+    frameMicroseconds.reserve(static_cast<std::size_t>(state.max_iterations));
     AllocationCounter::Trace(AllocationCounter::TraceCountFromEnvironment());
     for (auto _ : state)
     {
         const long long before = AllocationCounter::Count();
+        const auto start = std::chrono::steady_clock::now();
         harness.RunFrame();
+        if (readsDrawList)
+        {
+            benchmark::DoNotOptimize(harness.DrawList().Passes().size());
+        }
+        const auto end = std::chrono::steady_clock::now();
         allocations += AllocationCounter::Count() - before;
+        if (frameMicroseconds.size() < frameMicroseconds.capacity())
+        {
+            frameMicroseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
         ++frames;
         framesOutsideSection += InSection(harness, section, WARM_CYCLES) ? 0 : 1;
     }
@@ -70,7 +102,11 @@ void GameSceneFrame(benchmark::State& state)
         state.SkipWithError("The game left the repeating section while it was measured.");
         return;
     }
-    state.SetLabel(densest.level.ResourceName() + " section " + std::to_string(section));
+    std::sort(frameMicroseconds.begin(), frameMicroseconds.end());
+    state.SetLabel(densest.level.ResourceName() + " section " + std::to_string(section) +
+                   (readsDrawList ? ", draw list read" : ""));
+    state.counters["median_us"] = Percentile(frameMicroseconds, 0.5);
+    state.counters["p99_us"] = Percentile(frameMicroseconds, 0.99);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["notes_per_second"] = densest.sectionNotesPerSecond;
     state.counters["cycles"] = static_cast<double>(harness.CurrentPart()->characteristic.cycleIndex);
@@ -79,4 +115,4 @@ void GameSceneFrame(benchmark::State& state)
 } // namespace
 
 // 7,200 frames are two minutes of play at 60 frames a second.
-BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(7200);
+BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(MEASURED_FRAMES)->Arg(0)->Arg(1);

@@ -5,6 +5,8 @@
 // the application's services over a fresh data directory, and the tests' scripted player in the
 // controls' slot. The level is the catalogue's, read from the build's content.
 
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "game/level/LevelInfo.h"
 #include "game/scene/autoplay/AutoplayControls.h"
 #include "game/scene/game/GameController.h"
@@ -39,6 +41,8 @@ public:
     GameSceneHarness& operator=(const GameSceneHarness&) = delete;
 
     void RunFrame();
+    // The frame's draw list, which the headless renderer builds only when it is asked for.
+    const Engine::DrawList& DrawList() { return engine.Host().Renderer().LastDrawList(); }
     long long Frames() const { return frames; }
     // Game time played so far, at the fixed frame time.
     double PlayedSeconds() const;

@@ -1,7 +1,8 @@
 // Frame time of the renderer with 2,000 drawables that share one material and each override its
 // colour (rewritten every frame, as the game's colour changers do), at 1280 x 720; and the heap
 // allocations of a warm frame, counted by replacing the global operator new in this binary. The
-// OpenGL run needs a display or SDL's off-screen driver; the headless run measures the draw list.
+// OpenGL run needs a display or SDL's off-screen driver; the headless run measures the draw list,
+// which the headless renderer builds because each frame's list is read here.
 
 #include "bench/support/AllocationCounter.h"
 #include "engine/core/HeadlessEngineSettings.h"
@@ -97,6 +98,7 @@ void RunFrames(benchmark::State& state, std::unique_ptr<IRenderer> renderer)
     {
         clock.Step(1.0 / 60.0);
         host.RunFrame();
+        benchmark::DoNotOptimize(host.Renderer().LastDrawList().Passes().size());
     }
     long long frames = 0;
     const long long before = AllocationCounter::Count();
@@ -104,6 +106,7 @@ void RunFrames(benchmark::State& state, std::unique_ptr<IRenderer> renderer)
     {
         clock.Step(1.0 / 60.0);
         host.RunFrame();
+        benchmark::DoNotOptimize(host.Renderer().LastDrawList().Passes().size());
         ++frames;
     }
     const long long allocated = AllocationCounter::Count() - before;

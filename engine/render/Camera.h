@@ -44,6 +44,10 @@ enum class CameraClear
 class Camera final : public Component
 {
 public:
+    Camera()
+        : Component(ComponentKind::Camera)
+    {
+    }
     float FieldOfView() const { return fieldOfView; }
     void SetFieldOfView(float verticalDegrees) { fieldOfView = verticalDegrees; }
     float NearClip() const { return nearClip; }

@@ -30,6 +30,10 @@ struct DrawGroupContext
 class DrawGroup : public Component
 {
 public:
+    DrawGroup()
+        : Component(ComponentKind::DrawGroup)
+    {
+    }
     // None: drawn over the screen in pixel coordinates (origin bottom left).
     virtual Camera* RenderCamera() const = 0;
     // Groups over the screen draw in increasing order.

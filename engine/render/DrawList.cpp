@@ -62,13 +62,36 @@ std::span<const DrawItem> DrawList::Items(const CameraPass& pass) const
 
 void DrawList::Build(const SceneManager& scenes, Vector2 screen)
 {
-    screenSize = screen;
-    world.clear();
-    cameras.clear();
-    groups.clear();
+    Gather(scenes);
+    Simulate(scenes);
+    Arrange(screen);
+}
+
+void DrawList::AdvanceEffects(const SceneManager& scenes)
+{
+    Gather(scenes);
+    Simulate(scenes);
+    ClearPasses();
+}
+
+void DrawList::Collect(const SceneManager& scenes, Vector2 screen)
+{
+    Gather(scenes);
+    Arrange(screen);
+}
+
+void DrawList::ClearPasses()
+{
     passes.clear();
     items.clear();
     overlayItems.clear();
+}
+
+void DrawList::Gather(const SceneManager& scenes)
+{
+    world.clear();
+    cameras.clear();
+    groups.clear();
     hasLight = false;
     hasAmbient = false;
     ambient = RenderSettings::DEFAULT_AMBIENT;
@@ -82,14 +105,21 @@ void DrawList::Build(const SceneManager& scenes, Vector2 screen)
     {
         CollectScene(*active);
     }
+}
 
+void DrawList::Simulate(const SceneManager& scenes)
+{
     const float deltaTime = scenes.PersistentScene().Context().clock.DeltaTime();
-    for (WorldEntry& entry : world)
+    for (const WorldEntry& entry : world)
     {
         entry.drawable->Simulate(deltaTime);
-        entry.mesh = nullptr;
     }
+}
 
+void DrawList::Arrange(Vector2 screen)
+{
+    screenSize = screen;
+    ClearPasses();
     std::sort(cameras.begin(), cameras.end(),
               [](const CameraEntry& a, const CameraEntry& b)
               {
@@ -125,30 +155,30 @@ void DrawList::Build(const SceneManager& scenes, Vector2 screen)
 
 void DrawList::CollectScene(const Scene& scene)
 {
-    const Matrix4x4 identity;
     for (std::size_t i = 0; i < scene.RootCount(); ++i)
     {
-        Walk(scene.Root(i), identity);
+        Walk(scene.Root(i));
     }
 }
 
-void DrawList::Walk(SceneObject& object, const Matrix4x4& parent)
+void DrawList::Walk(SceneObject& object)
 {
     if (!object.IsActiveSelf() || object.IsDestroyed())
     {
         return;
     }
-    const Matrix4x4 objectWorld = parent * object.GetTransform().LocalMatrix();
-    if (auto* group = object.GetComponent<DrawGroup>())
+    if (auto* group = static_cast<DrawGroup*>(object.FirstOfKind(ComponentKind::DrawGroup)))
     {
         groups.push_back({group, sequence++});
         return;
     }
-    if (const auto* camera = object.GetComponent<Camera>(); camera != nullptr && camera->IsEnabled())
+    if (const auto* camera = static_cast<const Camera*>(object.FirstOfKind(ComponentKind::Camera));
+        camera != nullptr && camera->IsEnabled())
     {
         cameras.push_back({camera, sequence++});
     }
-    if (const auto* light = object.GetComponent<Light>(); light != nullptr && light->IsEnabled() && !hasLight)
+    if (const auto* light = static_cast<const Light*>(object.FirstOfKind(ComponentKind::Light));
+        light != nullptr && light->IsEnabled() && !hasLight)
     {
         hasLight = true;
         lightDirection = object.GetTransform().Forward().Normalized();
@@ -156,19 +186,21 @@ void DrawList::Walk(SceneObject& object, const Matrix4x4& parent)
         const float intensity = light->Intensity();
         lightColor = {c.r * intensity, c.g * intensity, c.b * intensity, 1.0F};
     }
-    if (const auto* settings = object.GetComponent<RenderSettings>(); settings != nullptr && !hasAmbient)
+    if (const auto* settings =
+            static_cast<const RenderSettings*>(object.FirstOfKind(ComponentKind::RenderSettings));
+        settings != nullptr && !hasAmbient)
     {
         hasAmbient = true;
         ambient = settings->AmbientColor();
     }
-    if (auto* drawable = object.GetComponent<Drawable>(); drawable != nullptr && drawable->IsEnabled())
+    if (auto* drawable = static_cast<Drawable*>(object.FirstOfKind(ComponentKind::Drawable));
+        drawable != nullptr && drawable->IsEnabled())
     {
-        world.push_back(
-            {drawable, objectWorld, {objectWorld.m[12], objectWorld.m[13], objectWorld.m[14]}, nullptr});
+        world.push_back({drawable, &object.GetTransform().LocalToWorldMatrix(), nullptr});
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
     {
-        Walk(object.Child(i), objectWorld);
+        Walk(object.Child(i));
     }
 }
 
@@ -210,11 +242,12 @@ void DrawList::BuildPass(const CameraEntry& entry)
         item.mainTexture = drawable.MainTexture();
         if (!drawable.HasWorldSpaceVertices())
         {
-            item.model = drawn.world;
+            item.model = *drawn.world;
         }
         item.queue = drawable.EffectiveRenderQueue();
         item.sortingOrder = drawable.SortingOrder();
-        item.depth = Vector3::Dot(drawn.position - pass.viewInfo.position, pass.viewInfo.forward);
+        const Vector3 position{drawn.world->m[12], drawn.world->m[13], drawn.world->m[14]};
+        item.depth = Vector3::Dot(position - pass.viewInfo.position, pass.viewInfo.forward);
         item.sequence = sequence++;
         item.drawable = &drawable;
         items.push_back(item);

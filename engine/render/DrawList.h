@@ -5,7 +5,8 @@
 // drawing order (render queue, then sorting order, then near to far for opaque and far to near for
 // transparent items, then order of discovery). Canvases add their graphics after their camera's
 // world, or over the screen after every camera. Its arrays keep their storage from frame to frame,
-// so rebuilding allocates nothing once the scene is warm.
+// so rebuilding allocates nothing once the scene is warm; the walk tells components apart by their
+// kind and takes each object's world matrix from its transform, which keeps it until it moves.
 
 #include "engine/core/Vector.h"
 #include "engine/render/Camera.h"
@@ -48,9 +49,15 @@ public:
     DrawList(const DrawList&) = delete;
     DrawList& operator=(const DrawList&) = delete;
 
-    // Rebuilds the list from the persistent scene and the open scene; the screen is `screenSize`
-    // pixels.
+    // Rebuilds the list from the persistent scene and the open scene, advancing their effects by the
+    // frame time first; the screen is `screenSize` pixels.
     void Build(const SceneManager& scenes, Vector2 screenSize);
+    // Only advances the effects, as Build does, and leaves the list empty: for a frame whose list
+    // nobody reads.
+    void AdvanceEffects(const SceneManager& scenes);
+    // Rebuilds the list as Build does without advancing the effects again: for a reader that comes
+    // after AdvanceEffects.
+    void Collect(const SceneManager& scenes, Vector2 screenSize);
 
     // A renderer that puts the frame on a screen says so, and texts then draw their glyphs at the
     // size they are shown at; the headless renderer leaves it off and rasterises nothing new.
@@ -77,8 +84,8 @@ private:
     struct WorldEntry
     {
         Drawable* drawable;
-        Matrix4x4 world;
-        Vector3 position;
+        // The transform's own matrix, read when the items are made: drawables move no objects.
+        const Matrix4x4* world;
         const Mesh* mesh;
     };
     struct GroupEntry
@@ -92,7 +99,11 @@ private:
         unsigned sequence;
     };
 
-    void Walk(SceneObject& object, const Matrix4x4& parent);
+    void Gather(const SceneManager& scenes);
+    void Simulate(const SceneManager& scenes);
+    void Arrange(Vector2 screen);
+    void ClearPasses();
+    void Walk(SceneObject& object);
     void CollectScene(const Scene& scene);
     void BuildPass(const CameraEntry& entry);
     const Material& DefaultMaterial(DefaultLook look) const;

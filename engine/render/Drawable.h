@@ -39,6 +39,11 @@ class Drawable : public Component
 public:
     static constexpr int USE_MATERIAL_QUEUE = -1;
 
+    Drawable()
+        : Component(ComponentKind::Drawable)
+    {
+    }
+
     // The shared material; none draws with the drawable's default look.
     void SetMaterial(std::shared_ptr<Material> newMaterial) { material = std::move(newMaterial); }
     const std::shared_ptr<Material>& GetMaterial() const { return material; }

@@ -12,6 +12,10 @@ namespace Korvale::Engine
 class Light final : public Component
 {
 public:
+    Light()
+        : Component(ComponentKind::Light)
+    {
+    }
     Color LightColor() const { return color; }
     void SetColor(Color value) { color = value; }
     float Intensity() const { return intensity; }

@@ -8,8 +8,21 @@ namespace Korvale::Engine
 
 void NullRenderer::Render(const SceneManager& scenes)
 {
-    drawList.Build(scenes, scenes.PersistentScene().Context().input.ScreenSize());
+    drawList.AdvanceEffects(scenes);
+    renderedScenes = &scenes;
+    screenSize = scenes.PersistentScene().Context().input.ScreenSize();
+    drawListCurrent = false;
     ++frames;
+}
+
+const DrawList& NullRenderer::LastDrawList() const
+{
+    if (!drawListCurrent)
+    {
+        drawList.Collect(*renderedScenes, screenSize);
+        drawListCurrent = true;
+    }
+    return drawList;
 }
 
 void NullRenderer::Present()

@@ -15,6 +15,11 @@ public:
     // Used when a scene has no RenderSettings.
     static constexpr Color DEFAULT_AMBIENT{0.2F, 0.2F, 0.2F, 1.0F};
 
+    RenderSettings()
+        : Component(ComponentKind::RenderSettings)
+    {
+    }
+
     Color AmbientColor() const { return ambient; }
     void SetAmbientColor(Color value) { ambient = value; }
 

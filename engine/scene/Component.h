@@ -3,10 +3,24 @@
 // Base of everything attached to a scene object. Components do not update themselves: the scene's
 // controller initialises them and calls their update functions in its written-down order.
 
+#include <cstdint>
+
 namespace Korvale::Engine
 {
 
 class SceneObject;
+
+// The components the frame's draw list looks for, told apart without a type test: each names the
+// base class of that kind (Drawable, DrawGroup, Camera, Light, RenderSettings), which sets it.
+enum class ComponentKind : std::uint8_t
+{
+    Other,
+    Drawable,
+    DrawGroup,
+    Camera,
+    Light,
+    RenderSettings,
+};
 
 class Component
 {
@@ -16,13 +30,19 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& Owner() const { return *owner; }
+    ComponentKind Kind() const { return kind; }
 
 protected:
     Component() = default;
+    explicit Component(ComponentKind componentKind)
+        : kind(componentKind)
+    {
+    }
 
 private:
     friend class SceneObject;
     SceneObject* owner = nullptr;
+    ComponentKind kind = ComponentKind::Other;
 };
 
 } // namespace Korvale::Engine

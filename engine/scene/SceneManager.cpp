@@ -73,6 +73,7 @@ void SceneManager::ApplyPendingChanges()
         const std::shared_ptr<SceneLoadOperation> request = std::move(pending);
         CloseActiveScene();
         active = std::make_unique<Scene>(request->sceneName, context);
+        ++sceneChanges;
         clock.MarkSceneLoaded();
         std::optional<std::string> failureMessage;
         try
@@ -99,6 +100,10 @@ void SceneManager::ApplyPendingChanges()
 
 void SceneManager::CloseActiveScene()
 {
+    if (active)
+    {
+        ++sceneChanges;
+    }
     active.reset();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/scene/Scene.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +60,9 @@ public:
     void SetBuildFailureHandler(BuildFailureHandler handler);
 
     Scene* ActiveScene() const { return active.get(); }
+    // Counts the scenes opened and closed: it changes whenever the open scene does, even when a new
+    // scene takes the place in memory of the one before, so a caller can keep what it found in a scene.
+    std::uint64_t SceneChanges() const { return sceneChanges; }
     SceneObject& PersistentObject() const { return *persistentObject; }
     Scene& PersistentScene() const { return *persistent; }
 
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<Scene> persistent;
     SceneObject* persistentObject;
     std::unique_ptr<Scene> active;
+    std::uint64_t sceneChanges = 0;
     std::shared_ptr<SceneLoadOperation> pending;
 };
 

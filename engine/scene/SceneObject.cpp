@@ -13,6 +13,7 @@ SceneObject::SceneObject(Scene& owningScene, std::string objectName, SceneObject
     : scene(&owningScene)
     , parent(parentObject)
     , name(std::move(objectName))
+    , transform(*this)
 {
     transform.parent = parent != nullptr ? &parent->transform : nullptr;
 }
@@ -75,6 +76,7 @@ void SceneObject::SetParent(SceneObject& newParent)
     newParent.children.push_back(std::move(self));
     parent = &newParent;
     transform.parent = &newParent.transform;
+    transform.MarkMoved();
 }
 
 bool SceneObject::IsActiveInHierarchy() const
@@ -129,6 +131,7 @@ void SceneObject::StartTask(Task task)
 void SceneObject::Attach(std::unique_ptr<Component> component)
 {
     component->owner = this;
+    componentKinds |= KindBit(component->Kind());
     components.push_back(std::move(component));
 }
 

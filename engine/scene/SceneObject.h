@@ -83,6 +83,23 @@ public:
         return nullptr;
     }
 
+    // The first component of that kind, of the kind's base class; none when the object has none.
+    Component* FirstOfKind(ComponentKind kind) const
+    {
+        if ((componentKinds & KindBit(kind)) == 0)
+        {
+            return nullptr;
+        }
+        for (const auto& component : components)
+        {
+            if (component->Kind() == kind)
+            {
+                return component.get();
+            }
+        }
+        return nullptr;
+    }
+
     // Show or hide the object; a hidden object hides its children too.
     void SetActive(bool active) { activeSelf = active; }
     bool IsActiveSelf() const { return activeSelf; }
@@ -97,6 +114,10 @@ public:
 
 private:
     friend class Scene;
+    static constexpr std::uint8_t KindBit(ComponentKind kind)
+    {
+        return static_cast<std::uint8_t>(1U << static_cast<unsigned>(kind));
+    }
     void Attach(std::unique_ptr<Component> component);
     void MarkDestroyed();
     void RemoveDestroyedChildren();
@@ -107,6 +128,8 @@ private:
     Transform transform;
     bool activeSelf = true;
     bool destroyed = false;
+    // One bit per kind of the components attached, so most objects are passed over at once.
+    std::uint8_t componentKinds = 0;
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<SceneObject>> children;
 };

@@ -1,11 +1,54 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/scene/SceneObject.h"
+
 namespace Korvale::Engine
 {
 
-Matrix4x4 Transform::LocalToWorldMatrix() const
+Transform::Transform(const SceneObject& ownerObject)
+    : owner(&ownerObject)
 {
-    return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+void Transform::SetLocalPosition(Vector3 position)
+{
+    localPosition = position;
+    MarkMoved();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation)
+{
+    localRotation = rotation;
+    MarkMoved();
+}
+
+void Transform::SetLocalScale(Vector3 scale)
+{
+    localScale = scale;
+    MarkMoved();
+}
+
+void Transform::MarkMoved()
+{
+    if (worldStale)
+    {
+        return;
+    }
+    worldStale = true;
+    for (std::size_t i = 0; i < owner->ChildCount(); ++i)
+    {
+        owner->Child(i).GetTransform().MarkMoved();
+    }
+}
+
+const Matrix4x4& Transform::LocalToWorldMatrix() const
+{
+    if (worldStale)
+    {
+        world = parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        worldStale = false;
+    }
+    return world;
 }
 
 Vector3 Transform::Position() const
@@ -20,7 +63,7 @@ Quaternion Transform::Rotation() const
 
 void Transform::SetPosition(Vector3 position)
 {
-    localPosition = parent != nullptr ? parent->WorldToLocalMatrix().MultiplyPoint(position) : position;
+    SetLocalPosition(parent != nullptr ? parent->WorldToLocalMatrix().MultiplyPoint(position) : position);
 }
 
 } // namespace Korvale::Engine

@@ -1,12 +1,15 @@
 #pragma once
 
-// Where a scene object stands: local position, rotation and scale relative to its parent.
-// World values are derived on demand by walking up the parents, so nothing goes stale.
+// Where a scene object stands: local position, rotation and scale relative to its parent. The world
+// matrix is kept from one use to the next: a change of the transform, or of its parent, marks it and
+// its whole subtree, and the next reader recomputes it.
 
 #include "engine/core/Vector.h"
 
 namespace Korvale::Engine
 {
+
+class SceneObject;
 
 class Transform
 {
@@ -14,13 +17,13 @@ public:
     Vector3 LocalPosition() const { return localPosition; }
     Quaternion LocalRotation() const { return localRotation; }
     Vector3 LocalScale() const { return localScale; }
-    void SetLocalPosition(Vector3 position) { localPosition = position; }
-    void SetLocalRotation(Quaternion rotation) { localRotation = rotation; }
-    void SetLocalScale(Vector3 scale) { localScale = scale; }
+    void SetLocalPosition(Vector3 position);
+    void SetLocalRotation(Quaternion rotation);
+    void SetLocalScale(Vector3 scale);
 
     const Transform* Parent() const { return parent; }
     Matrix4x4 LocalMatrix() const { return Matrix4x4::TRS(localPosition, localRotation, localScale); }
-    Matrix4x4 LocalToWorldMatrix() const;
+    const Matrix4x4& LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
     Vector3 Position() const;
     Quaternion Rotation() const;
@@ -33,10 +36,18 @@ public:
 
 private:
     friend class SceneObject;
+    explicit Transform(const SceneObject& owner);
+    // Marks this transform's world matrix and its descendants' for recomputing.
+    void MarkMoved();
+
+    const SceneObject* owner;
     const Transform* parent = nullptr;
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale{1, 1, 1};
+    // A stale transform has only stale descendants, so marking stops where it finds one.
+    mutable Matrix4x4 world;
+    mutable bool worldStale = true;
 };
 
 } // namespace Korvale::Engine

@@ -159,6 +159,7 @@ TEST_F(SceneTest, LoadingASceneReplacesTheOpenOneAfterTheFrameAndKeepsThePersist
 
     engine.RunFrames(3);
     const float beforeSwitch = engine.Context().clock.TimeSinceSceneLoad();
+    const auto changesBefore = engine.Scenes().SceneChanges();
     const auto operation = engine.Scenes().LoadSceneAsync("Second");
     EXPECT_FALSE(operation->IsDone());
     EXPECT_EQ(engine.Scenes().ActiveScene(), &first);
@@ -171,6 +172,12 @@ TEST_F(SceneTest, LoadingASceneReplacesTheOpenOneAfterTheFrameAndKeepsThePersist
     EXPECT_EQ(engine.Scenes().PersistentObject().GetComponent<Marker>()->id, 42);
     EXPECT_GT(beforeSwitch, 0.0F);
     EXPECT_EQ(engine.Context().clock.TimeSinceSceneLoad(), 0.0F);
+    EXPECT_NE(engine.Scenes().SceneChanges(), changesBefore);
+    const auto changesWhileOpen = engine.Scenes().SceneChanges();
+    engine.RunFrames(2);
+    EXPECT_EQ(engine.Scenes().SceneChanges(), changesWhileOpen);
+    engine.Scenes().CloseActiveScene();
+    EXPECT_NE(engine.Scenes().SceneChanges(), changesWhileOpen);
 }
 
 TEST_F(SceneTest, ABuilderThatFailsLeavesNoSceneAndALoggedReason)
