@@ -1,6 +1,7 @@
 #pragma once
 
-// Argument checks that raise the library's contract failures with their fixed messages.
+// Argument checks that raise the library's contract failures with their fixed messages. The name of
+// the argument is copied only into a failure, so a check that passes allocates nothing.
 
 #include "library/utils/Exceptions.h"
 
@@ -23,33 +24,33 @@ public:
     static constexpr const char* NULL_OR_EMPTY_MESSAGE = "Argument cannot be null or empty.";
     static constexpr const char* NULL_OR_WHITESPACE_MESSAGE = "Argument cannot be null or whitespace.";
 
-    template <class T> static void AssertArgumentNotNull(const T* argument, const std::string& argName)
+    template <class T> static void AssertArgumentNotNull(const T* argument, std::string_view argName)
     {
         if (argument == nullptr)
         {
-            throw ArgumentNullException(argName);
+            throw ArgumentNullException(std::string(argName));
         }
     }
     template <class T>
-    static void AssertArgumentNotNull(const std::shared_ptr<T>& argument, const std::string& argName)
+    static void AssertArgumentNotNull(const std::shared_ptr<T>& argument, std::string_view argName)
     {
         AssertArgumentNotNull(argument.get(), argName);
     }
     template <class Signature>
-    static void AssertArgumentNotNull(const std::function<Signature>& argument, const std::string& argName)
+    static void AssertArgumentNotNull(const std::function<Signature>& argument, std::string_view argName)
     {
         if (!argument)
         {
-            throw ArgumentNullException(argName);
+            throw ArgumentNullException(std::string(argName));
         }
     }
     // A scene object that has been destroyed counts as missing.
-    static void AssertArgumentNotNull(const Engine::SceneObject* argument, const std::string& argName);
+    static void AssertArgumentNotNull(const Engine::SceneObject* argument, std::string_view argName);
 
-    static void AssertArgumentNotNullOrEmpty(const std::string* argument, const std::string& argName);
-    static void AssertArgumentNotNullOrEmpty(std::string_view argument, const std::string& argName);
-    static void AssertArgumentNotNullOrWhitespace(const std::string* argument, const std::string& argName);
-    static void AssertArgumentNotNullOrWhitespace(std::string_view argument, const std::string& argName);
+    static void AssertArgumentNotNullOrEmpty(const std::string* argument, std::string_view argName);
+    static void AssertArgumentNotNullOrEmpty(std::string_view argument, std::string_view argName);
+    static void AssertArgumentNotNullOrWhitespace(const std::string* argument, std::string_view argName);
+    static void AssertArgumentNotNullOrWhitespace(std::string_view argument, std::string_view argName);
 };
 
 } // namespace Korvale::Library::Utils

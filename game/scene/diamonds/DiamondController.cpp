@@ -51,6 +51,8 @@ void DiamondController::Initialize(const Planet::PlanetController* planetControl
     wiring.ringParticleSystem->SetPlayOnStart(false);
     wiring.glowParticleSystem->SetPlayOnStart(false);
     timeChanger.ChangeImmediate(0.0F);
+    // The gem's colour override exists from the start, so showing a diamond only changes its value.
+    wiring.gemRenderer->MutableOverrides().SetColor("_Color", {1, 1, 1, 1});
     SetActive(false);
     Owner().GetTransform().SetLocalPosition({0, 0, -planetController->Radius() - settings.zShift});
 }
