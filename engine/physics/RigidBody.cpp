@@ -367,7 +367,7 @@ bool RigidBody::ApplyMode(bool simulate, bool respond)
     if (!simulated)
     {
         // A body out of the simulation that nothing can touch is not even re-bounded each step.
-        body.forceActivationState(responding ? DISABLE_DEACTIVATION : DISABLE_SIMULATION);
+        body.forceActivationState(responding ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
     return true;
 }
