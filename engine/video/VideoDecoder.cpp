@@ -10,10 +10,17 @@ extern "C"
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
 #include <stdexcept>
 
 namespace Korvale::Engine
 {
+namespace
+{
+
+constexpr int SCALED_ALIGNMENT = 64;
+
+} // namespace
 
 // FFmpeg's state for one decoder, kept out of the header.
 struct VideoDecoderCodec
@@ -22,10 +29,15 @@ struct VideoDecoderCodec
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     SwsContext* scaler = nullptr;
+    // The scaler writes whole aligned blocks, past the end of a row; it scales into this padded
+    // picture, from which the rows go bottom first into the picture handed out.
+    std::uint8_t* scaled = nullptr;
+    int scaledStride = 0;
     bool draining = false;
 
     ~VideoDecoderCodec()
     {
+        av_free(scaled);
         sws_freeContext(scaler);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -58,6 +70,16 @@ VideoDecoder::VideoDecoder(std::shared_ptr<const Video> shown, int pixelWidth, i
     }
     firstTime = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
     const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (bytes > 0)
+    {
+        codec->scaledStride = FFALIGN(width * 4, SCALED_ALIGNMENT);
+        codec->scaled = static_cast<std::uint8_t*>(
+            av_malloc(static_cast<std::size_t>(codec->scaledStride) * static_cast<std::size_t>(height + 1)));
+        if (codec->scaled == nullptr)
+        {
+            throw std::runtime_error("there is not enough memory for the video's pictures");
+        }
+    }
     for (auto& picture : ring)
     {
         picture.pixels.resize(bytes);
@@ -219,12 +241,16 @@ bool VideoDecoder::DecodeNext(Picture& target)
                                              AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (codec->scaler != nullptr)
         {
-            // Textures keep the bottom row first: write from the last row up.
-            const int stride = width * 4;
-            std::uint8_t* rows[4] = {target.pixels.data() + static_cast<std::ptrdiff_t>(height - 1) * stride,
-                                     nullptr, nullptr, nullptr};
-            const int strides[4] = {-stride, 0, 0, 0};
+            std::uint8_t* rows[4] = {codec->scaled, nullptr, nullptr, nullptr};
+            const int strides[4] = {codec->scaledStride, 0, 0, 0};
             sws_scale(codec->scaler, frame->data, frame->linesize, 0, frame->height, rows, strides);
+            // Textures keep the bottom row first.
+            const auto rowBytes = static_cast<std::size_t>(width) * 4;
+            for (int row = 0; row < height; ++row)
+            {
+                std::memcpy(target.pixels.data() + static_cast<std::size_t>(height - 1 - row) * rowBytes,
+                            codec->scaled + static_cast<std::ptrdiff_t>(row) * codec->scaledStride, rowBytes);
+            }
         }
     }
     av_frame_unref(frame);

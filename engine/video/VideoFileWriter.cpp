@@ -11,6 +11,7 @@ extern "C"
 }
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Korvale::Engine
@@ -29,6 +30,8 @@ struct VideoFileEncoder
     AVFrame* sound = nullptr;
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
+    // The picture top row first in padded rows, as the scaler reads whole aligned blocks.
+    AVFrame* source = nullptr;
     std::vector<float> pendingSound;
     std::int64_t picturesWritten = 0;
     std::int64_t soundFramesWritten = 0;
@@ -45,6 +48,7 @@ struct VideoFileEncoder
         av_packet_free(&packet);
         av_frame_free(&sound);
         av_frame_free(&picture);
+        av_frame_free(&source);
         avcodec_free_context(&soundCodec);
         avcodec_free_context(&pictureCodec);
         if (format != nullptr)
@@ -266,6 +270,20 @@ std::unique_ptr<VideoFileWriter> VideoFileWriter::Create(const std::filesystem::
     e.picture->width = settings.width;
     e.picture->height = settings.height;
     if (av_frame_get_buffer(e.picture, 0) < 0)
+    {
+        reason = "the pictures cannot be held";
+        return nullptr;
+    }
+    e.source = av_frame_alloc();
+    if (e.source == nullptr)
+    {
+        reason = "the pictures cannot be held";
+        return nullptr;
+    }
+    e.source->format = AV_PIX_FMT_RGBA;
+    e.source->width = settings.width;
+    e.source->height = settings.height;
+    if (av_frame_get_buffer(e.source, 0) < 0)
     {
         reason = "the pictures cannot be held";
         return nullptr;

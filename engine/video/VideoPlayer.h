@@ -33,7 +33,8 @@ public:
     void Close();
     const std::shared_ptr<const Video>& Opened() const { return video; }
 
-    // The sound track plays there from the next Play on; none plays the pictures alone.
+    // The sound track plays there from the next Play on; none plays the pictures alone. The source
+    // must outlive the player, or be taken away first.
     void SetAudioOutput(AudioSource* source);
     // A looping video starts again at its first picture when it ends; one that does not pauses on
     // its last picture.

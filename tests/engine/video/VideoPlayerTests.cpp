@@ -73,8 +73,8 @@ TEST_F(VideoPlayerTest, PicturesArriveInOrderAtTheirTimesOnTheAudioClockWithTheS
          {static_cast<IVideoSurface*>(&textureSurface), static_cast<IVideoSurface*>(&nullSurface)})
     {
         SCOPED_TRACE(surface == &nullSurface ? "headless" : "texture");
-        VideoPlayer player(Audio());
         AudioSource sound(Audio());
+        VideoPlayer player(Audio());
         player.Open(video, *surface);
         player.SetAudioOutput(&sound);
         player.SetLooping(false);
@@ -120,8 +120,8 @@ TEST_F(VideoPlayerTest, ALoopingVideoStartsAgainAtItsFirstPictureAndSound)
     const auto video = Make({.frames = 6, .framesPerSecond = 10});
     auto texture = std::make_shared<Texture>(64, 48);
     TextureVideoSurface surface(texture);
-    VideoPlayer player(Audio());
     AudioSource sound(Audio());
+    VideoPlayer player(Audio());
     player.Open(video, surface);
     player.SetAudioOutput(&sound);
     player.Play();
@@ -149,8 +149,8 @@ TEST_F(VideoPlayerTest, PauseHoldsThePictureAndStopOrRestartBeginsAgainAtTheFirs
 {
     const auto video = Make({.frames = 12, .framesPerSecond = 10});
     NullVideoSurface surface;
-    VideoPlayer player(Audio());
     AudioSource sound(Audio());
+    VideoPlayer player(Audio());
     player.Open(video, surface);
     player.SetAudioOutput(&sound);
     player.Play();
