@@ -139,6 +139,7 @@ void BM_VideoDecodePerPicture(benchmark::State& state)
 BENCHMARK(BM_VideoDecodePerPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The main thread's part of a frame with the decoder ahead: taking the due picture into the texture.
+// A fixed count of frames, as each one waits untimed for a picture to be decoded.
 void BM_VideoUpdateWithPictureReady(benchmark::State& state)
 {
     Playback playback;
@@ -154,7 +155,7 @@ void BM_VideoUpdateWithPictureReady(benchmark::State& state)
         playback.player.PerformUpdate();
     }
 }
-BENCHMARK(BM_VideoUpdateWithPictureReady)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VideoUpdateWithPictureReady)->Unit(benchmark::kMicrosecond)->Iterations(120);
 
 // From opening the video (the decoder thread starting, the demuxer reading the header) to its first
 // picture in the texture.
