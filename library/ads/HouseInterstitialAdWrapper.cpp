@@ -25,7 +25,7 @@ HouseInterstitialAdWrapper::~HouseInterstitialAdWrapper()
 
 void HouseInterstitialAdWrapper::LoadAd(bool, const std::vector<std::string>&)
 {
-    // The card is chosen now and drawn when shown; like a served ad, it arrives a frame later.
+    // Like a served ad, it arrives a frame later; there must be something to promote by then.
     framework.MainThreadManager().EnqueueAction(
         [this, weak = std::weak_ptr<bool>(alive)]
         {
@@ -62,6 +62,12 @@ void HouseInterstitialAdWrapper::Show()
     if (!loaded || card != nullptr || !*alive)
     {
         return;
+    }
+    // The player may have moved on since the card loaded: it promotes what is ahead of them now.
+    HouseAd current = framework.ChooseAd();
+    if (!current.headline.empty())
+    {
+        ad = std::move(current);
     }
     BuildCard();
     framework.MainThreadManager().EnqueueAction(
