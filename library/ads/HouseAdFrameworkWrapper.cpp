@@ -132,7 +132,8 @@ std::shared_ptr<const Engine::Font> HouseAdFrameworkWrapper::GetFont()
 }
 
 Engine::Text& HouseAdFrameworkWrapper::AddText(Engine::SceneObject& parent, const char* name,
-                                               const std::string& text, float fontSize, Engine::Color color)
+                                               const std::string& text, float fontSize, float maxWidth,
+                                               Engine::Color color)
 {
     auto& label = parent.CreateChild(name).AddComponent<Engine::Text>();
     label.SetFont(GetFont());
@@ -140,6 +141,11 @@ Engine::Text& HouseAdFrameworkWrapper::AddText(Engine::SceneObject& parent, cons
     label.SetColor(color);
     label.SetText(text);
     label.SetRaycastTarget(false);
+    const float width = label.PreferredSize().x;
+    if (width > maxWidth && maxWidth > 0.0F)
+    {
+        label.SetFontSize(fontSize * maxWidth / width);
+    }
     return label;
 }
 

@@ -49,7 +49,7 @@ public:
     struct Look
     {
         Engine::Color backdrop{0.02F, 0.03F, 0.08F, 0.94F};
-        Engine::Color card{0.09F, 0.13F, 0.27F, 1.0F};
+        Engine::Color card{0.13F, 0.19F, 0.38F, 1.0F};
         Engine::Color accent{0.98F, 0.76F, 0.28F, 1.0F};
         Engine::Color text{0.95F, 0.96F, 1.0F, 1.0F};
     };
@@ -84,8 +84,9 @@ public:
     const Look& GetLook() const { return look; }
     Scene::EngineMainThreadManager& MainThreadManager() { return *mainThreadManager; }
     void SetShownCard(Engine::SceneObject* card) { shownCard = card; }
+    // Text does not wrap: a line wider than `maxWidth` (pixels) is drawn smaller until it fits.
     Engine::Text& AddText(Engine::SceneObject& parent, const char* name, const std::string& text,
-                          float fontSize, Engine::Color color);
+                          float fontSize, float maxWidth, Engine::Color color);
 
 private:
     Engine::SceneObject* root;

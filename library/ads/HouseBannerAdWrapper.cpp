@@ -52,10 +52,11 @@ void HouseBannerAdWrapper::LoadAndShow(bool, const std::vector<std::string>&)
     accent.SetColor(look.accent);
     accent.SetRaycastTarget(false);
 
-    auto& headline = framework.AddText(*strip, "Headline", ad.headline, size.y * 0.34F, look.text);
+    const float textWidth = size.x - size.y * 0.5F;
+    auto& headline = framework.AddText(*strip, "Headline", ad.headline, size.y * 0.34F, textWidth, look.text);
     headline.SetAnchors({0.0F, 0.45F}, {1.0F, 1.0F});
     headline.SetSizeDelta({-size.y * 0.5F, 0});
-    auto& detail = framework.AddText(*strip, "Detail", ad.detail, size.y * 0.22F, look.accent);
+    auto& detail = framework.AddText(*strip, "Detail", ad.detail, size.y * 0.22F, textWidth, look.accent);
     detail.SetAnchors({0.0F, 0.05F}, {1.0F, 0.45F});
     detail.SetSizeDelta({-size.y * 0.5F, 0});
 }

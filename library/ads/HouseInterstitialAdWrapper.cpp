@@ -87,6 +87,7 @@ void HouseInterstitialAdWrapper::BuildCard()
     const HouseAdFrameworkWrapper::Look& look = framework.GetLook();
     const Engine::Vector2 screen = framework.GetCanvas().PixelSize();
     const float unit = std::min(screen.x, screen.y);
+    const float textWidth = screen.x * 0.84F - unit * 0.1F;
 
     card = &framework.Root().CreateChild("HouseAdCard");
     // The backdrop takes every touch, so nothing of the scene under the card can be pressed.
@@ -107,16 +108,17 @@ void HouseInterstitialAdWrapper::BuildCard()
     stripe.SetColor(look.accent);
     stripe.SetRaycastTarget(false);
 
-    auto& tag = framework.AddText(panel.Owner(), "Tag", ad.tag, unit * 0.035F, look.accent);
+    auto& tag = framework.AddText(panel.Owner(), "Tag", ad.tag, unit * 0.035F, textWidth, look.accent);
     tag.SetAnchors({0.0F, 0.78F}, {1.0F, 0.95F});
     tag.SetSizeDelta({-unit * 0.1F, 0});
     tag.SetAlignment(Engine::TextAlignment::MiddleLeft);
 
-    auto& headline = framework.AddText(panel.Owner(), "Headline", ad.headline, unit * 0.075F, look.text);
+    auto& headline =
+        framework.AddText(panel.Owner(), "Headline", ad.headline, unit * 0.075F, textWidth, look.text);
     headline.SetAnchors({0.0F, 0.45F}, {1.0F, 0.75F});
     headline.SetSizeDelta({-unit * 0.1F, 0});
 
-    auto& detail = framework.AddText(panel.Owner(), "Detail", ad.detail, unit * 0.04F, look.text);
+    auto& detail = framework.AddText(panel.Owner(), "Detail", ad.detail, unit * 0.04F, textWidth, look.text);
     detail.SetAnchors({0.0F, 0.15F}, {1.0F, 0.42F});
     detail.SetSizeDelta({-unit * 0.1F, 0});
     detail.SetLineSpacing(1.2F);
@@ -128,7 +130,8 @@ void HouseInterstitialAdWrapper::BuildCard()
     closeImage.SetAnchoredPosition({-unit * 0.025F, -unit * 0.025F});
     closeImage.SetSizeDelta({unit * 0.09F, unit * 0.09F});
     closeImage.SetColor(look.accent);
-    auto& closeMark = framework.AddText(*closeButton, "Mark", "\u2715", unit * 0.05F, look.card);
+    auto& closeMark =
+        framework.AddText(*closeButton, "Mark", "\u2715", unit * 0.05F, unit * 0.09F, look.card);
     closeMark.SetStretched();
     auto& button = closeButton->AddComponent<Engine::Button>();
     button.SetTargetGraphic(&closeImage);

@@ -3,6 +3,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "library/ads/IBannerAdUnitWrapper.h"
 #include "library/ads/IInterstitialAdUnitWrapper.h"
@@ -111,6 +112,10 @@ TEST_F(HouseAdFrameworkWrapperTest, WithNothingToPromoteThereIsNoBannerAndTheCar
 
 TEST_F(HouseAdFrameworkWrapperTest, TheCardGetsItsCloseButtonAfterFiveSecondsAndGoesWhenDestroyed)
 {
+    // A tall phone: the lines, which do not wrap, are drawn small enough to stay on the card.
+    engine.Input().SetScreen({1080, 1920}, 420.0F);
+    engine.RunFrame();
+    ad.detail = "Win stars on the levels before it to open it, and more words than fit across a phone.";
     const auto card = framework.CreateInterstitial("end");
     int closed = 0;
     card->OnAdClosed().Subscribe([&closed](IInterstitialAdUnitWrapper&) { ++closed; });
@@ -118,6 +123,15 @@ TEST_F(HouseAdFrameworkWrapperTest, TheCardGetsItsCloseButtonAfterFiveSecondsAnd
     engine.RunFrame();
     card->Show();
     ASSERT_NE(framework.ShownCard(), nullptr);
+    const Engine::SceneObject* panel = framework.ShownCard()->FindChild("Panel");
+    ASSERT_NE(panel, nullptr);
+    for (const char* line : {"Tag", "Headline", "Detail"})
+    {
+        SCOPED_TRACE(line);
+        const auto* text = panel->FindChild(line)->GetComponent<Engine::Text>();
+        EXPECT_GT(text->FontSize(), 10.0F);
+        EXPECT_LE(text->PreferredSize().x, 1080.0F * 0.84F);
+    }
     RunSeconds(HouseAdFrameworkWrapper::CLOSE_BUTTON_DELAY - 0.25);
     EXPECT_EQ(framework.CloseButton(), nullptr);
     RunSeconds(0.5);
