@@ -71,7 +71,6 @@ public:
                             IBannerAdUnitWrapper*& banner) override;
 
     bool PersonalizedAdsEnabled() const { return !euOrUnknownLocation; }
-    bool Enabled() const { return enabled; }
     // None when the unit was never asked for.
     std::optional<InterstitialInfo::State> InterstitialState(std::string_view unitId) const;
 

@@ -2,9 +2,9 @@
 
 // The menu scene on the headless engine over the shipped content, with stand-ins for the scenes it
 // leads to, or the game's other scenes registered by the test (the application's table of scenes, so
-// a level started from the menu really loads, plays and returns to the menu). The menu's music, the
-// ads service and the analytics are recorders. Helpers press the menu's widgets with scripted touches
-// at their places on the screen.
+// a level started from the menu really loads, plays and returns to the menu). The menu's music and
+// the analytics are recorders, and so is the ads service unless the test brings its own or turns the
+// house ads on. Helpers press the menu's widgets with scripted touches at their places on the screen.
 
 #include "common/Services.h"
 #include "common/persistency/IPersistencyManager.h"
