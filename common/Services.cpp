@@ -1,6 +1,8 @@
 #include "common/Services.h"
 
 #include "common/ServicesObject.h"
+#include "common/ads/AdsRegistry.h"
+#include "common/ads/HouseAdChooser.h"
 #include "common/localization/LocalizationManager.h"
 #include "common/location/ConsentLocationProvider.h"
 #include "common/persistency/FilePersistencyManager.h"
@@ -19,6 +21,8 @@
 #include "game/level/LevelAssetLoader.h"
 #include "game/level/LevelRegistry.h"
 #include "library/ads/DisabledAdsManager.h"
+#include "library/ads/EnabledAdsManager.h"
+#include "library/ads/HouseAdFrameworkWrapper.h"
 #include "library/analytics/AnalyticsJournal.h"
 #include "library/analytics/AnalyticsServiceManager.h"
 #include "library/analytics/JournalSocialAppEventService.h"
@@ -35,6 +39,7 @@
 #include "library/utils/Exceptions.h"
 
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace Korvale::Tavrine::Common
@@ -83,6 +88,20 @@ PersistencyDependencies(const Engine::EngineContext& context, Library::Persisten
     return dependencies;
 }
 
+std::vector<std::string> TestDeviceIds()
+{
+    std::vector<std::string> ids;
+    std::istringstream listed(Settings::AD_TEST_DEVICE_IDS);
+    for (std::string id; std::getline(listed, id, ',');)
+    {
+        if (!id.empty())
+        {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
 } // namespace
 
 // The services in the order of their creation: each comes after those it keeps, so the level catalogue
@@ -115,7 +134,8 @@ struct Services::Members
                                                      *analyticsTracker, *logger, context.mainThread))
         , roughLocationProvider(AD_PUBLISHER_ID, &consentService, &persistencyManager, analyticsTracker.get(),
                                 [this](bool euOrUnknownLocation)
-                                { adsManager.UpdateRoughLocation(euOrUnknownLocation); })
+                                { adsManager->UpdateRoughLocation(euOrUnknownLocation); })
+        , houseAdChooser(levelRegistry, persistencyManager, localizationManager)
     {
     }
 
@@ -123,8 +143,10 @@ struct Services::Members
     Library::Analytics::AnalyticsJournal analyticsJournal;
     std::unique_ptr<Library::Analytics::IAnalyticsServiceManager> analyticsServiceManager;
     std::unique_ptr<Library::Analytics::IAnalyticsTracker> analyticsTracker;
-    // This platform has no ad service: no ads are requested.
-    Library::Ads::DisabledAdsManager adsManager;
+    // This platform has no ad service: the game shows its own house ads or none. Both are made once
+    // the services' object carries the dispatcher the ads' timing runs on.
+    std::unique_ptr<Library::Ads::HouseAdFrameworkWrapper> houseAds;
+    std::unique_ptr<Library::Ads::IAdsManager> adsManager;
     // This platform's consent service asks no one.
     Library::Location::LocalConsentService consentService;
     Library::Analytics::JournalSocialAppEventService socialAppEventService;
@@ -141,6 +163,7 @@ struct Services::Members
     Game::Level::LevelRegistry levelRegistry;
     Persistency::FilePersistencyManager persistencyManager;
     Location::ConsentLocationProvider roughLocationProvider;
+    Ads::HouseAdChooser houseAdChooser;
     Game::General::GameCharacteristic gameCharacteristic;
     Ads::LevelEndAdState levelEndAd;
 
@@ -171,8 +194,22 @@ Services::Services(Engine::EngineContext& engineContext, Options options)
     members->wakeLockManager->Initialize(context.settings, context.clock);
     members->mainThreadManager = &members->object->AddComponent<Library::Scene::EngineMainThreadManager>();
     members->mainThreadManager->Initialize(context.mainThread);
-    persistentScene.SetFrameUpdater(
-        &members->object->AddComponent<ServicesObject>(*members->appStateManager, *members->wakeLockManager));
+    auto& servicesObject =
+        members->object->AddComponent<ServicesObject>(*members->appStateManager, *members->wakeLockManager);
+    persistentScene.SetFrameUpdater(&servicesObject);
+    if (options.houseAds.value_or(Settings::HOUSE_ADS))
+    {
+        members->houseAds = std::make_unique<Library::Ads::HouseAdFrameworkWrapper>(
+            persistentScene, members->mainThreadManager, HOUSE_ADS_FONT_PATH,
+            [chooser = &members->houseAdChooser] { return chooser->Choose(); });
+        members->adsManager = std::make_unique<Library::Ads::EnabledAdsManager>(
+            members->houseAds.get(), Ads::AdsRegistry::LEVEL_END_INTERSTITIAL_UNIT_ID, TestDeviceIds());
+        servicesObject.SetHouseAds(members->houseAds.get());
+    }
+    else
+    {
+        members->adsManager = std::make_unique<Library::Ads::DisabledAdsManager>();
+    }
     members->appPauseToken = members->appStateManager->AppPauseChanged().Subscribe(
         [this](bool paused) { HandleAppPauseChanged(paused); });
 }
@@ -209,7 +246,12 @@ Library::Analytics::IAnalyticsTracker& Services::AnalyticsTracker() const
 
 Library::Ads::IAdsManager& Services::AdsManager() const
 {
-    return members->adsManager;
+    return *members->adsManager;
+}
+
+Library::Ads::HouseAdFrameworkWrapper* Services::HouseAds() const
+{
+    return members->houseAds.get();
 }
 
 Library::Location::IRoughLocationProvider& Services::RoughLocationProvider() const
@@ -320,7 +362,7 @@ void Services::VerifyInitialization()
         members->analyticsServiceManager->StartInitialization();
         members->analyticsServiceManager->AbandonInitialization();
         members->analyticsTracker->Initialize();
-        members->adsManager.Initialize();
+        members->adsManager->Initialize();
         members->socialSdkManager.StartInitialization();
     }
     if (require(members->levelRegistry.Initialized(), "Level registry initialization not performed."))

@@ -40,8 +40,9 @@ class ISocialSdkManager;
 
 namespace Korvale::Library::Ads
 {
+class HouseAdFrameworkWrapper;
 class IAdsManager;
-}
+} // namespace Korvale::Library::Ads
 
 namespace Korvale::Library::Location
 {
@@ -89,6 +90,8 @@ class Services
 {
 public:
     static constexpr const char* AD_PUBLISHER_ID = Settings::AD_PUBLISHER_ID;
+    // The font the house ads are drawn with.
+    static constexpr const char* HOUSE_ADS_FONT_PATH = "fonts/DejaVuSans";
 
     struct Options
     {
@@ -100,6 +103,8 @@ public:
         std::unique_ptr<Library::Analytics::IAnalyticsServiceManager> analyticsServiceManager;
         // None: the tracker reporting through the analytics service.
         std::unique_ptr<Library::Analytics::IAnalyticsTracker> analyticsTracker;
+        // The game's own house ads (true) or none (false); none: as the build chose.
+        std::optional<bool> houseAds;
         // The game runs from its build tree: a scene started directly completes the start-up itself.
         bool developmentMode = false;
     };
@@ -122,6 +127,8 @@ public:
     Library::Analytics::IAnalyticsServiceManager& AnalyticsServiceManager() const;
     Library::Analytics::IAnalyticsTracker& AnalyticsTracker() const;
     Library::Ads::IAdsManager& AdsManager() const;
+    // The framework of the house ads; none when the game shows no ads.
+    Library::Ads::HouseAdFrameworkWrapper* HouseAds() const;
     Library::Location::IRoughLocationProvider& RoughLocationProvider() const;
     Library::Analytics::ISocialSdkManager& SocialSdkManager() const;
     Stats::IStatsCollector& StatsCollector() const;

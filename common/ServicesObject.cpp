@@ -1,5 +1,6 @@
 #include "common/ServicesObject.h"
 
+#include "library/ads/HouseAdFrameworkWrapper.h"
 #include "library/scene/AppStateManager.h"
 #include "library/scene/WakeLockManager.h"
 
@@ -17,6 +18,10 @@ void ServicesObject::PerformFrameUpdate()
 {
     appStateManager.PerformUpdate();
     wakeLockManager.PerformUpdate();
+    if (houseAds != nullptr)
+    {
+        houseAds->PerformUpdate();
+    }
 }
 
 } // namespace Korvale::Tavrine::Common

@@ -2,10 +2,16 @@
 
 // The services' own scene object, in the scenes' persistent scene so it survives every scene change:
 // it carries the application state, the wake lock and the main-thread dispatcher, and brings the
-// first two up to date once per frame, before the open scene's update.
+// first two up to date once per frame, before the open scene's update, and lets the house ads take
+// their touches.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+
+namespace Korvale::Library::Ads
+{
+class HouseAdFrameworkWrapper;
+}
 
 namespace Korvale::Library::Scene
 {
@@ -23,10 +29,13 @@ public:
                    Library::Scene::WakeLockManager& wakeLockManager);
 
     void PerformFrameUpdate() override;
+    // None: the game shows no house ads.
+    void SetHouseAds(Library::Ads::HouseAdFrameworkWrapper* value) { houseAds = value; }
 
 private:
     Library::Scene::AppStateManager& appStateManager;
     Library::Scene::WakeLockManager& wakeLockManager;
+    Library::Ads::HouseAdFrameworkWrapper* houseAds = nullptr;
 };
 
 } // namespace Korvale::Tavrine::Common

@@ -2,9 +2,9 @@
 
 // The menu scene on the headless engine over the shipped content, with stand-ins for the scenes it
 // leads to, or the game's other scenes registered by the test (the application's table of scenes, so
-// a level started from the menu really loads, plays and returns to the menu). The menu's music, the
-// ads service and the analytics are recorders. Helpers press the menu's widgets with scripted touches
-// at their places on the screen.
+// a level started from the menu really loads, plays and returns to the menu). The menu's music and
+// the analytics are recorders, and so is the ads service unless the test brings its own or turns the
+// house ads on. Helpers press the menu's widgets with scripted touches at their places on the screen.
 
 #include "common/Services.h"
 #include "common/persistency/IPersistencyManager.h"
@@ -60,6 +60,10 @@ struct MenuSceneRigOptions
     std::function<void(Engine::SceneManager& scenes, Common::Services& services)> otherScenes;
     // Scenes registered as empty ones, standing for scenes not built yet.
     std::vector<std::string> emptyScenes;
+    // The menu's ads; none: the scripted recorder, or the services' own with house ads.
+    std::function<Library::Ads::IAdsManager*(MenuSceneRig&)> adsManager;
+    // The services show the game's house ads.
+    bool houseAds = false;
 };
 
 class MenuSceneRig
@@ -71,7 +75,7 @@ public:
     explicit MenuSceneRig(MenuSceneRigOptions rigOptions = {})
         : options(std::move(rigOptions))
         , engine(TAVRINE_CONTENT_DIR)
-        , services(engine.Context(), ServiceOptions(options.levels, MakeTracker()))
+        , services(engine.Context(), ServiceOptions(options.levels, MakeTracker(), options.houseAds))
     {
         services.VerifyInitialization();
         if (options.seed)
@@ -97,20 +101,22 @@ public:
         {
             engine.Scenes().RegisterScene(name, [](Engine::Scene& scene) { scene.CreateObject("Empty"); });
         }
-        engine.Scenes().RegisterScene(MenuSceneBuilder::SCENE_NAME,
-                                      [this](Engine::Scene& scene)
-                                      {
-                                          MenuSceneBuilder::Options menuOptions;
-                                          menuOptions.services = &services;
-                                          menuOptions.adsManager = &ads;
-                                          menuOptions.audioManager =
-                                              [this](Engine::SceneObject& object) -> Audio::IMenuAudioManager&
-                                          {
-                                              audio = &object.AddComponent<RecordingMenuAudio>();
-                                              return *audio;
-                                          };
-                                          MenuSceneBuilder::Build(scene, menuOptions);
-                                      });
+        engine.Scenes().RegisterScene(
+            MenuSceneBuilder::SCENE_NAME,
+            [this](Engine::Scene& scene)
+            {
+                MenuSceneBuilder::Options menuOptions;
+                menuOptions.services = &services;
+                menuOptions.adsManager = options.adsManager ? options.adsManager(*this)
+                                         : options.houseAds ? nullptr
+                                                            : &ads;
+                menuOptions.audioManager = [this](Engine::SceneObject& object) -> Audio::IMenuAudioManager&
+                {
+                    audio = &object.AddComponent<RecordingMenuAudio>();
+                    return *audio;
+                };
+                MenuSceneBuilder::Build(scene, menuOptions);
+            });
     }
 
     ~MenuSceneRig() { engine.Scenes().CloseActiveScene(); }
@@ -264,9 +270,10 @@ public:
 private:
     static Common::Services::Options
     ServiceOptions(std::optional<std::vector<Game::Level::LevelInfo>> levels,
-                   std::unique_ptr<Library::Analytics::IAnalyticsTracker> tracker)
+                   std::unique_ptr<Library::Analytics::IAnalyticsTracker> tracker, bool houseAds)
     {
         Common::Services::Options serviceOptions;
+        serviceOptions.houseAds = houseAds;
         serviceOptions.levels = std::move(levels);
         serviceOptions.analyticsTracker = std::move(tracker);
         serviceOptions.developmentMode = true;

@@ -51,6 +51,7 @@ class RecordingBanner final : public Library::Ads::IBannerAdUnitWrapper
 {
 public:
     void Destroy() override { ++destroyCount; }
+    void LoadAndShow(bool, const std::vector<std::string>&) override {}
     int destroyCount = 0;
 };
 
