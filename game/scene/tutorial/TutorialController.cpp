@@ -45,7 +45,6 @@ TutorialController::TutorialController(Settings tuning, Wiring parts)
     : settings(std::move(tuning))
     , wiring(parts)
 {
-    ExceptionUtils::AssertArgumentNotNull(wiring.planetController, "planetController");
     ExceptionUtils::AssertArgumentNotNull(wiring.leftHand, "leftHand");
     ExceptionUtils::AssertArgumentNotNull(wiring.rightHand, "rightHand");
     ExceptionUtils::AssertArgumentNotNull(wiring.diamondHand, "diamondHand");
@@ -65,6 +64,7 @@ void TutorialController::Initialize(const Level::LevelSpecification::AppearanceC
     wiring.diamondHand->Initialize(wiring.diamondHandTouchCircle);
     if (tutorialHandsActive)
     {
+        ExceptionUtils::AssertArgumentNotNull(wiring.planetController, "planetController");
         Level::LevelProgressDescription& timeline = *Timeline();
         lastPausedLeftNote = NotePauseInfo{};
         lastPausedRightNote = NotePauseInfo{};
@@ -253,8 +253,8 @@ bool TutorialController::PerformUpdate()
 {
     const Engine::IFrameClock& clock = Owner().OwningScene().Context().clock;
     bool result = false;
-    Level::LevelProgressDescription* timeline = Timeline();
-    if (tutorialHandsActive && timeline != nullptr)
+    Level::LevelProgressDescription* timeline = tutorialHandsActive ? Timeline() : nullptr;
+    if (timeline != nullptr)
     {
         for (TutorialHandController* hand : {wiring.leftHand, wiring.rightHand, wiring.diamondHand})
         {
