@@ -330,11 +330,14 @@ bool TutorialController::ResolvePause(const Level::ActivePartDescription& curren
             newPause = isPausedOnNote;
         }
     }
+    // Once a cycle: a break that ended without the diamond does not hold the same cycle again.
     if (!newPause && isGemCollectingSuspended && section == settings.diamondSection &&
         Timeline()->CollectedDiamondsCount() == 0 && prePartDuration >= 0.0F &&
+        currentPart.characteristic.cycleIndex != gemPausedCycle &&
         std::abs(prePartDuration + settings.diamondEmitTime - sectionProgress) < GEM_PAUSE_TOLERANCE)
     {
         isPausedOnGem = true;
+        gemPausedCycle = currentPart.characteristic.cycleIndex;
         newPause = true;
     }
     if (newPause)

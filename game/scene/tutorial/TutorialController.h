@@ -229,6 +229,8 @@ private:
     NotePauseInfo lastPausedLeftNote;
     NotePauseInfo lastPausedRightNote;
     float timeSincePausedOnPowerNote = 0.0F;
+    // The cycle of the diamond's section that last held on the diamond.
+    int gemPausedCycle = -1;
     PauseEvent paused;
     PauseEvent unpaused;
 };
