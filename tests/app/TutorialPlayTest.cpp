@@ -115,6 +115,10 @@ TEST(TutorialPlay, WithoutInputTheGameHoldsAtTheFirstNoteWithTheHandOnItsSideUnt
     const auto& planet = run.rig.Find<Game::Scene::Planet::PlanetController>();
     ASSERT_EQ(planet.GetNextNoteIndex(side, staff), 0);
     const double beats = staff->BeatsElapsed();
+    // The first frame of play that brings the note within a sixth of the focus span of its beat.
+    const float focus = planet.NoteFocusTimeSpan();
+    EXPECT_LE(staff->GetTimeToNoteStart(0), focus / 6.0F);
+    EXPECT_GT(staff->GetTimeToNoteStart(0), focus / 6.0F - 1.01F / 60.0F);
 
     // The hand of that side touches, over and over; the other stays hidden; the line says what to do.
     float mostShown = 0.0F;

@@ -43,7 +43,7 @@ public:
         // Where the fingertips rest, as fractions of the screen from its bottom left.
         Engine::Vector2 leftFingertip{0.25F, 0.3F};
         Engine::Vector2 rightFingertip{0.75F, 0.3F};
-        Engine::Vector2 diamondFingertip{0.5F, 0.4F};
+        Engine::Vector2 diamondFingertip{0.5F, 0.5F};
         Engine::Color handColor{1, 1, 1, 1};
         Engine::Color circleColor{1, 1, 1, 0.8F};
         Engine::Color textColor{1, 1, 1, 1};
