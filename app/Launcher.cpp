@@ -258,9 +258,11 @@ int Launcher::Run()
         const double offset = options.autoplayOffsetMilliseconds / 1000.0;
         gameOptions.additionalControls =
             [offset](Tavrine::Game::Controls::IGameControlHandler& handler,
-                     const Tavrine::Game::Scene::Planet::PlanetController& planet)
+                     const Tavrine::Game::Scene::Planet::PlanetController& planet,
+                     const Tavrine::Game::Scene::Game::ITutorialController* tutorial)
         {
-            return std::make_unique<Game::Scene::Autoplay::AutoplayControls>(planet, handler, offset);
+            return std::make_unique<Game::Scene::Autoplay::AutoplayControls>(
+                planet, handler, offset, Game::Scene::Autoplay::AutoplayControls::MissRule{}, tutorial);
         };
     }
     Common::Services::Options serviceOptions;

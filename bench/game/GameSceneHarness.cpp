@@ -46,9 +46,11 @@ GameSceneHarness::GameSceneHarness(std::string_view levelResource,
     gameOptions.seed = 1;
     gameOptions.additionalControls =
         [missRule = std::move(missRule)](Game::Controls::IGameControlHandler& handler,
-                                         const Game::Scene::Planet::PlanetController& planet)
+                                         const Game::Scene::Planet::PlanetController& planet,
+                                         const Game::Scene::Game::ITutorialController* tutorial)
     {
-        return std::make_unique<Game::Scene::Autoplay::AutoplayControls>(planet, handler, 0.0, missRule);
+        return std::make_unique<Game::Scene::Autoplay::AutoplayControls>(planet, handler, 0.0, missRule,
+                                                                         tutorial);
     };
     App::RegisterGameScenes(engine.Scenes(), *services, gameOptions);
     services->GameCharacteristic().SetupGame(level, Game::General::GameDifficulty::Easy,

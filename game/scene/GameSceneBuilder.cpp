@@ -43,6 +43,7 @@
 #include "game/scene/pulse/MatchPulseProvider.h"
 #include "game/scene/pulse/StaffPulseProvider.h"
 #include "game/scene/stats/GameStatsHandler.h"
+#include "game/scene/tutorial/TutorialLayerBuilder.h"
 #include "game/scene/ui/FinishMenuController.h"
 #include "library/utils/MathUtils.h"
 
@@ -99,12 +100,80 @@ struct GameSceneTuning
     float diamondGlowSize = 2.4F;
     float diamondGlowLifetime = 0.6F;
 
+    Tutorial::TutorialLayerBuilder::Settings tutorial;
+
     Audio::EngineGameAudioManager::Settings audio;
     float trackVolume = 1.0F;
     float effectsVolume = 0.8F;
 
     Game::GameController::Settings controller;
 };
+
+// The tutorial's timing, hands and text; its diamond lesson follows the tutorial diamond's own section
+// and time, so the two cannot disagree.
+void ReadTutorialTuning(const json& document, GameSceneTuning& tuning)
+{
+    const SceneTuningGroup group(document, "tutorial");
+    group.Known({"touchableSectionIndices",
+                 "textAppearanceDuration",
+                 "textDisappearanceDuration",
+                 "powerNotePauseDuration",
+                 "maxTouchingDownDuration",
+                 "defaultRotationAngle",
+                 "touchRotationAngle",
+                 "touchRotationAxis",
+                 "releaseColorCurve",
+                 "circleStartScale",
+                 "circleFinalScale",
+                 "handSize",
+                 "circleSize",
+                 "handColor",
+                 "circleColor",
+                 "textColor",
+                 "textFontSize",
+                 "textAnchor",
+                 "textOffset",
+                 "textSize",
+                 "textBackgroundColor"});
+    Tutorial::TutorialLayerBuilder::Settings& settings = tuning.tutorial;
+    const json& sections = document["tutorial"]["touchableSectionIndices"];
+    if (!sections.is_array())
+    {
+        throw ContentJson::FormatError("tutorial.touchableSectionIndices",
+                                       "must be a list of section numbers");
+    }
+    for (const json& section : sections)
+    {
+        if (!section.is_number_integer() || section.get<int>() < 0)
+        {
+            throw ContentJson::FormatError("tutorial.touchableSectionIndices",
+                                           "must be a list of section numbers");
+        }
+        settings.tutorial.touchableSectionIndices.push_back(section.get<int>());
+    }
+    settings.tutorial.textAppearanceDuration = group.Float("textAppearanceDuration", 0, 10);
+    settings.tutorial.textDisappearanceDuration = group.Float("textDisappearanceDuration", 0, 10);
+    settings.tutorial.powerNotePauseDuration = group.Float("powerNotePauseDuration", 0, 60);
+    settings.tutorial.diamondSection = tuning.tutorialDiamond.emitSectionIndex;
+    settings.tutorial.diamondEmitTime = tuning.tutorialDiamond.emitTime;
+    settings.hand.maxTouchingDownDuration = group.Float("maxTouchingDownDuration", 0.05F, 10);
+    settings.hand.defaultRotationAngleDeg = group.Float("defaultRotationAngle", -180, 180);
+    settings.hand.touchRotationAngleDeg = group.Float("touchRotationAngle", -180, 180);
+    settings.hand.touchRotationAxis = group.Vector3("touchRotationAxis", -1, 1);
+    settings.hand.releaseColorCurve = group.Curve("releaseColorCurve");
+    settings.circle.startScale = group.Float("circleStartScale", 0, 10);
+    settings.circle.finalScale = group.Float("circleFinalScale", 0, 10);
+    settings.handSize = group.Float("handSize", 1, 2000);
+    settings.circleSize = group.Float("circleSize", 1, 2000);
+    settings.handColor = group.Color("handColor");
+    settings.circleColor = group.Color("circleColor");
+    settings.textColor = group.Color("textColor");
+    settings.textFontSize = group.Float("textFontSize", 4, 200);
+    settings.textAnchor = group.Vector2("textAnchor", 0, 1);
+    settings.textOffset = group.Vector2("textOffset", -4000, 4000);
+    settings.textSize = group.Vector2("textSize", 1, 4000);
+    settings.textBackgroundColor = group.Color("textBackgroundColor");
+}
 
 GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
 {
@@ -120,8 +189,8 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
         throw std::runtime_error(std::string("The tuning values '") + GameSceneBuilder::TUNING_PATH +
                                  "' are not a JSON object.");
     }
-    ContentJson::RefuseUnknownFields(document, "",
-                                     {"camera", "light", "planet", "gizmos", "diamond", "audio", "game"});
+    ContentJson::RefuseUnknownFields(
+        document, "", {"camera", "light", "planet", "gizmos", "diamond", "tutorial", "audio", "game"});
     GameSceneTuning tuning;
 
     const SceneTuningGroup camera(document, "camera");
@@ -206,6 +275,8 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
     tuning.diamondGlowLifetime = diamond.Float("glowLifetime", 0.01F, 10);
     tuning.tutorialDiamond.emitSectionIndex = diamond.Int("tutorialSectionIndex", 0, 1000);
     tuning.tutorialDiamond.emitTime = diamond.Float("tutorialEmitTime", 0, 600);
+
+    ReadTutorialTuning(document, tuning);
 
     const SceneTuningGroup audio(document, "audio");
     audio.Known({"mutedVolumeRatio", "briefNoteDuration", "trackVolume", "effectsVolume"});
@@ -487,7 +558,22 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
         hud->FinishMenu().WatchStorageProblems(services.PersistencyManager(), services.LocalizationManager());
     }
 
+    Tutorial::TutorialLayerBuilder::Settings tutorialSettings = tuning.tutorial;
+    Tutorial::TutorialLayerBuilder::Parts tutorialParts;
+    tutorialParts.planetController = &planet;
+    tutorialParts.tutorialDiamondsEmitter = &tutorialDiamondsEmitter;
+    tutorialParts.localization = &services.LocalizationManager();
+    if (hud != nullptr)
+    {
+        tutorialParts.font = hud->Kit().Font();
+        tutorialSettings.referenceResolution = hud->Kit().Tuning().canvas.referenceResolution;
+        tutorialSettings.matchWidthOrHeight = hud->Kit().Tuning().canvas.matchWidthOrHeight;
+    }
+    auto& tutorial = Tutorial::TutorialLayerBuilder::Build(scene.CreateObject("Tutorial"), tutorialSettings,
+                                                           tutorialParts);
+
     Game::GameController::Wiring wiring;
+    wiring.tutorialController = &tutorial;
     wiring.playedGame = &playedGame;
     wiring.planet = &planet;
     wiring.gizmoLeft = &gizmoLeft;

@@ -3,7 +3,8 @@
 // "GameScene": the level being played. Builds the camera with its controller, the light, the planet
 // (crust, staves and note pools, pulse providers), the two gizmos with their glows and sparks, the
 // game audio manager and its section loader, the diamonds and their emitters, the screens above the play
-// field, and the game controller that drives them all, with every tuning value read from "scenes/GameScene".
+// field, the in-game tutorial's layer, and the game controller that drives them all, with every tuning
+// value read from "scenes/GameScene".
 
 #include "game/scene/game/GameController.h"
 

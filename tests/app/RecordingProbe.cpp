@@ -2,13 +2,15 @@
 // player would hear as a fault: the music falling silent between its first and its last sound, a
 // sound that drops to nothing in one step instead of fading, and a click: a step in the waveform far
 // beyond the waveform's own around it. Prints what it found; exits 0 when the recording is clean, 1 when it
-// is not, 2 when it cannot read the file.
-//   recording_probe RECORDING.wav
+// is not, 2 when it cannot read the file. A level that stops its music on purpose (the tutorial's
+// breaks) gives the longest silence it may have.
+//   recording_probe RECORDING.wav [LONGEST_SILENCE_SECONDS]
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,7 +24,7 @@ namespace
 constexpr double WINDOW_SECONDS = 0.01;
 // Quieter than -60 dB is silence.
 constexpr float AUDIBLE = 1e-3F;
-constexpr double LONGEST_SILENCE = 0.2;
+constexpr double DEFAULT_LONGEST_SILENCE = 0.2;
 // Output that is exactly nothing for this long after a sound means the sound has stopped there.
 constexpr double STOPPED_SECONDS = 0.002;
 // The music's own steps: the largest step of a window, as large as in this share of the windows.
@@ -110,11 +112,12 @@ bool ReadRecording(const char* path, Recording& recording)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::fprintf(stderr, "usage: recording_probe RECORDING.wav\n");
+        std::fprintf(stderr, "usage: recording_probe RECORDING.wav [LONGEST_SILENCE_SECONDS]\n");
         return 2;
     }
+    const double longestSilence = argc == 3 ? std::atof(argv[2]) : DEFAULT_LONGEST_SILENCE;
     Recording recording;
     if (!ReadRecording(argv[1], recording))
     {
@@ -212,7 +215,7 @@ int main(int argc, char** argv)
             quietFrom = i + 1;
         }
         else if (i + 1 < end && peaks[i + 1] >= AUDIBLE &&
-                 seconds((i + 1 - quietFrom) * window) > LONGEST_SILENCE)
+                 seconds((i + 1 - quietFrom) * window) > longestSilence)
         {
             Fault("Silence from %.2f s to %.2f s\n", seconds(quietFrom * window), seconds((i + 1) * window));
         }

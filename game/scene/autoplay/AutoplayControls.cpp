@@ -4,6 +4,7 @@
 #include "game/level/ActivePartDescription.h"
 #include "game/scene/diamonds/DiamondController.h"
 #include "game/scene/diamonds/IDiamondsEmitter.h"
+#include "game/scene/game/ITutorialController.h"
 #include "game/scene/planet/CircularStaffController.h"
 #include "game/scene/planet/PlanetController.h"
 
@@ -15,11 +16,13 @@ using Planet::CircularStaffController;
 
 AutoplayControls::AutoplayControls(const Planet::PlanetController& planetController,
                                    Tavrine::Game::Controls::IGameControlHandler& controlHandler,
-                                   double offset, MissRule rule)
+                                   double offset, MissRule rule,
+                                   const Game::ITutorialController* tutorialController)
     : planet(planetController)
     , handler(controlHandler)
     , offsetSeconds(offset)
     , missRule(std::move(rule))
+    , tutorial(tutorialController)
 {
 }
 
@@ -42,6 +45,11 @@ void AutoplayControls::Update(bool isRunning)
 {
     if (!isRunning)
     {
+        return;
+    }
+    if (tutorial != nullptr && tutorial->IsPaused())
+    {
+        FollowTutorialBreak();
         return;
     }
     UpdateSide(left);
@@ -70,6 +78,48 @@ void AutoplayControls::UpdateMiddle()
     }
     middleHeld = true;
     handler.HandleActionMiddleStart();
+}
+
+// The game stands still until the touch the break waits for, so it is given at once; the power
+// note's break ends by itself.
+void AutoplayControls::FollowTutorialBreak()
+{
+    if (tutorial->IsPausedOnGem())
+    {
+        if (!middleHeld)
+        {
+            middleHeld = true;
+            handler.HandleActionMiddleStart();
+        }
+        return;
+    }
+    if (!tutorial->IsPausedOnNote() && !tutorial->IsPausedOnLongNote())
+    {
+        return;
+    }
+    Side& side = tutorial->IsPausedOnLeftNote() ? left : right;
+    if (side.holding || side.releaseNextFrame)
+    {
+        return;
+    }
+    CircularStaffController* staff = nullptr;
+    const int index = planet.GetNextNoteIndex(side.staffType, staff);
+    if (index < 0)
+    {
+        return;
+    }
+    side.part = staff->LevelPart()->characteristic;
+    side.noteIndex = index;
+    Press(side);
+    Hold(side, *staff, index);
+}
+
+void AutoplayControls::Hold(Side& side, const CircularStaffController& staff, int noteIndex)
+{
+    const bool isLong = staff.Data()->notes[static_cast<std::size_t>(noteIndex)].IsLong();
+    side.heldStaff = &staff;
+    side.holding = isLong;
+    side.releaseNextFrame = !isLong;
 }
 
 void AutoplayControls::UpdateSide(Side& side)
@@ -114,9 +164,7 @@ void AutoplayControls::UpdateSide(Side& side)
         return;
     }
     Press(side);
-    side.heldStaff = staff;
-    side.holding = note.IsLong();
-    side.releaseNextFrame = !note.IsLong();
+    Hold(side, *staff, index);
 }
 
 void AutoplayControls::Press(const Side& side)

@@ -6,7 +6,8 @@
 // every diamond it sees in the middle of its active phase. It reads the level
 // as the planet does and acts through the game's control handler, as a player's touch would. The
 // launcher's autoplay and the whole-level tests and benchmarks play with it; a rule may make it let
-// chosen notes go by.
+// chosen notes go by. In a tutorial break it does what the tutorial's hand shows: it touches the
+// side the break holds (and holds a long note), or collects the diamond.
 
 #include "game/controls/IGameControls.h"
 #include "game/level/PartCharacteristic.h"
@@ -25,6 +26,11 @@ class CircularStaffController;
 class PlanetController;
 } // namespace Korvale::Tavrine::Game::Scene::Planet
 
+namespace Korvale::Tavrine::Game::Scene::Game
+{
+class ITutorialController;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Autoplay
 {
 
@@ -37,7 +43,7 @@ public:
     // offsetSeconds > 0 presses late, < 0 early.
     AutoplayControls(const Planet::PlanetController& planet,
                      Tavrine::Game::Controls::IGameControlHandler& handler, double offsetSeconds = 0.0,
-                     MissRule missRule = {});
+                     MissRule missRule = {}, const Game::ITutorialController* tutorial = nullptr);
 
     bool IsLeftActionActive(Engine::Vector2& coords) const override;
     bool IsRightActionActive(Engine::Vector2& coords) const override;
@@ -64,6 +70,8 @@ private:
 
     void UpdateSide(Side& side);
     void UpdateMiddle();
+    void FollowTutorialBreak();
+    void Hold(Side& side, const Planet::CircularStaffController& staff, int noteIndex);
     void Press(const Side& side);
     void Release(Side& side);
 
@@ -71,6 +79,7 @@ private:
     Tavrine::Game::Controls::IGameControlHandler& handler;
     double offsetSeconds;
     MissRule missRule;
+    const Game::ITutorialController* tutorial;
     Side left{Level::StaffType::Left};
     Side right{Level::StaffType::Right};
     int touches = 0;

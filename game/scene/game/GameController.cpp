@@ -191,7 +191,7 @@ void GameController::Start()
     gameControls.push_back(std::make_unique<Controls::XBoxGameControls>(this, context.input));
     if (wiring.additionalControls)
     {
-        gameControls.push_back(wiring.additionalControls(*this, *wiring.planet));
+        gameControls.push_back(wiring.additionalControls(*this, *wiring.planet, wiring.tutorialController));
     }
 
     ResolveGame();

@@ -123,9 +123,11 @@ public:
     };
 
     // Builds controls beside the touch, keyboard and gamepad ones (the launcher's autoplay player);
-    // called once at start-up, before the planet is initialised.
+    // called once at start-up, before the planet is initialised. The tutorial is the scene's, none
+    // when it has none; it holds breaks only in the tutorial level.
     using ControlsFactory = std::function<std::unique_ptr<Controls::IGameControls>(
-        Controls::IGameControlHandler& handler, const Planet::PlanetController& planet)>;
+        Controls::IGameControlHandler& handler, const Planet::PlanetController& planet,
+        const ITutorialController* tutorial)>;
 
     // The scene's references. The tutorial, the result handling, the analytics reporter and the
     // statistics are optional; the rest is required at start-up.

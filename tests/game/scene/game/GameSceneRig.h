@@ -228,11 +228,12 @@ public:
         };
         if (options.autoplay)
         {
-            builderOptions.additionalControls =
-                [this](Controls::IGameControlHandler& handler, const Planet::PlanetController& planet)
+            builderOptions.additionalControls = [this](Controls::IGameControlHandler& handler,
+                                                       const Planet::PlanetController& planet,
+                                                       const ITutorialController* tutorial)
             {
-                auto controls = std::make_unique<Scene::Autoplay::AutoplayControls>(planet, handler, 0.0,
-                                                                                    options.missRule);
+                auto controls = std::make_unique<Scene::Autoplay::AutoplayControls>(
+                    planet, handler, 0.0, options.missRule, tutorial);
                 autoplay = controls.get();
                 return controls;
             };
