@@ -32,10 +32,12 @@ void RegisterAutoplayedGame(Engine::SceneManager& scenes, Common::Services& serv
 {
     Game::Scene::GameSceneBuilder::Options options;
     options.seed = 1;
-    options.additionalControls =
-        [](Game::Controls::IGameControlHandler& handler, const Game::Scene::Planet::PlanetController& planet)
+    options.additionalControls = [](Game::Controls::IGameControlHandler& handler,
+                                    const Game::Scene::Planet::PlanetController& planet,
+                                    const Game::Scene::Game::ITutorialController* tutorial)
     {
-        return std::make_unique<Game::Scene::Autoplay::AutoplayControls>(planet, handler);
+        return std::make_unique<Game::Scene::Autoplay::AutoplayControls>(
+            planet, handler, 0.0, Game::Scene::Autoplay::AutoplayControls::MissRule{}, tutorial);
     };
     App::RegisterGameScenes(scenes, services, options);
 }
