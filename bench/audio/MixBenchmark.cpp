@@ -164,10 +164,13 @@ void PlainLoop(benchmark::State& state)
                 const std::size_t count = std::min(FRAMES - done, source.frames - source.position);
                 const float* from = samples + 2 * source.position;
                 float* to = out.data() + 2 * done;
+                // Held in locals, the gains cannot be taken for samples the loop writes.
+                const float left = source.left;
+                const float right = source.right;
                 for (std::size_t i = 0; i < count; ++i)
                 {
-                    to[2 * i] += from[2 * i] * source.left;
-                    to[2 * i + 1] += from[2 * i + 1] * source.right;
+                    to[2 * i] += from[2 * i] * left;
+                    to[2 * i + 1] += from[2 * i + 1] * right;
                 }
                 done += count;
                 source.position = (source.position + count) % source.frames;

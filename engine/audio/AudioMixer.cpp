@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -25,6 +26,22 @@ std::uint64_t PackFrame(float left, float right)
 {
     return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(left)) |
            (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(right)) << 32U);
+}
+
+// The frame of interleaved stereo at `frame` packed as PackFrame packs it; on a little-endian machine
+// that is one load.
+std::uint64_t PackedFrameAt(const float* frame)
+{
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        std::uint64_t packed = 0;
+        std::memcpy(&packed, frame, sizeof packed);
+        return packed;
+    }
+    else
+    {
+        return PackFrame(frame[0], frame[1]);
+    }
 }
 
 // Calls `visit` with the index of every bit set in `words`, lowest first, so slots are mixed in their
@@ -638,7 +655,7 @@ void AudioMixer::KeepRecentOutput(const float* out, int frames) noexcept
         // for a reader that reads any of them.
         for (std::int64_t i = 0; i < run; ++i)
         {
-            to[i].store(PackFrame(from[2 * i], from[2 * i + 1]), std::memory_order_release);
+            to[i].store(PackedFrameAt(from + 2 * i), std::memory_order_release);
         }
         frame += run;
     }
