@@ -202,6 +202,7 @@ private:
     // kept counts already), those up to `recentWritten` are; a copy is good when the frames it read
     // are still newer than the ring's length behind `recentBegun` after it.
     std::unique_ptr<std::atomic<std::uint64_t>[]> recent;
+    // The consumer's own count of the frames it has kept.
     std::int64_t recentFrames = 0;
     std::atomic<std::int64_t> recentBegun{0};
     std::atomic<std::int64_t> recentWritten{0};
