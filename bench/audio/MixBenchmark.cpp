@@ -1,8 +1,13 @@
-// Our mixer against OpenAL Soft on the same job: looping stereo float clips, mixed into 512-frame
-// stereo float buffers at 48 kHz. 9 sources are the game's load (two subs of three tracks, two brief
-// sources and the effects source); 64 show how it scales. OpenAL renders through its loopback
-// device, so neither side touches a sound card.
+// Our mixer against OpenAL Soft and against a plain gain-and-pan loop on the same job: looping stereo
+// float clips, mixed into 512-frame stereo float buffers at 48 kHz. 9 sources are the game's load (two
+// subs of three tracks, two brief sources and the effects source); 64 show how it scales. OpenAL
+// renders through its loopback device, so neither side touches a sound card. The plain loop is the
+// floor: what summing the clips costs with nothing else to do. Our mix is also counted: a block that
+// allocates on the heap or takes a lock fails the benchmark, since on a sound card's thread either
+// may stall the audio.
 
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/LockCounter.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,17 +19,21 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace
 {
 
 using namespace Korvale::Engine;
+using Korvale::Bench::AllocationCounter;
+using Korvale::Bench::LockCounter;
 
 constexpr int RATE = 48000;
 constexpr int BUFFER_FRAMES = 512;
@@ -99,9 +108,75 @@ void Ours(benchmark::State& state)
         sources.push_back(std::move(source));
     }
     device.Render(BUFFER_FRAMES);
+    // Counted around each block alone: the benchmark's own start and stop take locks.
+    long long allocations = 0;
+    long long locks = 0;
     for (auto _ : state)
     {
+        const long long allocationsBefore = AllocationCounter::Count();
+        const long long locksBefore = LockCounter::Count();
         benchmark::DoNotOptimize(device.Render(BUFFER_FRAMES).data());
+        benchmark::ClobberMemory();
+        allocations += AllocationCounter::Count() - allocationsBefore;
+        locks += LockCounter::Count() - locksBefore;
+    }
+    Report(state);
+    const auto blocks = static_cast<double>(state.iterations());
+    state.counters["allocs_per_block"] = static_cast<double>(allocations) / blocks;
+    state.counters["locks_per_block"] = static_cast<double>(locks) / blocks;
+    if (allocations > 0 || locks > 0)
+    {
+        state.SkipWithError(("Mixing allocated " + std::to_string(allocations) + " times and locked " +
+                             std::to_string(locks) + " times.")
+                                .c_str());
+    }
+}
+
+// Each source's clip summed into the buffer with a fixed left and right gain, wrapping at its end.
+void PlainLoop(benchmark::State& state)
+{
+    const auto sourceCount = static_cast<int>(state.range(0));
+    struct Source
+    {
+        const std::vector<float>* samples;
+        std::size_t frames;
+        std::size_t position;
+        float left;
+        float right;
+    };
+    std::vector<Source> sources;
+    for (int i = 0; i < sourceCount; ++i)
+    {
+        const auto& samples = ClipSamples()[static_cast<std::size_t>(i % CLIP_COUNT)];
+        sources.push_back({&samples, samples.size() / 2, 0, GAIN, GAIN});
+    }
+    constexpr auto FRAMES = static_cast<std::size_t>(BUFFER_FRAMES);
+    std::vector<float> out(FRAMES * 2);
+    for (auto _ : state)
+    {
+        std::fill(out.begin(), out.end(), 0.0F);
+        for (auto& source : sources)
+        {
+            const float* samples = source.samples->data();
+            std::size_t done = 0;
+            while (done < FRAMES)
+            {
+                const std::size_t count = std::min(FRAMES - done, source.frames - source.position);
+                const float* from = samples + 2 * source.position;
+                float* to = out.data() + 2 * done;
+                // Held in locals, the gains cannot be taken for samples the loop writes.
+                const float left = source.left;
+                const float right = source.right;
+                for (std::size_t i = 0; i < count; ++i)
+                {
+                    to[2 * i] += from[2 * i] * left;
+                    to[2 * i + 1] += from[2 * i + 1] * right;
+                }
+                done += count;
+                source.position = (source.position + count) % source.frames;
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     Report(state);
@@ -182,4 +257,5 @@ void OpenAl(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Ours)->Name("Mix512/ours")->ArgName("sources")->Arg(9)->Arg(64);
+BENCHMARK(PlainLoop)->Name("Mix512/plain")->ArgName("sources")->Arg(9)->Arg(64);
 BENCHMARK(OpenAl)->Name("Mix512/openal")->ArgName("sources")->Arg(9)->Arg(64);

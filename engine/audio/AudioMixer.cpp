@@ -3,7 +3,9 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -13,12 +15,60 @@ namespace
 {
 
 constexpr std::int64_t RECENT_MASK = AudioMixer::RECENT_OUTPUT_FRAMES - 1;
-// A copy of recent output is redone when the writer may have come this close to the copied span.
-constexpr std::int64_t RECENT_SAFETY_FRAMES = AudioMixer::RECENT_OUTPUT_FRAMES / 4;
 
 std::uint64_t Pack(SourceState state, std::int64_t position)
 {
     return (static_cast<std::uint64_t>(position) << 2) | static_cast<std::uint64_t>(state);
+}
+
+// One frame of recent output: the left sample in the low half, the right one in the high half.
+std::uint64_t PackFrame(float left, float right)
+{
+    return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(left)) |
+           (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(right)) << 32U);
+}
+
+// The frame of interleaved stereo at `frame` packed as PackFrame packs it; on a little-endian machine
+// that is one load.
+std::uint64_t PackedFrameAt(const float* frame)
+{
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        std::uint64_t packed = 0;
+        std::memcpy(&packed, frame, sizeof packed);
+        return packed;
+    }
+    else
+    {
+        return PackFrame(frame[0], frame[1]);
+    }
+}
+
+// Calls `visit` with the index of every bit set in `words`, lowest first, so slots are mixed in their
+// order; a word is read before its bits are visited, so `visit` may change the bits it was given.
+template <std::size_t COUNT, class Visit>
+void ForEachBit(const std::array<std::uint64_t, COUNT>& words, Visit visit)
+{
+    for (std::size_t word = 0; word < COUNT; ++word)
+    {
+        std::uint64_t bits = words[word];
+        while (bits != 0)
+        {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+            bits &= bits - 1;
+            visit(word * 64 + bit);
+        }
+    }
+}
+
+template <class Visit> void ForEachBit(std::uint64_t bits, Visit visit)
+{
+    while (bits != 0)
+    {
+        const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        visit(bit);
+    }
 }
 
 // Adds `frames` frames of `source` (mono or stereo) to the stereo `out`. The gains glide towards their
@@ -105,13 +155,10 @@ AudioMixer::AudioMixer(int rate)
     {
         done.store(0, std::memory_order_relaxed);
     }
-    for (auto& channel : recent)
+    recent = std::make_unique<std::atomic<std::uint64_t>[]>(RECENT_OUTPUT_FRAMES);
+    for (std::int64_t i = 0; i < RECENT_OUTPUT_FRAMES; ++i)
     {
-        channel = std::make_unique<std::atomic<float>[]>(RECENT_OUTPUT_FRAMES);
-        for (std::int64_t i = 0; i < RECENT_OUTPUT_FRAMES; ++i)
-        {
-            channel[i].store(0.0F, std::memory_order_relaxed);
-        }
+        recent[i].store(PackFrame(0.0F, 0.0F), std::memory_order_relaxed);
     }
 }
 
@@ -156,20 +203,23 @@ void AudioMixer::CopyRecentOutput(int channel, std::span<float> out) const
     {
         throw std::invalid_argument("Too much recent output asked for.");
     }
-    const std::atomic<float>* ring = recent[channel].get();
-    // The writer only moves forward; a copy is good when it did not come round to the copied span.
-    for (int attempt = 0; attempt < 3; ++attempt)
+    const unsigned shift = channel == 0 ? 0U : 32U;
+    // A copy takes microseconds and the ring reaches a third of a second back: at real time a retry is
+    // all but never needed, and a second one never.
+    while (true)
     {
         const std::int64_t written = recentWritten.load(std::memory_order_acquire);
         const std::int64_t first = written - count;
         for (std::int64_t i = 0; i < count; ++i)
         {
             const std::int64_t index = first + i;
+            // Acquire: a sample of a block still being kept brings that block's start into view below.
             out[static_cast<std::size_t>(i)] =
-                index < 0 ? 0.0F : ring[index & RECENT_MASK].load(std::memory_order_relaxed);
+                index < 0 ? 0.0F
+                          : std::bit_cast<float>(static_cast<std::uint32_t>(
+                                recent[index & RECENT_MASK].load(std::memory_order_acquire) >> shift));
         }
-        const std::int64_t after = recentWritten.load(std::memory_order_acquire);
-        if (after - written <= RECENT_OUTPUT_FRAMES - count - RECENT_SAFETY_FRAMES)
+        if (recentBegun.load(std::memory_order_relaxed) - RECENT_OUTPUT_FRAMES <= first)
         {
             return;
         }
@@ -203,18 +253,19 @@ void AudioMixer::Render(float* out, int frames) noexcept
     }
     if (!paused && frames > 0)
     {
-        for (auto& voice : voices)
-        {
-            if (voice.tail.remaining > 0)
-            {
-                MixTail(voice.tail, out, frames);
-            }
-            MixVoice(voice, out, frames);
-        }
-        for (auto& oneShot : oneShots)
-        {
-            MixOneShot(oneShot, out, frames);
-        }
+        ForEachBit(liveVoices,
+                   [this, out, frames](std::size_t slot)
+                   {
+                       Voice& voice = voices[slot];
+                       if (voice.tail.remaining > 0)
+                       {
+                           MixTail(voice.tail, out, frames);
+                       }
+                       MixVoice(voice, out, frames);
+                       Touch(slot);
+                   });
+        ForEachBit(liveOneShots,
+                   [this, out, frames](std::size_t voice) { MixOneShot(oneShots[voice], out, frames); });
         ApplyGlobalVolume(out, frames);
         for (int i = 0; i < frames && resumeFadeDone < fadeFrames; ++i, ++resumeFadeDone)
         {
@@ -275,6 +326,7 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
         oneShot.source = command.sourceSlot;
         oneShot.scale = command.left;
         oneShot.active = true;
+        liveOneShots |= std::uint64_t{1} << command.slot;
         return;
     }
     if (command.slot >= MAX_SOURCES)
@@ -349,6 +401,7 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
     default:
         break;
     }
+    Touch(command.slot);
 }
 
 void AudioMixer::FadeOut(Voice& voice) noexcept
@@ -365,13 +418,15 @@ void AudioMixer::FadeOut(Voice& voice) noexcept
 
 void AudioMixer::StopOneShotsOf(int source) noexcept
 {
-    for (auto& oneShot : oneShots)
-    {
-        if (oneShot.active && oneShot.source == source && oneShot.fadeRemaining == 0)
-        {
-            oneShot.fadeRemaining = fadeFrames;
-        }
-    }
+    ForEachBit(liveOneShots,
+               [this, source](std::size_t voice)
+               {
+                   OneShot& oneShot = oneShots[voice];
+                   if (oneShot.source == source && oneShot.fadeRemaining == 0)
+                   {
+                       oneShot.fadeRemaining = fadeFrames;
+                   }
+               });
 }
 
 void AudioMixer::FinishOneShot(OneShot& oneShot) noexcept
@@ -379,6 +434,7 @@ void AudioMixer::FinishOneShot(OneShot& oneShot) noexcept
     oneShot.active = false;
     oneShot.samples = nullptr;
     const auto index = static_cast<std::size_t>(&oneShot - oneShots.data());
+    liveOneShots &= ~(std::uint64_t{1} << index);
     oneShotDone[index].store(oneShot.generation, std::memory_order_release);
 }
 
@@ -493,29 +549,30 @@ void AudioMixer::MixPauseFade(float* out, int frames) noexcept
 {
     const int count = std::min(frames, fadeFrames);
     // Copies play the fade, so that after the pause every voice goes on from where it stopped.
-    fadeVoices = voices;
-    for (auto& voice : fadeVoices)
-    {
-        if (voice.tail.remaining > 0)
-        {
-            MixTail(voice.tail, out, count);
-        }
-        MixVoice(voice, out, count);
-    }
-    for (const auto& oneShot : oneShots)
-    {
-        if (!oneShot.active)
-        {
-            continue;
-        }
-        const Voice& source = voices[static_cast<std::size_t>(oneShot.source)];
-        float left = source.targetLeft * oneShot.scale;
-        float right = source.targetRight * oneShot.scale;
-        int noRamp = 0;
-        const int length = static_cast<int>(std::min<std::int64_t>(count, oneShot.frames - oneShot.position));
-        AddFrames(oneShot.channels, oneShot.samples + oneShot.position * oneShot.channels, out, length, left,
-                  right, left, right, noRamp);
-    }
+    ForEachBit(liveVoices,
+               [this, out, count](std::size_t slot)
+               {
+                   Voice& voice = fadeVoices[slot];
+                   voice = voices[slot];
+                   if (voice.tail.remaining > 0)
+                   {
+                       MixTail(voice.tail, out, count);
+                   }
+                   MixVoice(voice, out, count);
+               });
+    ForEachBit(liveOneShots,
+               [this, out, count](std::size_t voice)
+               {
+                   const OneShot& oneShot = oneShots[voice];
+                   const Voice& source = voices[static_cast<std::size_t>(oneShot.source)];
+                   float left = source.targetLeft * oneShot.scale;
+                   float right = source.targetRight * oneShot.scale;
+                   int noRamp = 0;
+                   const int length =
+                       static_cast<int>(std::min<std::int64_t>(count, oneShot.frames - oneShot.position));
+                   AddFrames(oneShot.channels, oneShot.samples + oneShot.position * oneShot.channels, out,
+                             length, left, right, left, right, noRamp);
+               });
     for (int i = 0; i < count; ++i)
     {
         const float fade = static_cast<float>(count - i) / static_cast<float>(count) * globalGain;
@@ -524,16 +581,29 @@ void AudioMixer::MixPauseFade(float* out, int frames) noexcept
     }
 }
 
+void AudioMixer::Touch(std::size_t slot) noexcept
+{
+    const Voice& voice = voices[slot];
+    const bool live =
+        (voice.state != SourceState::Stopped && voice.samples != nullptr) || voice.tail.remaining > 0;
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    changedVoices[slot / 64] |= bit;
+    liveVoices[slot / 64] = live ? liveVoices[slot / 64] | bit : liveVoices[slot / 64] & ~bit;
+}
+
 std::uint64_t AudioMixer::Settled() const noexcept
 {
     std::uint64_t settled = applied;
-    for (const auto& voice : voices)
-    {
-        if (voice.tail.remaining > 0)
-        {
-            settled = std::min(settled, voice.tail.command - 1);
-        }
-    }
+    // A fade-out keeps its voice live, so the live voices hold every one still sounding.
+    ForEachBit(liveVoices,
+               [this, &settled](std::size_t slot)
+               {
+                   const Tail& tail = voices[slot].tail;
+                   if (tail.remaining > 0)
+                   {
+                       settled = std::min(settled, tail.command - 1);
+                   }
+               });
     return settled;
 }
 
@@ -569,16 +639,27 @@ void AudioMixer::ApplyGlobalVolume(float* out, int frames) noexcept
 
 void AudioMixer::KeepRecentOutput(const float* out, int frames) noexcept
 {
-    const std::int64_t written = recentWritten.load(std::memory_order_relaxed);
-    std::atomic<float>* left = recent[0].get();
-    std::atomic<float>* right = recent[1].get();
-    for (int i = 0; i < frames; ++i)
+    const std::int64_t start = recentFrames;
+    const std::int64_t end = start + frames;
+    recentFrames = end;
+    // Of a block longer than the ring only its end is kept.
+    std::int64_t frame = std::max(start, end - RECENT_OUTPUT_FRAMES);
+    recentBegun.store(end, std::memory_order_relaxed);
+    while (frame < end)
     {
-        const std::int64_t index = (written + i) & RECENT_MASK;
-        left[index].store(out[2 * i], std::memory_order_relaxed);
-        right[index].store(out[2 * i + 1], std::memory_order_relaxed);
+        const std::int64_t index = frame & RECENT_MASK;
+        const std::int64_t run = std::min(end - frame, RECENT_OUTPUT_FRAMES - index);
+        const float* from = out + 2 * (frame - start);
+        std::atomic<std::uint64_t>* to = recent.get() + index;
+        // Release stores, plain stores on the machines we ship to, keep the block's start before them
+        // for a reader that reads any of them.
+        for (std::int64_t i = 0; i < run; ++i)
+        {
+            to[i].store(PackedFrameAt(from + 2 * i), std::memory_order_release);
+        }
+        frame += run;
     }
-    recentWritten.store(written + frames, std::memory_order_release);
+    recentWritten.store(end, std::memory_order_release);
 }
 
 void AudioMixer::Publish() noexcept
@@ -586,10 +667,13 @@ void AudioMixer::Publish() noexcept
     const std::uint64_t number = publication.load(std::memory_order_relaxed);
     // Release stores keep the odd number before them, so a reader that sees any of them sees it.
     publication.store(number + 1, std::memory_order_relaxed);
-    for (std::size_t slot = 0; slot < voices.size(); ++slot)
-    {
-        snapshots[slot].store(Pack(voices[slot].state, voices[slot].position), std::memory_order_release);
-    }
+    // The other slots hold what they held.
+    ForEachBit(changedVoices,
+               [this](std::size_t slot) {
+                   snapshots[slot].store(Pack(voices[slot].state, voices[slot].position),
+                                         std::memory_order_release);
+               });
+    changedVoices.fill(0);
     clockFrames.store(clock, std::memory_order_release);
     processedCommands.store(applied, std::memory_order_release);
     settledCommands.store(Settled(), std::memory_order_release);

@@ -3,7 +3,9 @@
 // The mixer: sums every playing source and one-shot into a stereo float stream and counts the frames
 // it has mixed, which is the audio clock. It runs on the audio thread and there never locks,
 // allocates or waits: the main thread's changes arrive as commands through a lock-free queue, and
-// positions, the clock and the recent output go back through atomics.
+// positions, the clock and the recent output go back through atomics. A block costs what sounds in it:
+// only the voices and one-shots with something to play are walked, and only the sources that changed
+// are published again.
 //
 // A sound the game stops (a stop, a new clip, a source let go of, a pause) fades out over FADE_SECONDS
 // rather than dropping to nothing, which would click; after a pause the output fades back in as long.
@@ -89,7 +91,8 @@ public:
         return oneShotDone[static_cast<std::size_t>(voice)].load(std::memory_order_acquire) == generation;
     }
     // Any thread: the latest `out.size()` frames of one output channel (0 left, 1 right), oldest first;
-    // silence stands in for frames before the first mix. At most MAX_RECENT_COPY frames.
+    // silence stands in for frames before the first mix. At most MAX_RECENT_COPY frames. Never makes
+    // the mixer wait: a copy that a block overwrote while it was taken is taken again.
     void CopyRecentOutput(int channel, std::span<float> out) const;
 
     // The consumer: mixes `frames` frames of interleaved stereo into `out`. Never locks, allocates or
@@ -99,6 +102,9 @@ public:
     void ApplyPendingCommands() noexcept;
 
 private:
+    static constexpr std::size_t VOICE_WORDS = MAX_SOURCES / 64;
+    static_assert(MAX_SOURCES % 64 == 0 && MAX_ONE_SHOTS == 64, "The live voices are kept in 64-bit words.");
+
     // What a stopped voice was playing, sounding on while its gain falls to nothing.
     struct Tail
     {
@@ -156,6 +162,8 @@ private:
     void ApplyGlobalVolume(float* out, int frames) noexcept;
     void KeepRecentOutput(const float* out, int frames) noexcept;
     void Publish() noexcept;
+    // Marks the voice for the next publication and keeps its bit in `liveVoices` true to it.
+    void Touch(std::size_t slot) noexcept;
 
     const int sampleRate;
     const int fadeFrames;
@@ -172,6 +180,12 @@ private:
     // Frames of the fade-in after a pause is lifted that have been mixed; all of them when none is due.
     int resumeFadeDone = 0;
     std::array<Voice, MAX_SOURCES> fadeVoices;
+    // One bit a slot: voices with a clip playing or waiting to start, or a fade-out still sounding.
+    std::array<std::uint64_t, VOICE_WORDS> liveVoices{};
+    // One bit a slot: voices whose snapshot may differ from the one last published.
+    std::array<std::uint64_t, VOICE_WORDS> changedVoices{};
+    // One bit a voice: the one-shots that play.
+    std::uint64_t liveOneShots = 0;
     float globalGain = 1.0F;
     float globalTarget = 1.0F;
     int globalRampFrames = 0;
@@ -183,9 +197,14 @@ private:
     std::atomic<std::uint64_t> processedCommands{0};
     std::atomic<std::uint64_t> settledCommands{0};
     std::atomic<std::int64_t> clockFrames{0};
-    // Recent output, one ring per channel. Single floats are atomics so a reader on another thread
-    // never races the writer; relaxed loads and stores cost nothing extra on the machines we ship to.
-    std::unique_ptr<std::atomic<float>[]> recent[CHANNELS];
+    // Recent output: a ring with one cell a frame holding both channels' samples, filled block by block
+    // and read like a sequence lock. The frames up to `recentBegun` may be in the ring (a block being
+    // kept counts already), those up to `recentWritten` are; a copy is good when the frames it read
+    // are still newer than the ring's length behind `recentBegun` after it.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> recent;
+    // The consumer's own count of the frames it has kept.
+    std::int64_t recentFrames = 0;
+    std::atomic<std::int64_t> recentBegun{0};
     std::atomic<std::int64_t> recentWritten{0};
 };
 

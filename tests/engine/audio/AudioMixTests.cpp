@@ -1,13 +1,15 @@
 // What the mixer makes of sources: volume and pan laws, the global volume, one-shots that play over
-// each other, loops, sounds that fade out when stopped, and clips that stay alive exactly as long as
-// the mixer may read them.
+// each other, loops, sounds that fade out when stopped, clips that stay alive exactly as long as the
+// mixer may read them, every slot sounding alike, and the recent output it keeps for the spectrum.
 
 #include "engine/audio/AudioSource.h"
 #include "tests/engine/audio/AudioTestKit.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace Korvale::Engine::AudioTests
 {
@@ -274,6 +276,126 @@ TEST(AudioMix, AFullCommandQueueLosesNoCommand)
     EXPECT_TRUE(source.IsPlaying());
     const auto out = offline.Render(500);
     EXPECT_NEAR(out[2 * 400], 0.3F, 1e-6);
+}
+
+AudioCommand Command(AudioCommand::Type type, int slot, const AudioClip* clip = nullptr)
+{
+    AudioCommand command;
+    command.type = type;
+    command.slot = static_cast<std::uint16_t>(slot);
+    command.clip = clip;
+    return command;
+}
+
+// The mixer walks only the sources and one-shots that sound, so each slot, in the first or the last
+// of its words, must sound when asked and fall silent, and be seen stopped, when its clip ends.
+TEST(AudioMix, EverySlotSoundsAndItsEndIsPublished)
+{
+    const auto clip = ConstantClip(600, 0.25F, 0.5F);
+    const auto effect = MonoClip(300, 0.125F);
+    for (const int slot : {0, 63, 64, 127})
+    {
+        SCOPED_TRACE(slot);
+        AudioMixer mixer(RATE);
+        const int oneShot = 63 - slot % 64;
+        AudioCommand once = Command(AudioCommand::Type::PlayOnce, oneShot, effect.get());
+        once.sourceSlot = static_cast<std::uint16_t>(slot);
+        once.generation = 7;
+        once.left = 1.0F;
+        for (const auto& command : {Command(AudioCommand::Type::SetClip, slot, clip.get()),
+                                    Command(AudioCommand::Type::Play, slot), once})
+        {
+            ASSERT_TRUE(mixer.Post(command));
+        }
+        std::vector<float> out(2 * 1024);
+        mixer.Render(out.data(), 1024);
+        for (const auto& [frame, left, right] : std::array<std::tuple<int, float, float>, 4>{
+                 {{0, 0.375F, 0.625F}, {299, 0.375F, 0.625F}, {300, 0.25F, 0.5F}, {599, 0.25F, 0.5F}}})
+        {
+            EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(2 * frame)], left) << "frame " << frame;
+            EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(2 * frame + 1)], right) << "frame " << frame;
+        }
+        EXPECT_EQ(FirstFrameAbove({out.begin() + 2 * 600, out.end()}, 0.0F), -1);
+        EXPECT_TRUE(mixer.OneShotFinished(oneShot, 7));
+        AudioMixer::State state;
+        mixer.ReadState(state);
+        EXPECT_EQ(state.sources[static_cast<std::size_t>(slot)].state, SourceState::Stopped);
+        EXPECT_EQ(state.sources[static_cast<std::size_t>(slot)].position, 0);
+
+        // Played again from the middle, it is seen playing where the block left it.
+        AudioCommand seek = Command(AudioCommand::Type::SetPosition, slot);
+        seek.frame = 200;
+        for (const auto& command : {seek, Command(AudioCommand::Type::Play, slot)})
+        {
+            ASSERT_TRUE(mixer.Post(command));
+        }
+        mixer.Render(out.data(), 100);
+        EXPECT_FLOAT_EQ(out[0], 0.25F);
+        mixer.ReadState(state);
+        EXPECT_EQ(state.sources[static_cast<std::size_t>(slot)].state, SourceState::Playing);
+        EXPECT_EQ(state.sources[static_cast<std::size_t>(slot)].position, 300);
+    }
+}
+
+// A ramp no two frames of which are alike: any frame of the recent output that is not the mixed frame
+// of its place shows.
+std::shared_ptr<const AudioClip> RampClip(std::int64_t frames)
+{
+    std::vector<float> samples(static_cast<std::size_t>(frames) * 2);
+    for (std::int64_t i = 0; i < frames; ++i)
+    {
+        samples[static_cast<std::size_t>(2 * i)] = static_cast<float>(i + 1) / 131072.0F;
+        samples[static_cast<std::size_t>(2 * i + 1)] = -static_cast<float>(i + 1) / 131072.0F;
+    }
+    return std::make_shared<const AudioClip>(std::move(samples), 2, RATE);
+}
+
+TEST(AudioMix, TheRecentOutputIsTheLatestFramesMixed)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> blocks;
+    };
+    const int ring = static_cast<int>(AudioMixer::RECENT_OUTPUT_FRAMES);
+    const Case cases[] = {
+        {"less than asked for, after silence", {100}},
+        {"blocks of the callback's size, round the ring twice", std::vector<int>(300, CALLBACK_FRAMES)},
+        {"blocks ending on the ring's end and across it", {1000, ring - 1000, 7, ring - 10, 300}},
+        {"one block longer than the ring", {ring + 5000}},
+    };
+    const auto clip = RampClip(100000);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AudioMixer mixer(RATE);
+        ASSERT_TRUE(mixer.Post(Command(AudioCommand::Type::SetClip, 5, clip.get())));
+        ASSERT_TRUE(mixer.Post(Command(AudioCommand::Type::Play, 5)));
+        std::vector<float> mixed;
+        for (const int frames : c.blocks)
+        {
+            std::vector<float> block(static_cast<std::size_t>(2 * frames));
+            mixer.Render(block.data(), frames);
+            mixed.insert(mixed.end(), block.begin(), block.end());
+        }
+        for (const auto count : {std::int64_t{1}, std::int64_t{300}, AudioMixer::MAX_RECENT_COPY})
+        {
+            for (int channel = 0; channel < AudioMixer::CHANNELS; ++channel)
+            {
+                std::vector<float> recent(static_cast<std::size_t>(count));
+                mixer.CopyRecentOutput(channel, recent);
+                const auto total = static_cast<std::int64_t>(mixed.size() / 2);
+                for (std::int64_t i = 0; i < count; ++i)
+                {
+                    const std::int64_t frame = total - count + i;
+                    const float expected =
+                        frame < 0 ? 0.0F : mixed[static_cast<std::size_t>(2 * frame + channel)];
+                    ASSERT_EQ(recent[static_cast<std::size_t>(i)], expected)
+                        << "channel " << channel << ", " << count << " asked for, frame " << frame;
+                }
+            }
+        }
+    }
 }
 
 TEST(AudioMix, ClipsAtAnotherRateAreRefused)

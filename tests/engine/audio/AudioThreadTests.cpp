@@ -95,6 +95,11 @@ TEST(AudioThreads, TheMainThreadReadsConsistentStateWhileTheMixerRuns)
         sources.push_back(std::make_unique<AudioSource>(audio));
         sources.back()->SetClip(clips[static_cast<std::size_t>(i) % clips.size()]);
     }
+    // Only a mixer that has begun mixing runs alongside the steps.
+    while (device.blocks.load() == 0)
+    {
+        std::this_thread::yield();
+    }
     std::mt19937 random(1234);
     std::int64_t lastClock = 0;
     std::vector<float> bins(512);
@@ -157,25 +162,26 @@ TEST(AudioThreads, PositionAndClockAreReadFromTheSameBlock)
     DeviceProbe device;
     AudioSystem audio(std::make_unique<ThreadedDevice>(device), time, log);
     AudioSource source(audio);
-    source.SetClip(MonoClip(RATE * 30, 0.1F));
+    constexpr std::int64_t CLIP_FRAMES = RATE * 30;
+    source.SetClip(MonoClip(CLIP_FRAMES, 0.1F));
+    // Looping, it is still playing however long this thread is kept from running: the mixer, on a
+    // thread of its own, mixes the clip through in milliseconds.
+    source.SetLoop(true);
     audio.Update();
     const std::int64_t requested = audio.ClockFrames() + RATE;
     source.PlayScheduled(static_cast<double>(requested) / RATE);
 
-    // While it plays, the clock minus the position is its start frame, in every frame the game sees;
-    // a position from one block read with the clock of the next would be a block off.
-    // The mixer runs as fast as its thread is given time, so the wait is bounded by progress, with a
-    // deadline only so that a broken mixer cannot hang the test.
+    // While it plays, the clock minus the position is its start frame, less whole rounds of the clip,
+    // in every frame the game sees; a position from one block read with the clock of the next would be
+    // a block off. The mixer runs as fast as its thread is given time, so the wait is bounded by
+    // progress, with a deadline only so that a broken mixer cannot hang the test.
+    constexpr int OBSERVED_FRAMES = 2000;
     std::int64_t start = -1;
     int frames = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (int frame = 0; std::chrono::steady_clock::now() < deadline; ++frame)
+    for (int frame = 0; frames < OBSERVED_FRAMES && std::chrono::steady_clock::now() < deadline; ++frame)
     {
         audio.Update();
-        if (start >= 0 && !source.IsPlaying())
-        {
-            break;
-        }
         if (!source.IsPlaying() || source.IsScheduled())
         {
             std::this_thread::yield();
@@ -187,10 +193,77 @@ TEST(AudioThreads, PositionAndClockAreReadFromTheSameBlock)
             start = seen;
             EXPECT_GE(start, requested);
         }
-        ASSERT_EQ(seen, start) << "frame " << frame;
+        ASSERT_EQ((seen - start) % CLIP_FRAMES, 0) << "frame " << frame;
         ++frames;
     }
-    EXPECT_GT(frames, 0);
+    EXPECT_EQ(frames, OBSERVED_FRAMES);
+}
+
+// The spectrum copies recent output on the main thread while the mixer keeps it on its own: every
+// copy, even the longest while blocks go by as fast as they can be mixed, is a stretch of the output
+// as it was mixed, never blocks of two rounds of the ring side by side.
+TEST(AudioThreads, RecentOutputIsCopiedWholeWhileTheMixerRuns)
+{
+    // Frame i of the clip is (i + 1) / 8192 left and its negative right: consecutive copied frames of a
+    // whole copy differ by one step, or go round from the last frame to the first.
+    constexpr int CLIP_FRAMES = 5000;
+    constexpr float STEP = 1.0F / 8192.0F;
+    std::vector<float> samples(2 * CLIP_FRAMES);
+    for (int i = 0; i < CLIP_FRAMES; ++i)
+    {
+        samples[static_cast<std::size_t>(2 * i)] = static_cast<float>(i + 1) * STEP;
+        samples[static_cast<std::size_t>(2 * i + 1)] = -static_cast<float>(i + 1) * STEP;
+    }
+    const AudioClip clip(std::move(samples), 2, RATE);
+    AudioMixer mixer(RATE);
+    for (const auto type :
+         {AudioCommand::Type::SetClip, AudioCommand::Type::SetLoop, AudioCommand::Type::Play})
+    {
+        AudioCommand command;
+        command.type = type;
+        command.clip = &clip;
+        command.flag = true;
+        ASSERT_TRUE(mixer.Post(command));
+    }
+    std::atomic<bool> stopping{false};
+    std::atomic<long> blocks{0};
+    std::thread audioThread(
+        [&]
+        {
+            std::vector<float> block(2 * CALLBACK_FRAMES);
+            while (!stopping.load())
+            {
+                mixer.Render(block.data(), CALLBACK_FRAMES);
+                blocks.fetch_add(1);
+            }
+        });
+    // Past the silence before the first block.
+    while (blocks.load() * CALLBACK_FRAMES < AudioMixer::MAX_RECENT_COPY)
+    {
+        std::this_thread::yield();
+    }
+    std::vector<float> recent(static_cast<std::size_t>(AudioMixer::MAX_RECENT_COPY));
+    for (int copy = 0; copy < 200; ++copy)
+    {
+        const int channel = copy % 2;
+        const float sign = channel == 0 ? 1.0F : -1.0F;
+        mixer.CopyRecentOutput(channel, recent);
+        for (std::size_t i = 1; i < recent.size(); ++i)
+        {
+            const float step = sign * (recent[i] - recent[i - 1]);
+            const bool roundTheClip = sign * recent[i] == STEP && sign * recent[i - 1] == CLIP_FRAMES * STEP;
+            if (step != STEP && !roundTheClip)
+            {
+                stopping.store(true);
+                audioThread.join();
+                FAIL() << "copy " << copy << ", frame " << i << ": " << recent[i - 1] << " then "
+                       << recent[i];
+            }
+        }
+    }
+    stopping.store(true);
+    audioThread.join();
+    EXPECT_GT(blocks.load(), 0);
 }
 
 TEST(AudioThreads, ADeviceThatStopsTakingAudioIsReplacedByRealTime)
