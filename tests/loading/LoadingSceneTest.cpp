@@ -21,7 +21,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 namespace Korvale::Tavrine::Loading
 {
@@ -182,6 +184,23 @@ TEST(LoadingScene, ThePlainScreenIsDrawnFirstThenTheServicesStartBehindTheAdvanc
     EXPECT_TRUE(advanced.IsShown());
     EXPECT_TRUE(rig.services->PersistencyManager().BasicInitialized());
     EXPECT_TRUE(rig.services->RoughLocationProvider().Initialized());
+}
+
+TEST(LoadingScene, TheMenusThemeDecodesBehindTheScreensAfterThePlainOneIsDrawn)
+{
+    const auto menuTuning =
+        Engine::TextFile::ReadAll(std::filesystem::path(TAVRINE_CONTENT_DIR) / "scenes" / "MenuAudio.json");
+    ASSERT_TRUE(menuTuning);
+    const std::string theme = nlohmann::json::parse(*menuTuning).at("rootMusicClip").get<std::string>();
+    LoadingRig rig;
+    rig.Start();
+    rig.engine.RunFrames(2);
+    EXPECT_FALSE(rig.engine.Context().resources.IsLoaded(theme));
+    rig.engine.RunFrames(2);
+    EXPECT_TRUE(rig.engine.Context().resources.IsLoaded(theme));
+    EXPECT_FALSE(rig.MenuOpen());
+    ASSERT_TRUE(rig.RunUntilMenu());
+    EXPECT_TRUE(rig.engine.Context().resources.IsLoaded(theme));
 }
 
 // The advanced screen stays up for the tuning's 1.5 s at least, however quick the services are; slower
