@@ -129,6 +129,7 @@ Engine::Task LoadingSceneController::RunMainLoading()
         }
     }
 
+    Common::EngineInitialization::FinishStartUp(context);
     nextSceneRequested = true;
     const auto load = context.scenes.LoadSceneAsync(NEXT_SCENE_NAME);
     co_await Engine::WaitUntilDone{*load};

@@ -3,7 +3,8 @@
 // Brings the game up: applies the engine settings, initialises the services stage by stage behind
 // the two loading screens (a plain one drawn at least once, then the one shown while the services
 // start), decodes the menu's music beside them, counts the run and reports the start, keeps the
-// loading screen up for a least time and then opens the menu. The back key quits at any point.
+// loading screen up for a least time and then opens the menu, from which on asynchronous loads run at
+// low priority. The back key quits at any point.
 
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
