@@ -10,6 +10,10 @@ namespace Korvale::Tavrine::Common
 void EngineInitialization::Initialize(Engine::EngineContext& context)
 {
     context.settings.SetTargetFrameRate(TARGET_FRAME_RATE);
+}
+
+void EngineInitialization::FinishStartUp(Engine::EngineContext& context)
+{
     context.resources.SetBackgroundLoadingLowPriority();
 }
 

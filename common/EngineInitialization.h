@@ -18,8 +18,12 @@ public:
 
     EngineInitialization() = delete;
 
-    // Aims at 60 frames a second and lets asynchronous loads run at low priority.
+    // Aims at 60 frames a second.
     static void Initialize(Engine::EngineContext& context);
+    // Once the start-up's own loads have been asked for: asynchronous loads from then on run at low
+    // priority, so they never take time from the frame or the mixer. Before, the loading screen waits
+    // for them, and a busy machine must not starve them.
+    static void FinishStartUp(Engine::EngineContext& context);
 };
 
 } // namespace Korvale::Tavrine::Common

@@ -29,6 +29,7 @@ struct LoadingTuning
     Engine::Color clearColor;
     float minAdvancedLoadingTime = 0.0F;
     float analyticsStartupTimeLimit = 5.0F;
+    std::string menuMusicClip;
     Engine::Vector2 referenceResolution;
     std::string fontPath;
     std::string title;
@@ -56,9 +57,10 @@ LoadingTuning ReadTuning(Engine::ResourceManager& resources)
     Engine::ContentJson::RefuseUnknownFields(document, "", {"sequence", "screens"});
     LoadingTuning tuning;
     const Common::SceneTuningGroup sequence(document, "sequence");
-    sequence.Known({"minAdvancedLoadingTime", "analyticsStartupTimeLimit"});
+    sequence.Known({"minAdvancedLoadingTime", "analyticsStartupTimeLimit", "menuMusicClip"});
     tuning.minAdvancedLoadingTime = sequence.Float("minAdvancedLoadingTime", 0.0F, 30.0F);
     tuning.analyticsStartupTimeLimit = sequence.Float("analyticsStartupTimeLimit", 0.1F, 60.0F);
+    tuning.menuMusicClip = sequence.NonEmptyText("menuMusicClip");
     const Common::SceneTuningGroup screens(document, "screens");
     screens.Known({"clearColor", "referenceResolution", "font", "title", "titleFontSize", "titleColor",
                    "loadingTextKey", "loadingFontSize", "loadingTextColor"});
@@ -132,6 +134,7 @@ void LoadingSceneBuilder::Build(Engine::Scene& scene, Common::Services& services
     wiring.advancedLoadingCanvas = &advancedLoadingCanvas;
     wiring.minAdvancedLoadingTime = tuning.minAdvancedLoadingTime;
     wiring.analyticsStartupTimeLimit = tuning.analyticsStartupTimeLimit;
+    wiring.menuMusicClip = tuning.menuMusicClip;
     auto& controller = scene.CreateObject("Loading").AddComponent<LoadingSceneController>(context, wiring);
     loadingText.SetText(services.LocalizationManager().GetLocalizedText(tuning.loadingTextKey));
     scene.SetFrameUpdater(&controller);

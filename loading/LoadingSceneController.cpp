@@ -4,11 +4,13 @@
 #include "common/Services.h"
 #include "common/persistency/IPersistencyManager.h"
 #include "common/persistency/model/GeneralPersistentInfo.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/EngineSettings.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/LogSink.h"
 #include "engine/input/Input.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "game/general/GameCharacteristic.h"
@@ -67,6 +69,10 @@ Engine::Task LoadingSceneController::RunStart()
     // The plain loading screen is drawn at least once before the services take their time.
     co_await Engine::EndOfFrame{};
     co_await Engine::EndOfFrame{};
+    if (!wiring.menuMusicClip.empty())
+    {
+        context.resources.LoadAsync<Engine::AudioClip>(wiring.menuMusicClip);
+    }
     wiring.services->InitializeAdvanced();
     wiring.loadingCanvas->Hide();
     Owner().StartTask(RunMainLoading());
@@ -123,6 +129,7 @@ Engine::Task LoadingSceneController::RunMainLoading()
         }
     }
 
+    Common::EngineInitialization::FinishStartUp(context);
     nextSceneRequested = true;
     const auto load = context.scenes.LoadSceneAsync(NEXT_SCENE_NAME);
     co_await Engine::WaitUntilDone{*load};

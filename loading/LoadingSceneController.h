@@ -2,13 +2,16 @@
 
 // Brings the game up: applies the engine settings, initialises the services stage by stage behind
 // the two loading screens (a plain one drawn at least once, then the one shown while the services
-// start), counts the run and reports the start, keeps the loading screen up for a least time and then
-// opens the menu. The back key quits at any point.
+// start), decodes the menu's music beside them, counts the run and reports the start, keeps the
+// loading screen up for a least time and then opens the menu, from which on asynchronous loads run at
+// low priority. The back key quits at any point.
 
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "library/analytics/AnalyticsServiceStartup.h"
+
+#include <string>
 
 namespace Korvale::Tavrine::Common
 {
@@ -40,6 +43,9 @@ public:
         // Seconds of real time the analytics service's start-up may take before the run goes on
         // without analytics.
         float analyticsStartupTimeLimit = Library::Analytics::AnalyticsServiceStartup::TIME_LIMIT;
+        // The clip the menu plays first, loaded asynchronously once the plain screen is drawn; the
+        // menu takes it from the resource cache, or starts it when it arrives. Empty: none.
+        std::string menuMusicClip;
     };
 
     // Missing wiring is an argument-null failure naming it. Applies the engine settings and

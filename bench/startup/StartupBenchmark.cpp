@@ -1,12 +1,15 @@
-// Start-up: the built game started as a process, headless, over a data directory of its own that
-// holds nothing yet, until the first frame of its menu has run (`--until-scene MenuScene`, which
-// ends the process there). The time runs from the spawn to the process's exit, so it holds the
-// loading of the content and the services' start-up a player waits for; the process's own peak
-// resident memory comes with it.
+// Start-up: the built game started as a process over a data directory of its own that holds nothing
+// yet, until the first frame of its menu has run (`--until-scene MenuScene`, which ends the process
+// there). The time runs from the spawn to the process's exit, so it holds the loading of the content
+// and the services' start-up a player waits for; the process's own peak resident memory comes with
+// it. Headless, each frame waits for the loads asked for, so every decode counts; in a window (run the
+// benchmarks under `xvfb-run -a` where there is no display) the loads run beside the frames, and the
+// loading screen's least time is part of the figure.
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
@@ -38,10 +41,15 @@ struct Run
     std::string failure;
 };
 
-Run StartUntilTheMenu(const std::filesystem::path& executable, const std::filesystem::path& dataDirectory)
+Run StartUntilTheMenu(const std::filesystem::path& executable, const std::filesystem::path& dataDirectory,
+                      bool headless)
 {
-    std::vector<std::string> arguments{executable.string(), "--headless", "--until-scene",
-                                       FIRST_MENU_SCENE,    "--data-dir", dataDirectory.string()};
+    std::vector<std::string> arguments{executable.string(), "--until-scene", FIRST_MENU_SCENE, "--data-dir",
+                                       dataDirectory.string()};
+    if (headless)
+    {
+        arguments.insert(arguments.begin() + 1, "--headless");
+    }
     std::vector<char*> argv;
     for (auto& argument : arguments)
     {
@@ -52,6 +60,8 @@ Run StartUntilTheMenu(const std::filesystem::path& executable, const std::filesy
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // A window without a sound card warns on the error stream.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Run run;
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
@@ -82,8 +92,13 @@ Run StartUntilTheMenu(const std::filesystem::path& executable, const std::filesy
     return run;
 }
 
-void StartUpToTheFirstMenuFrame(benchmark::State& state)
+void StartUp(benchmark::State& state, bool headless)
 {
+    if (!headless && std::getenv("DISPLAY") == nullptr)
+    {
+        state.SkipWithError("No display for a window: run the benchmark under xvfb-run -a.");
+        return;
+    }
     const std::filesystem::path executable = GameExecutable();
     const std::filesystem::path dataRoot =
         std::filesystem::temp_directory_path() / ("tavrine-startup-bench-" + std::to_string(getpid()));
@@ -92,7 +107,7 @@ void StartUpToTheFirstMenuFrame(benchmark::State& state)
     for (auto _ : state)
     {
         const std::filesystem::path dataDirectory = dataRoot / std::to_string(runs);
-        const Run run = StartUntilTheMenu(executable, dataDirectory);
+        const Run run = StartUntilTheMenu(executable, dataDirectory, headless);
         std::filesystem::remove_all(dataDirectory);
         if (!run.failure.empty())
         {
@@ -107,6 +122,17 @@ void StartUpToTheFirstMenuFrame(benchmark::State& state)
     state.counters["resident_MiB_peak"] = peakResident;
 }
 
+void StartUpToTheFirstMenuFrame(benchmark::State& state)
+{
+    StartUp(state, true);
+}
+
+void StartUpToTheFirstMenuFrameWindowed(benchmark::State& state)
+{
+    StartUp(state, false);
+}
+
 } // namespace
 
 BENCHMARK(StartUpToTheFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(StartUpToTheFirstMenuFrameWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(6.0);

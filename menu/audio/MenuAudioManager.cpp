@@ -2,6 +2,7 @@
 
 #include "common/audio/AudioHandler.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipDecoder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/EngineContext.h"
@@ -166,10 +167,11 @@ MenuAudioManager::Settings MenuAudioManager::ReadSettings(Engine::ResourceManage
     settings.unMuteDuration = fields.Float("unMuteDuration", ZERO_THRESHOLD, MAX_FADE_SECONDS);
     settings.muteDuration = fields.Float("muteDuration", ZERO_THRESHOLD, MAX_FADE_SECONDS);
     settings.maxLoadedClipsCount = fields.Int("maxLoadedClipsCount", 2, MAX_LOADED_CLIPS);
-    // Loaded last: a fault in the values above should not cost the decoding of a whole theme.
+    // Only looked up: decoding the theme here would hold the menu's first frame.
     settings.rootMusicClipPath = fields.Text("rootMusicClip");
-    settings.rootMusicClip = resources.Load<Engine::AudioClip>(settings.rootMusicClipPath);
-    if (!settings.rootMusicClip)
+    std::string reason;
+    if (!resources.IsLoaded(settings.rootMusicClipPath) &&
+        !resources.Resolve(settings.rootMusicClipPath, Engine::AudioClipDecoder::Extensions(), reason))
     {
         throw ContentJson::FormatError("rootMusicClip", "names no audio clip that loads ('" +
                                                             settings.rootMusicClipPath + "')");
@@ -224,7 +226,7 @@ void MenuAudioManager::Initialize()
     {
         throw InvalidOperationException("Maximum loaded clips count has to be > 1.");
     }
-    if (!settings.rootMusicClip)
+    if (!settings.rootMusicClip && settings.rootMusicClipPath.empty())
     {
         throw InvalidOperationException("Root music clip is missing.");
     }
@@ -252,6 +254,10 @@ void MenuAudioManager::Initialize()
     muteSpeed = defaultVolume / settings.muteDuration;
     unMuteSpeed = defaultVolume / settings.unMuteDuration;
     initialized = true;
+    if (!settings.rootMusicClip)
+    {
+        LoadRootMusic();
+    }
 }
 
 void MenuAudioManager::RequireInitialized() const
@@ -392,18 +398,35 @@ void MenuAudioManager::StartLevelDemo(int groupIndex, const LevelSelection::Mode
 void MenuAudioManager::PlayRootMusic()
 {
     RequireInitialized();
+    if (waitingForRootMusic)
+    {
+        return;
+    }
     int group = waitingToLoadOnGroupIndex;
-    // A demo that waits for its clip already set the other group fading out.
-    if (waitingToLoadItem == nullptr)
+    // A piece that waits for its clip already set the other group fading out.
+    if (group < 0)
     {
         group = GetGroupToPlayIndex();
         StartDiminishingIfNecessary(GetOtherIndex(group));
     }
-    UpdatePlayingGroupData(group, &settings.rootScalePulseCurve, settings.rootPulsePeriod);
     waitingToLoadItem = nullptr;
+    if (!settings.rootMusicClip)
+    {
+        ClearGroup(group);
+        waitingForRootMusic = true;
+        waitingToLoadOnGroupIndex = group;
+        return;
+    }
+    StartRootMusic(group);
+}
+
+void MenuAudioManager::StartRootMusic(int groupIndex)
+{
+    waitingForRootMusic = false;
     waitingToLoadOnGroupIndex = -1;
-    ClearGroup(group);
-    StartPiece(group, PlaybackState::PlayingRoot, nullptr, settings.rootMusicClip);
+    UpdatePlayingGroupData(groupIndex, &settings.rootScalePulseCurve, settings.rootPulsePeriod);
+    ClearGroup(groupIndex);
+    StartPiece(groupIndex, PlaybackState::PlayingRoot, nullptr, settings.rootMusicClip);
 }
 
 void MenuAudioManager::PlayLevelDemoLoop(const LevelSelection::Model::LevelSelectionItem* levelSelectionItem)
@@ -417,7 +440,8 @@ void MenuAudioManager::PlayLevelDemoLoop(const LevelSelection::Model::LevelSelec
     }
     const std::string& path = DemoOf(*levelSelectionItem).demoTrackLoopRes;
     int group = waitingToLoadOnGroupIndex;
-    if (waitingToLoadItem == nullptr)
+    waitingForRootMusic = false;
+    if (group < 0)
     {
         group = GetGroupToPlayIndex();
         StartDiminishingIfNecessary(GetOtherIndex(group));
@@ -449,6 +473,52 @@ bool MenuAudioManager::IsBeingLoaded(std::string_view path) const
 {
     return std::any_of(loadRequests.begin(), loadRequests.end(),
                        [path](const LoadRequest& pending) { return pending.path == path; });
+}
+
+void MenuAudioManager::LoadRootMusic()
+{
+    const std::string& path = settings.rootMusicClipPath;
+    // Loaded behind the loading screen: the clip is already there and plays from the first frame.
+    if (resources.IsLoaded(path))
+    {
+        settings.rootMusicClip = resources.Load<Engine::AudioClip>(path);
+        return;
+    }
+    resources.LoadAsync<Engine::AudioClip>(
+        path,
+        [target = completionTarget, path](const std::shared_ptr<const Engine::AudioClip>& asset)
+        {
+            if (target->manager == nullptr)
+            {
+                target->resources->Release(path);
+                return;
+            }
+            target->manager->CompleteRootLoading(asset);
+        });
+}
+
+void MenuAudioManager::CompleteRootLoading(const std::shared_ptr<const Engine::AudioClip>& asset)
+{
+    try
+    {
+        if (!asset)
+        {
+            throw InvalidOperationException("Unable to load the root music clip '" +
+                                            settings.rootMusicClipPath + "'.");
+        }
+        settings.rootMusicClip = asset;
+        if (waitingForRootMusic && !Owner().IsDestroyed())
+        {
+            StartRootMusic(waitingToLoadOnGroupIndex);
+        }
+    }
+    catch (...)
+    {
+        if (!loadingFailure)
+        {
+            loadingFailure = std::current_exception();
+        }
+    }
 }
 
 void MenuAudioManager::LoadLevelDemoTrack(const std::string& path)

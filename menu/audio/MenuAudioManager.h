@@ -2,9 +2,10 @@
 
 // The menu's music on the engine's audio: the root theme and the selected level's demo loop, each
 // looping without a gap on the two sources of a group (every next pass scheduled on the audio clock),
-// and a cross-fade between two such groups from one piece to the next. Demo clips are loaded
-// asynchronously on demand and kept in a small cache. The pulse of the playing piece drives the size
-// of the scenery's notes.
+// and a cross-fade between two such groups from one piece to the next. The root theme and the demo
+// clips load asynchronously, so the menu never waits for a decode: a piece asked for before its clip
+// has arrived starts, fading in, when it does. Demo clips are kept in a small cache. The pulse of the
+// playing piece drives the size of the scenery's notes.
 
 #include "engine/render/AnimationCurve.h"
 #include "engine/scene/Component.h"
@@ -50,8 +51,8 @@ public:
     // The scene's tuning values.
     struct Settings
     {
-        // The root theme. When it was loaded through the resource manager, its resource path, so that
-        // the manager lets go of it when it goes.
+        // The root theme, when it is already loaded; otherwise the manager loads it asynchronously from
+        // its resource path at initialization. The manager lets go of the path when it goes.
         std::shared_ptr<const Engine::AudioClip> rootMusicClip;
         std::string rootMusicClipPath;
         // Seconds of one pulse of the root theme, and the notes' scale over one pulse.
@@ -66,9 +67,9 @@ public:
         int maxLoadedClipsCount = 0;
     };
 
-    // Reads the tuning values at `tuningPath` (JSON) and loads the root theme they name. A missing
-    // file is a std::runtime_error; a missing or invalid value an Engine::ContentJson::FormatError
-    // naming its field.
+    // Reads the tuning values at `tuningPath` (JSON) and checks that the root theme they name has a
+    // clip file, without decoding it. A missing file is a std::runtime_error; a missing or invalid
+    // value an Engine::ContentJson::FormatError naming its field.
     static Settings ReadSettings(Engine::ResourceManager& resources, const char* tuningPath);
 
     MenuAudioManager(Engine::AudioSystem& audio, Engine::ResourceManager& resources, Settings settings);
@@ -76,11 +77,12 @@ public:
     // complete.
     ~MenuAudioManager() override;
 
+    // Starts loading the root theme when the settings hold only its path.
     void Initialize() override;
     void PlayRootMusic() override;
     // The level selection's items and their specifications must outlive the manager.
     void PlayLevelDemoLoop(const LevelSelection::Model::LevelSelectionItem* levelSelectionItem) override;
-    // Also raises, once, the failure of a demo load that completed since the last update.
+    // Also raises, once, the failure of a theme or demo load that completed since the last update.
     void PerformUpdate() override;
     void StartGlobalMute(float duration) override;
     void StopGlobalMute() override;
@@ -89,6 +91,8 @@ public:
 
     static int GetOtherIndex(int index) { return index == 0 ? 1 : 0; }
     PlaybackState GetPlaybackState(int groupIndex) const;
+    // The root theme has been asked for and plays as soon as its clip has loaded.
+    bool WaitingForRootMusic() const { return waitingForRootMusic; }
 
 private:
     struct PlaybackInfo
@@ -156,6 +160,9 @@ private:
 
     std::shared_ptr<const Engine::AudioClip> FindCachedClip(std::string_view path) const;
     bool IsBeingLoaded(std::string_view path) const;
+    void LoadRootMusic();
+    void CompleteRootLoading(const std::shared_ptr<const Engine::AudioClip>& asset);
+    void StartRootMusic(int groupIndex);
     void LoadLevelDemoTrack(const std::string& path);
     void CompleteLoading(std::uint64_t requestId, const std::shared_ptr<const Engine::AudioClip>& asset);
     void HandleLoadingCompleted(std::uint64_t requestId,
@@ -188,7 +195,9 @@ private:
     // end the frame loop.
     std::exception_ptr loadingFailure;
 
+    // The piece that waits for its clip (a demo's item, or the root theme) plays on this group.
     const LevelSelection::Model::LevelSelectionItem* waitingToLoadItem = nullptr;
+    bool waitingForRootMusic = false;
     int waitingToLoadOnGroupIndex = -1;
 
     int playingGroupIndex = -1;

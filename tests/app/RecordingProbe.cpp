@@ -25,6 +25,9 @@ constexpr double WINDOW_SECONDS = 0.01;
 // Quieter than -60 dB is silence.
 constexpr float AUDIBLE = 1e-3F;
 constexpr double DEFAULT_LONGEST_SILENCE = 0.2;
+// A silence is a gap when the music comes back after it: a window this loud (-48 dB). A fading
+// reverb tail that flickers about -60 dB is the end of a sound, not its return.
+constexpr float RESUMED = 4e-3F;
 // Output that is exactly nothing for this long after a sound means the sound has stopped there.
 constexpr double STOPPED_SECONDS = 0.002;
 // The music's own steps: the largest step of a window, as large as in this share of the windows.
@@ -214,7 +217,7 @@ int main(int argc, char** argv)
         {
             quietFrom = i + 1;
         }
-        else if (i + 1 < end && peaks[i + 1] >= AUDIBLE &&
+        else if (i + 1 < end && peaks[i + 1] >= RESUMED &&
                  seconds((i + 1 - quietFrom) * window) > longestSilence)
         {
             Fault("Silence from %.2f s to %.2f s\n", seconds(quietFrom * window), seconds((i + 1) * window));

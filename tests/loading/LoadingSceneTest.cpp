@@ -6,6 +6,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/TextFile.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/general/GameCharacteristic.h"
 #include "game/level/ILevelRegistry.h"
@@ -21,7 +22,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 namespace Korvale::Tavrine::Loading
 {
@@ -182,6 +185,27 @@ TEST(LoadingScene, ThePlainScreenIsDrawnFirstThenTheServicesStartBehindTheAdvanc
     EXPECT_TRUE(advanced.IsShown());
     EXPECT_TRUE(rig.services->PersistencyManager().BasicInitialized());
     EXPECT_TRUE(rig.services->RoughLocationProvider().Initialized());
+}
+
+TEST(LoadingScene, TheMenusThemeDecodesBehindTheScreensAfterThePlainOneIsDrawn)
+{
+    const auto menuTuning =
+        Engine::TextFile::ReadAll(std::filesystem::path(TAVRINE_CONTENT_DIR) / "scenes" / "MenuAudio.json");
+    ASSERT_TRUE(menuTuning);
+    const std::string theme = nlohmann::json::parse(*menuTuning).at("rootMusicClip").get<std::string>();
+    LoadingRig rig;
+    Engine::ResourceManager& resources = rig.engine.Context().resources;
+    rig.Start();
+    rig.engine.RunFrames(2);
+    EXPECT_FALSE(resources.IsLoaded(theme));
+    rig.engine.RunFrames(2);
+    EXPECT_TRUE(resources.IsLoaded(theme));
+    EXPECT_FALSE(rig.MenuOpen());
+    // The loading screen waits for its loads: a busy machine must not starve them at low priority.
+    EXPECT_FALSE(resources.BackgroundLoadingLowPriority());
+    ASSERT_TRUE(rig.RunUntilMenu());
+    EXPECT_TRUE(resources.IsLoaded(theme));
+    EXPECT_TRUE(resources.BackgroundLoadingLowPriority());
 }
 
 // The advanced screen stays up for the tuning's 1.5 s at least, however quick the services are; slower

@@ -15,6 +15,7 @@
 #include "tools/levelgen/LoudnessMeter.h"
 #include "tools/levelgen/PeakLimiter.h"
 #include "tools/levelgen/SoundFile.h"
+#include "tools/levelgen/SynthRenderer.h"
 
 #include <cmath>
 #include <filesystem>
@@ -31,7 +32,9 @@ namespace
 constexpr double TOLERANCE_LU = 1.0;
 // What a player's speaker may be driven to; the gain aims lower, for the encoder's overshoot.
 constexpr double PEAK_LIMIT_DBTP = -1.0;
+// The synthetic signals keep a rate of their own; the meter and the limiter work at any.
 constexpr int RATE = 44100;
+constexpr int SHIPPED_RATE = SynthRenderer::SAMPLE_RATE;
 
 std::vector<float> Sine(double frequency, double amplitude, double seconds)
 {
@@ -211,14 +214,15 @@ TEST_P(ShippedLoudness, LevelMusicAndEffectsReachTheTarget)
     auto play = [&](const std::string& resource)
     {
         const SoundFile::Sound sound = SoundFile::Read(ContentFile(resource).string());
-        EXPECT_EQ(sound.sampleRate, RATE) << resource;
+        EXPECT_EQ(sound.sampleRate, SHIPPED_RATE) << resource;
         EXPECT_EQ(sound.channels, 2) << resource;
         mix.resize(std::max(mix.size(), start * 2 + sound.samples.size()), 0.0f);
         for (std::size_t i = 0; i < sound.samples.size(); ++i)
         {
             mix[start * 2 + i] += sound.samples[i];
         }
-        return static_cast<std::size_t>(sound.Frames() - std::lround(Arranger::OVERLAP_SECONDS * RATE));
+        return static_cast<std::size_t>(sound.Frames() -
+                                        std::lround(Arranger::OVERLAP_SECONDS * SHIPPED_RATE));
     };
     for (const auto& section : level->levelSections)
     {
@@ -231,7 +235,7 @@ TEST_P(ShippedLoudness, LevelMusicAndEffectsReachTheTarget)
         }
     }
     play(level->postTrackResource);
-    const Loudness music = LoudnessMeter::Measure(mix, RATE, 2);
+    const Loudness music = LoudnessMeter::Measure(mix, SHIPPED_RATE, 2);
     std::cout << "[ figures  ] " << entry.resource << " music " << music.integrated << " LUFS, true peak "
               << music.truePeak << " dBTP\n";
     EXPECT_NEAR(music.integrated, LoudnessGain::TARGET_LUFS, TOLERANCE_LU) << entry.resource;

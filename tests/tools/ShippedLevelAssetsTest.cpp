@@ -1,6 +1,11 @@
 // Every shipped level's generated assets load through the game's level loader, pass its structural
-// checks, and carry the notes that the score's hands play.
+// checks, and carry the notes that the score's hands play; every generated clip is stored at the
+// mixer's rate, so none is resampled when it loads.
 
+#include "engine/audio/AudioClipDecoder.h"
+#include "engine/audio/AudioClipInfo.h"
+#include "engine/audio/OfflineAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/LogSink.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/resources/ResourceManager.h"
@@ -11,8 +16,10 @@
 #include "tools/levelgen/Catalogue.h"
 #include "tools/levelgen/ScoreParser.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace Korvale::Tavrine::Tools::LevelGen::Tests
 {
@@ -58,6 +65,37 @@ TEST_P(ShippedLevelAssets, LoadAndPassTheStructuralChecks)
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TAVRINE_CONTENT_DIR) / "Levels" /
                                                  entry.pack / entry.resource /
                                                  (entry.resource + "_spec.specification.json")));
+}
+
+TEST(ShippedClips, AreStoredAtTheMixersRate)
+{
+    static_assert(Engine::SdlAudioDevice::SAMPLE_RATE == Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE);
+    Engine::MainThreadQueue mainThread;
+    Engine::StderrLogSink log;
+    const Engine::ResourceManager resources(TAVRINE_CONTENT_DIR, mainThread, log);
+    const auto& extensions = Engine::AudioClipDecoder::Extensions();
+    bool menuThemeSeen = false;
+    bool levelClipSeen = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TAVRINE_CONTENT_DIR))
+    {
+        const std::filesystem::path& file = entry.path();
+        if (!entry.is_regular_file() ||
+            std::find(extensions.begin(), extensions.end(), file.extension().string()) == extensions.end())
+        {
+            continue;
+        }
+        const std::string path =
+            std::filesystem::relative(file, TAVRINE_CONTENT_DIR).replace_extension().generic_string();
+        SCOPED_TRACE(path);
+        std::string reason;
+        const auto info = Engine::AudioClipInfo::Read(resources, path, reason);
+        ASSERT_TRUE(info) << reason;
+        EXPECT_EQ(info->SampleRate(), Engine::SdlAudioDevice::SAMPLE_RATE);
+        menuThemeSeen = menuThemeSeen || path == "Menu/audio/root";
+        levelClipSeen = levelClipSeen || path.starts_with("Levels/");
+    }
+    EXPECT_TRUE(menuThemeSeen);
+    EXPECT_TRUE(levelClipSeen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

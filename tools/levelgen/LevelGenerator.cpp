@@ -251,6 +251,18 @@ GeneratorResult LevelGenerator::Generate(const GeneratorOptions& options)
         }
         const std::filesystem::path target = audioFolder / (clip->name + ".ogg");
         ClipProducer::Deliver(sound, target);
+        if (effects.contains(track))
+        {
+            // The encoder's ringing can lift a short, sharp effect's peaks past the ceiling it was
+            // limited to: such an effect is turned down by the excess and written again.
+            const double encodedPeak = Measure(SoundFile::Read(target.string())).truePeak;
+            if (encodedPeak > LoudnessGain::CEILING_DBTP)
+            {
+                LoudnessGain::Apply(sound.samples, sound.channels, sound.sampleRate,
+                                    {0, LoudnessGain::CEILING_DBTP - encodedPeak});
+                ClipProducer::Deliver(sound, target);
+            }
+        }
         written.insert(target);
     }
     for (const auto& path : LevelAssetWriter::Write(options.contentRoot, *entry, result.score, result.plan))

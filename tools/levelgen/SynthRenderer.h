@@ -19,7 +19,8 @@ namespace Korvale::Tavrine::Tools::LevelGen
 class SynthRenderer
 {
 public:
-    static constexpr int SAMPLE_RATE = 44100;
+    // The game's mixing rate: clips stored at it play without being resampled when they load.
+    static constexpr int SAMPLE_RATE = 48000;
     static constexpr int CHANNELS = 2;
 
     // Loads the sound font; a font that cannot be loaded is a std::runtime_error.

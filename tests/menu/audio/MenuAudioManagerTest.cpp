@@ -1,10 +1,13 @@
 // The menu's music on the engine's offline device: what a player hears when the root theme gives way
 // to a level's demo and back, how each piece loops without a gap, which demo plays when levels are
-// selected quickly, which clips stay loaded, the fade before a level, and the pulse of the scenery.
+// selected quickly, which clips stay loaded, the fade before a level, the pulse of the scenery, and the
+// root theme that loads while the menu's frames go on.
 
 #include "tests/menu/audio/MenuAudioTestKit.h"
 
 #include <cmath>
+#include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace Korvale::Tavrine::Menu::Audio::Testing
@@ -415,6 +418,114 @@ TEST(MenuAudioManager, AFailedDemoLoadIsRaisedOnceAtTheNextUpdate)
     scene.RunFrames(3);
     manager.PlayRootMusic();
     EXPECT_EQ(scene.StateOf(0), State::PlayingRoot);
+}
+
+// Holds the asset loader's one worker until the test lets it go: loads asked for after it cannot
+// complete before then, however fast the machine decodes.
+struct LoaderGate
+{
+    explicit LoaderGate(MenuAudioScene& scene)
+    {
+        struct Blocker
+        {
+        };
+        std::ofstream(scene.Content() / "gate.block") << "x";
+        scene.Resources().RegisterType<Blocker>("blocker", {".block"},
+                                                [opened = opened.get_future().share()](const std::string&)
+                                                {
+                                                    opened.wait();
+                                                    return std::make_shared<const Blocker>();
+                                                });
+        scene.Resources().LoadAsync<Blocker>("gate");
+    }
+    ~LoaderGate() { Open(); }
+    void Open()
+    {
+        if (!isOpen)
+        {
+            opened.set_value();
+            isOpen = true;
+        }
+    }
+
+    std::promise<void> opened;
+    bool isOpen = false;
+};
+
+// Frames that do not wait for the loads asked for, as on a device whose loader runs beside the frame.
+void RunFramesWithoutWaiting(MenuAudioScene& scene, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        scene.Headless().Time().Step(Korvale::Testing::HeadlessEngine::FRAME_TIME);
+        scene.Headless().Host().RunFrame();
+        scene.Manager().PerformUpdate();
+    }
+}
+
+TEST(MenuAudioManager, TheRootThemeLoadsBesideTheFramesAndFadesInWhenItArrives)
+{
+    MenuAudioScene scene({.initialize = false, .rootLoaded = false});
+    MenuAudioManager& manager = scene.Manager();
+    LoaderGate gate(scene);
+    manager.Initialize();
+    manager.PlayRootMusic();
+    manager.PlayRootMusic();
+    EXPECT_TRUE(manager.WaitingForRootMusic());
+    const double startedAt = scene.Headless().Context().clock.GameTime();
+    RunFramesWithoutWaiting(scene, 30);
+    EXPECT_NEAR(scene.Headless().Context().clock.GameTime() - startedAt, 0.5, 1e-6);
+    EXPECT_TRUE(manager.WaitingForRootMusic());
+    EXPECT_FALSE(scene.Resources().IsLoaded(ROOT_PATH));
+    EXPECT_EQ(scene.StateOf(0), State::Idle);
+    EXPECT_EQ(scene.StateOf(1), State::Idle);
+    EXPECT_EQ(manager.PulsingNoteScale(), 1.0F);
+
+    gate.Open();
+    scene.RunFramesUntil([&] { return !manager.WaitingForRootMusic(); });
+    const int group = scene.StateOf(0) == State::PlayingRoot ? 0 : 1;
+    EXPECT_EQ(scene.StateOf(group), State::PlayingRoot);
+    EXPECT_EQ(scene.ClipSeconds(group), 4.0);
+    EXPECT_LT(scene.Volume(group), 0.8F);
+    scene.RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(scene.Volume(group), 0.8F);
+    EXPECT_EQ(scene.StateOf(MenuAudioManager::GetOtherIndex(group)), State::Idle);
+}
+
+TEST(MenuAudioManager, ALevelChosenWhileTheRootThemeLoadsPlaysAndTheThemeWaitsToBeAskedForAgain)
+{
+    MenuAudioScene scene({.initialize = false, .rootLoaded = false});
+    MenuAudioManager& manager = scene.Manager();
+    DemoLevel& level = scene.AddLevel("a", 2.0);
+    manager.Initialize();
+    manager.PlayRootMusic();
+    manager.PlayLevelDemoLoop(&level.item);
+    EXPECT_FALSE(manager.WaitingForRootMusic());
+    scene.RunUntilEarlierLoadsCompleted();
+    scene.RunFrames(3);
+    EXPECT_TRUE(scene.Resources().IsLoaded(ROOT_PATH));
+    const int group = scene.StateOf(0) == State::PlayingLevel ? 0 : 1;
+    EXPECT_EQ(scene.StateOf(group), State::PlayingLevel);
+    EXPECT_EQ(scene.StateOf(MenuAudioManager::GetOtherIndex(group)), State::Idle);
+
+    // Arrived meanwhile: asked for now, it plays at once.
+    manager.PlayRootMusic();
+    EXPECT_EQ(scene.StateOf(MenuAudioManager::GetOtherIndex(group)), State::PlayingRoot);
+    EXPECT_EQ(scene.StateOf(group), State::Diminishing);
+}
+
+TEST(MenuAudioManager, ARootThemeThatFailsToLoadIsRaisedAtTheNextUpdate)
+{
+    MenuAudioScene scene({.initialize = false, .rootLoaded = false});
+    std::ofstream(scene.Content() / (std::string(ROOT_PATH) + ".wav"), std::ios::trunc) << "not a sound";
+    MenuAudioManager& manager = scene.Manager();
+    manager.Initialize();
+    manager.PlayRootMusic();
+    scene.Headless().RunFrame();
+    ExpectFailure<InvalidOperationException>([&] { manager.PerformUpdate(); },
+                                             "Unable to load the root music clip 'Menu/audio/root'.");
+    manager.PerformUpdate();
+    EXPECT_TRUE(manager.WaitingForRootMusic());
 }
 
 TEST(MenuAudioManager, LetsGoOfItsClipsWhenItGoesAndOfDemosThatArriveAfterwards)

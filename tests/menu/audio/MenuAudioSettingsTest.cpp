@@ -1,5 +1,5 @@
-// The menu audio's tuning values: the shipped file reads and names the theme the build rendered, and
-// every value that would not play is refused with the field it is in.
+// The menu audio's tuning values: the shipped file reads and names the theme the build rendered, at the
+// mixer's rate, and every value that would not play is refused with the field it is in.
 
 #include "engine/resources/ContentJson.h"
 #include "tests/menu/audio/MenuAudioTestKit.h"
@@ -39,11 +39,16 @@ TEST(MenuAudioSettings, TheShippedValuesNameTheRootThemeTheBuildRendered)
     Korvale::Testing::HeadlessEngine engine(TAVRINE_CONTENT_DIR);
     const MenuAudioManager::Settings settings =
         MenuAudioManager::ReadSettings(engine.Context().resources, MenuAudioManager::TUNING_PATH);
-    ASSERT_NE(settings.rootMusicClip, nullptr);
     EXPECT_EQ(settings.rootMusicClipPath, "Menu/audio/root");
+    // Reading the values decodes nothing: the manager loads the theme beside the menu's frames.
+    EXPECT_EQ(settings.rootMusicClip, nullptr);
+    EXPECT_FALSE(engine.Context().resources.IsLoaded(settings.rootMusicClipPath));
+    const auto root = engine.Context().resources.Load<Engine::AudioClip>(settings.rootMusicClipPath);
+    ASSERT_NE(root, nullptr);
     // Sixteen bars at 96 bpm, and the overlap under which its next pass starts.
-    EXPECT_NEAR(settings.rootMusicClip->Length(), 40.15, 0.001);
-    EXPECT_EQ(settings.rootMusicClip->SampleRate(), engine.Host().Audio().SampleRate());
+    EXPECT_NEAR(root->Length(), 40.15, 0.001);
+    EXPECT_EQ(root->SampleRate(), engine.Host().Audio().SampleRate());
+    EXPECT_EQ(root->SourceSampleRate(), root->SampleRate());
     EXPECT_GT(settings.maxLoadedClipsCount, 1);
 }
 
@@ -115,7 +120,7 @@ TEST(MenuAudioSettings, ValidValuesReadIntoTheManagersSettings)
     std::ofstream(scene.Content() / "scenes" / "MenuAudio.json") << VALID;
     const MenuAudioManager::Settings settings =
         MenuAudioManager::ReadSettings(scene.Resources(), MenuAudioManager::TUNING_PATH);
-    EXPECT_NE(settings.rootMusicClip, nullptr);
+    EXPECT_EQ(settings.rootMusicClipPath, ROOT_PATH);
     EXPECT_FLOAT_EQ(settings.rootPulsePeriod, 0.5F);
     EXPECT_FLOAT_EQ(settings.rootScalePulseCurve.Evaluate(1.0F), 1.2F);
     EXPECT_FLOAT_EQ(settings.audioSourceVolume, 0.9F);

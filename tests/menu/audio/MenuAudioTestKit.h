@@ -87,6 +87,8 @@ struct SceneTuning
     float muteDuration = 0.25F;
     int maxLoadedClipsCount = 2;
     bool initialize = true;
+    // The root theme is handed to the manager loaded; otherwise the manager loads it from its path.
+    bool rootLoaded = true;
 };
 
 class MenuAudioScene
@@ -113,7 +115,10 @@ public:
     {
         MenuAudioManager::Settings settings;
         settings.rootMusicClipPath = ROOT_PATH;
-        settings.rootMusicClip = Resources().Load<Engine::AudioClip>(ROOT_PATH);
+        if (tuning.rootLoaded)
+        {
+            settings.rootMusicClip = Resources().Load<Engine::AudioClip>(ROOT_PATH);
+        }
         settings.rootPulsePeriod = tuning.rootPulsePeriod;
         settings.rootScalePulseCurve = tuning.rootScalePulseCurve;
         settings.audioSourceVolume = tuning.volume;
