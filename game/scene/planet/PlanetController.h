@@ -155,9 +155,10 @@ public:
     void PerformPostUpdate();
     // After the camera has moved.
     void PerformPostCameraUpdate();
-    // A touch of that side began.
-    void StartActionLeft();
-    void StartActionRight();
+    // A touch of that side began `secondsBeforePoll` before this frame's input poll; it is judged at
+    // the beat it happened on, though never before the beat of the frame before.
+    void StartActionLeft(double secondsBeforePoll);
+    void StartActionRight(double secondsBeforePoll);
     // The middle action: collect a diamond.
     void HandleDiamondCollection();
     // The next note of that side from the current part on, with its staff; -1 and none when no part
@@ -194,7 +195,7 @@ private:
     void ActivateNextLevelSection();
     ProgressUpdateDescription ProceedLevelUpdate(Level::ActivePartDescription& current);
     void InitializeStaffs(Level::ActivePartDescription& addedPart);
-    void StartAction(Level::StaffType staffType);
+    void StartAction(Level::StaffType staffType, double secondsBeforePoll);
     void PerformPowerActions(Level::StaffType staffType);
     void StartSectionAudioLoading(int sectionIndex, int preAudioSubIndex);
     // Keeps what the section's loading task or its completion threw for the next frame update, which

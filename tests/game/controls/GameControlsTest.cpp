@@ -28,9 +28,17 @@ public:
         calls.push_back("back");
         return consumeBack;
     }
-    void HandleActionLeftStart() override { calls.push_back("left start"); }
+    void HandleActionLeftStart(double secondsBeforePoll) override
+    {
+        calls.push_back("left start");
+        pressAges.push_back(secondsBeforePoll);
+    }
     void HandleActionLeftEnd() override { calls.push_back("left end"); }
-    void HandleActionRightStart() override { calls.push_back("right start"); }
+    void HandleActionRightStart(double secondsBeforePoll) override
+    {
+        calls.push_back("right start");
+        pressAges.push_back(secondsBeforePoll);
+    }
     void HandleActionRightEnd() override { calls.push_back("right end"); }
     void HandleActionMiddleStart() override { calls.push_back("middle start"); }
     void HandleActionMiddleEnd() override { calls.push_back("middle end"); }
@@ -39,6 +47,7 @@ public:
 
     bool consumeBack = true;
     Calls calls;
+    std::vector<double> pressAges;
 };
 
 class TouchGameControlsTest : public testing::Test

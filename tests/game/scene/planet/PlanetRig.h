@@ -221,16 +221,16 @@ public:
 
     // The game controller's handling of the player's actions while the level runs.
     bool HandleBack() override { return false; }
-    void HandleActionLeftStart() override
+    void HandleActionLeftStart(double secondsBeforePoll) override
     {
         gizmoLeft->SetActionInProgress(true);
-        planet->StartActionLeft();
+        planet->StartActionLeft(secondsBeforePoll);
     }
     void HandleActionLeftEnd() override { gizmoLeft->SetActionInProgress(false); }
-    void HandleActionRightStart() override
+    void HandleActionRightStart(double secondsBeforePoll) override
     {
         gizmoRight->SetActionInProgress(true);
-        planet->StartActionRight();
+        planet->StartActionRight(secondsBeforePoll);
     }
     void HandleActionRightEnd() override { gizmoRight->SetActionInProgress(false); }
     void HandleActionMiddleStart() override { planet->HandleDiamondCollection(); }
