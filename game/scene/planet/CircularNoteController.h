@@ -8,7 +8,6 @@
 #include "engine/scene/Component.h"
 #include "game/level/StaffData.h"
 #include "game/scene/planet/CircularOrientation.h"
-#include "game/scene/planet/JumpType.h"
 
 namespace Korvale::Engine
 {

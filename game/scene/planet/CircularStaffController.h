@@ -36,7 +36,6 @@ public:
     explicit CircularStaffController(int maxControlledNotesCount);
 
     using StaffController::Initialize;
-    using StaffController::IsFocused;
 
     // Once per pooled object.
     void Initialize(PlanetController* planetController, NotesReservoir* noteObjectsReservoir);
