@@ -182,8 +182,9 @@ void CircularStaffController::RecalculateNoteBeatSpans()
 
 void CircularStaffController::UpdateAngle()
 {
+    const double drawnBeat = beatsElapsed + static_cast<double>(bps) * planetController->VisualLead();
     angleDeg = static_cast<float>(
-        MathUtils::NormalizeAngle(beatsElapsed * static_cast<double>(angleIncrementPerBeatDeg)));
+        MathUtils::NormalizeAngle(drawnBeat * static_cast<double>(angleIncrementPerBeatDeg)));
     inverseAngleDeg = MathUtils::NormalizeAngle(-angleDeg);
 }
 

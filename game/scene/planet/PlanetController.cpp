@@ -430,7 +430,8 @@ void PlanetController::InitializeStaffs(ActivePartDescription& addedPart)
         return;
     }
     const ActivePartDescription& current = *timeline->CurrentPart();
-    const float timeToStart = &addedPart == &current ? 0.0F : current.duration - current.timeProgress;
+    const float timeToStart = (&addedPart == &current ? 0.0F : current.duration - current.timeProgress) +
+                              static_cast<float>(std::max(0.0, wiring.audioLag));
     const Level::LevelVerse& verse = *timeline->GetVerse(addedPart.characteristic);
     CircularStaffController* left = staffReservoir->GetObject();
     CircularStaffController* right = staffReservoir->GetObject();

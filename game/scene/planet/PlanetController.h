@@ -128,6 +128,13 @@ public:
         Diamonds::ITutorialDiamondsEmitter* tutorialDiamondsEmitter = nullptr;
         // The game being played: its level, timeline, rules and the player's energy.
         General::LoadedGame* playedGame = nullptr;
+        // Seconds from the music being mixed to the player hearing it: the device's output latency and
+        // the player's audio offset. The staves run that far behind the mixed music, so that what is
+        // drawn and judged is what is heard. Never below 0.
+        double audioLag = 0.0;
+        // Seconds the notes are drawn ahead of the clock the player hears, for a screen that shows its
+        // frames late; it moves nothing that is judged.
+        double visualLead = 0.0;
     };
 
     // What the timeline's advance gave this frame.
@@ -171,6 +178,7 @@ public:
     float AppearanceRatio() const override { return settings.appearanceRatio; }
     float DisappearanceRatio() const override { return settings.disappearanceRatio; }
     float NoteFocusTimeSpan() const override { return settings.noteFocusTimeSpan; }
+    double VisualLead() const { return wiring.visualLead; }
     General::LoadedGame& PlayedGame() const { return *wiring.playedGame; }
     Engine::Camera* SceneCamera() const { return wiring.sceneCamera; }
     IGizmoController* GizmoLeft() const { return wiring.gizmoLeft; }

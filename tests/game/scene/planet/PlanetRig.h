@@ -175,6 +175,9 @@ struct RigOptions
     double autoplayOffset = 0.0;
     // Seconds of game time per frame.
     double frameTime = 1.0 / 60.0;
+    // The planet's wiring: how long after the mix the music is heard, how far ahead the notes are drawn.
+    double audioLag = 0.0;
+    double visualLead = 0.0;
     // Off for measurements: keeping the events grows the rig's lists.
     bool recordEvents = true;
     Autoplay::AutoplayControls::MissRule missRule;
@@ -371,6 +374,8 @@ private:
         wiring.trailsParent = &trails;
         wiring.analyticsTracker = &analytics;
         wiring.playedGame = playedGame;
+        wiring.audioLag = options.audioLag;
+        wiring.visualLead = options.visualLead;
         planet = &PlanetTemplates::Build(scene.CreateObject("Planet"), options.settings, wiring);
         planet->Finished().Subscribe(
             [this](bool won)

@@ -1,8 +1,10 @@
 // When a press counts: judged at the moment it happened, with the window's edges where the focus span
 // puts them, whatever the frame rate.
 
+#include "library/utils/MathUtils.h"
 #include "tests/game/scene/planet/PlanetRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -96,6 +98,53 @@ TEST(PlanetTiming, EveryFrameRateJudgesEveryNoteAlikeAndTheWindowEndsAtHalfTheFo
             EXPECT_EQ(Describe(judged), Describe(*first));
         }
     }
+}
+
+TEST(PlanetTiming, TheStavesRunTheAudioLagBehindTheMixAndTheVisualLeadMovesOnlyWhatIsDrawn)
+{
+    struct Run
+    {
+        int framesToFirstMatch = 0;
+        float angleThen = 0.0F;
+        float angleIncrementPerBeat = 0.0F;
+        std::vector<NoteRecord> judged;
+    };
+    const auto run = [](double audioLag, double visualLead)
+    {
+        RigOptions options = Timed(60, 0.0);
+        options.audioLag = audioLag;
+        options.visualLead = visualLead;
+        PlanetRig rig(options);
+        Run result;
+        EXPECT_TRUE(rig.RunUntil(
+            [&]
+            {
+                ++result.framesToFirstMatch;
+                return !rig.notes.empty();
+            }));
+        const auto& staff = static_cast<const CircularStaffController&>(
+            *rig.CurrentPart().GetStaffController(Level::StaffType::Left));
+        result.angleThen = staff.AngleDeg();
+        result.angleIncrementPerBeat = staff.AngleIncrementPerBeatDeg();
+        result.judged = FirstCycleJudgements(rig);
+        return result;
+    };
+    const Run plain = run(0.0, 0.0);
+    const Run lagging = run(0.2, 0.0);
+    const Run leading = run(0.0, 0.05);
+
+    // 0.2 s is 12 frames at 60 a second: every note is judged that much later, and still matched.
+    EXPECT_EQ(lagging.framesToFirstMatch, plain.framesToFirstMatch + 12);
+    EXPECT_EQ(Describe(lagging.judged), Describe(plain.judged));
+    EXPECT_EQ(std::count_if(plain.judged.begin(), plain.judged.end(),
+                            [](const NoteRecord& note) { return note.kind == Kind::Matched; }),
+              static_cast<std::ptrdiff_t>(plain.judged.size()));
+    // Drawn 0.05 s (0.1 beats) ahead, judged as before.
+    EXPECT_EQ(leading.framesToFirstMatch, plain.framesToFirstMatch);
+    EXPECT_EQ(Describe(leading.judged), Describe(plain.judged));
+    using Library::Utils::MathUtils;
+    EXPECT_NEAR(MathUtils::NormalizeAngle(leading.angleThen - plain.angleThen),
+                MathUtils::NormalizeAngle(0.1F * plain.angleIncrementPerBeat), 1e-3F);
 }
 
 // FNV-1a, so that the expected value does not depend on the standard library.
