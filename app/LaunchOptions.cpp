@@ -25,7 +25,8 @@ const char* LaunchUsage()
            "  --headless            run without a window, audio device or real clock\n"
            "  --frames N            run N frames, then exit\n"
            "  --seconds S           run S seconds (at most a year) of frames (at 60 frames a second when\n"
-           "                        headless), then exit\n"
+           "                        headless, or --fps), then exit\n"
+           "  --fps N               a headless run's frames a second of game time, 10 to 1000 (default 60)\n"
            "  --width W, --height H window size in pixels (default 1280 x 720)\n"
            "  --fullscreen          use the whole screen\n"
            "  --scene NAME          open this scene first (for the game scene use --level)\n"
@@ -215,6 +216,20 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
             }
             options.seed = seed;
         }
+        else if (argument == "--fps")
+        {
+            int fps = 0;
+            if (!value(text))
+            {
+                return false;
+            }
+            if (!ParseNumber(text, fps) || fps < 10 || fps > 1000)
+            {
+                error = "--fps needs a whole number of frames a second from 10 to 1000, not '" + text + "'.";
+                return false;
+            }
+            options.fps = fps;
+        }
         else if (argument == "--autoplay-offset")
         {
             double milliseconds = 0;
@@ -270,6 +285,11 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
     if (options.autoplayOffsetMilliseconds != 0.0 && !options.autoplay)
     {
         error = "--autoplay-offset needs --autoplay.";
+        return false;
+    }
+    if (options.fps && !options.headless)
+    {
+        error = "--fps sets the headless clock's frame rate, so it needs --headless.";
         return false;
     }
     if (options.recordAudioFile && !options.headless)

@@ -41,6 +41,8 @@ struct LaunchOptions
     std::optional<std::string> mode;
     // A built-in player plays the level through the controls, this many milliseconds late
     // (negative: early).
+    // Frames a second of game time in a headless run.
+    std::optional<int> fps;
     bool autoplay = false;
     double autoplayOffsetMilliseconds = 0.0;
     // Seeds the game's random numbers (when diamonds show), so that a run can be repeated; none: a

@@ -204,7 +204,7 @@ int Launcher::Run()
         manualTime = time.get();
         backends.time = std::move(time);
         backends.settings = std::make_unique<HeadlessEngineSettings>(dataDirectory);
-        auto input = std::make_unique<ScriptedInput>();
+        auto input = std::make_unique<ScriptedInput>(manualTime);
         input->SetScreen({static_cast<float>(options.width), static_cast<float>(options.height)}, 96.0F);
         backends.input = std::move(input);
         backends.renderer = std::make_unique<NullRenderer>();
@@ -332,10 +332,11 @@ int Launcher::Run()
     host.Scenes().LoadSceneAsync(firstScene);
     host.Scenes().ApplyPendingChanges();
 
+    const double headlessFrameTime = options.fps ? 1.0 / *options.fps : HEADLESS_FRAME_TIME;
     std::optional<long long> frameBudget = options.frames;
     if (options.seconds && (options.headless || options.screenshotFile))
     {
-        frameBudget = static_cast<long long>(std::ceil(*options.seconds / HEADLESS_FRAME_TIME));
+        frameBudget = static_cast<long long>(std::ceil(*options.seconds / headlessFrameTime));
     }
     if (options.screenshotFile && !frameBudget)
     {
@@ -374,7 +375,7 @@ int Launcher::Run()
             // clip the game asked for is there in the next frame, as on a fast machine, so a run
             // sounds and ends the same however busy the machine is.
             host.Context().resources.WaitForAsyncLoads();
-            manualTime->Step(HEADLESS_FRAME_TIME);
+            manualTime->Step(headlessFrameTime);
         }
         if (options.screenshotFile && frame + 1 == *frameBudget)
         {

@@ -25,6 +25,8 @@ struct Touch
     int id = 0;
     Vector2 position;
     TouchPhase phase = TouchPhase::Began;
+    // When the finger went down, on the clock of IInput::PollTime.
+    double beganTime = 0.0;
 };
 
 enum class Key
@@ -95,12 +97,18 @@ public:
 
     // Reads what happened since the last poll; the frame calls it once, first.
     virtual void Poll() = 0;
+    // Seconds on the input's own clock at the latest poll. Every change carries its time on the same
+    // clock, so PollTime() minus a change's time is how long before the frame the player acted.
+    virtual double PollTime() const = 0;
 
     // Touches in the order they began; ended and cancelled touches are listed for one frame.
     virtual std::span<const Touch> Touches() const = 0;
     virtual bool IsKeyHeld(Key key) const = 0;
     virtual bool WasKeyPressed(Key key) const = 0;
+    // When the key last went down or up, on the clock of PollTime.
+    virtual double KeyChangeTime(Key key) const = 0;
     virtual bool IsGamepadButtonHeld(GamepadButton button) const = 0;
+    virtual double GamepadButtonChangeTime(GamepadButton button) const = 0;
     virtual bool WasGamepadButtonPressed(GamepadButton button) const = 0;
     // -1..1 for sticks (y up), 0..1 for triggers.
     virtual float GamepadAxisValue(GamepadAxis axis) const = 0;

@@ -11,8 +11,9 @@ InputState::InputState()
     pendingPhases.reserve(MAX_TOUCHES);
 }
 
-void InputState::BeginFrame()
+void InputState::BeginFrame(double time)
 {
+    pollTime = time;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < touches.size(); ++i)
     {
@@ -42,7 +43,7 @@ Touch* InputState::Find(int id)
     return found != touches.end() ? &*found : nullptr;
 }
 
-void InputState::TouchDown(int id, Vector2 position)
+void InputState::TouchDown(int id, Vector2 position, std::optional<double> time)
 {
     if (Touch* existing = Find(id))
     {
@@ -52,7 +53,7 @@ void InputState::TouchDown(int id, Vector2 position)
     // More fingers than a hand has are ignored rather than grown into.
     if (touches.size() < MAX_TOUCHES)
     {
-        touches.push_back({id, position, TouchPhase::Began});
+        touches.push_back({id, position, TouchPhase::Began, time.value_or(pollTime)});
         pendingPhases.push_back(TouchPhase::Stationary);
     }
 }
@@ -101,31 +102,41 @@ void InputState::CancelAllTouches()
     }
 }
 
-void InputState::KeyDown(Key key)
+void InputState::KeyDown(Key key, std::optional<double> time)
 {
     if (!keysHeld[Index(key)])
     {
         keysPressed[Index(key)] = true;
+        keyTimes[Index(key)] = time.value_or(pollTime);
     }
     keysHeld[Index(key)] = true;
 }
 
-void InputState::KeyUp(Key key)
+void InputState::KeyUp(Key key, std::optional<double> time)
 {
+    if (keysHeld[Index(key)])
+    {
+        keyTimes[Index(key)] = time.value_or(pollTime);
+    }
     keysHeld[Index(key)] = false;
 }
 
-void InputState::GamepadButtonDown(GamepadButton button)
+void InputState::GamepadButtonDown(GamepadButton button, std::optional<double> time)
 {
     if (!buttonsHeld[Index(button)])
     {
         buttonsPressed[Index(button)] = true;
+        buttonTimes[Index(button)] = time.value_or(pollTime);
     }
     buttonsHeld[Index(button)] = true;
 }
 
-void InputState::GamepadButtonUp(GamepadButton button)
+void InputState::GamepadButtonUp(GamepadButton button, std::optional<double> time)
 {
+    if (buttonsHeld[Index(button)])
+    {
+        buttonTimes[Index(button)] = time.value_or(pollTime);
+    }
     buttonsHeld[Index(button)] = false;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace Korvale::Engine
@@ -18,16 +19,18 @@ public:
 
     InputState();
 
-    // Starts a new frame: ended touches go, the rest become stationary, pressed flags clear.
-    void BeginFrame();
-    void TouchDown(int id, Vector2 position);
+    // Starts a new frame polled at `pollTime`: ended touches go, the rest become stationary, pressed
+    // flags clear.
+    void BeginFrame(double pollTime = 0.0);
+    // A change without its own time happened at the poll.
+    void TouchDown(int id, Vector2 position, std::optional<double> time = std::nullopt);
     void TouchMove(int id, Vector2 position);
     void TouchUp(int id, Vector2 position, bool canceled = false);
     void CancelAllTouches();
-    void KeyDown(Key key);
-    void KeyUp(Key key);
-    void GamepadButtonDown(GamepadButton button);
-    void GamepadButtonUp(GamepadButton button);
+    void KeyDown(Key key, std::optional<double> time = std::nullopt);
+    void KeyUp(Key key, std::optional<double> time = std::nullopt);
+    void GamepadButtonDown(GamepadButton button, std::optional<double> time = std::nullopt);
+    void GamepadButtonUp(GamepadButton button, std::optional<double> time = std::nullopt);
     void SetGamepadAxis(GamepadAxis axis, float value);
     void RequestBack() { backRequested = true; }
     void RequestClose() { closeRequested = true; }
@@ -35,6 +38,9 @@ public:
     void SetScreen(Vector2 size, float density);
 
     void Poll() override {}
+    double PollTime() const override { return pollTime; }
+    double KeyChangeTime(Key key) const override { return keyTimes[Index(key)]; }
+    double GamepadButtonChangeTime(GamepadButton button) const override { return buttonTimes[Index(button)]; }
     std::span<const Touch> Touches() const override { return touches; }
     bool IsKeyHeld(Key key) const override { return keysHeld[Index(key)]; }
     bool WasKeyPressed(Key key) const override { return keysPressed[Index(key)]; }
@@ -62,6 +68,9 @@ private:
     std::array<bool, static_cast<std::size_t>(Key::Count)> keysPressed{};
     std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> buttonsHeld{};
     std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> buttonsPressed{};
+    std::array<double, static_cast<std::size_t>(Key::Count)> keyTimes{};
+    std::array<double, static_cast<std::size_t>(GamepadButton::Count)> buttonTimes{};
+    double pollTime = 0.0;
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes{};
     bool backRequested = false;
     bool closeRequested = false;

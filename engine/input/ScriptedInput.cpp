@@ -3,9 +3,15 @@
 namespace Korvale::Engine
 {
 
-void ScriptedInput::BeginTouch(int id, Vector2 position)
+ScriptedInput::ScriptedInput(ITimeSource* timeSource)
+    : clock(timeSource)
 {
-    scripted.emplace_back([=](InputState& s) { s.TouchDown(id, position); });
+}
+
+void ScriptedInput::BeginTouch(int id, Vector2 position, double secondsBeforePoll)
+{
+    scripted.emplace_back([=](InputState& s)
+                          { s.TouchDown(id, position, s.PollTime() - secondsBeforePoll); });
 }
 
 void ScriptedInput::MoveTouch(int id, Vector2 position)
@@ -23,24 +29,26 @@ void ScriptedInput::CancelTouch(int id, Vector2 position)
     scripted.emplace_back([=](InputState& s) { s.TouchUp(id, position, true); });
 }
 
-void ScriptedInput::PressKey(Key key)
+void ScriptedInput::PressKey(Key key, double secondsBeforePoll)
 {
-    scripted.emplace_back([=](InputState& s) { s.KeyDown(key); });
+    scripted.emplace_back([=](InputState& s) { s.KeyDown(key, s.PollTime() - secondsBeforePoll); });
 }
 
-void ScriptedInput::ReleaseKey(Key key)
+void ScriptedInput::ReleaseKey(Key key, double secondsBeforePoll)
 {
-    scripted.emplace_back([=](InputState& s) { s.KeyUp(key); });
+    scripted.emplace_back([=](InputState& s) { s.KeyUp(key, s.PollTime() - secondsBeforePoll); });
 }
 
-void ScriptedInput::PressGamepadButton(GamepadButton button)
+void ScriptedInput::PressGamepadButton(GamepadButton button, double secondsBeforePoll)
 {
-    scripted.emplace_back([=](InputState& s) { s.GamepadButtonDown(button); });
+    scripted.emplace_back([=](InputState& s)
+                          { s.GamepadButtonDown(button, s.PollTime() - secondsBeforePoll); });
 }
 
-void ScriptedInput::ReleaseGamepadButton(GamepadButton button)
+void ScriptedInput::ReleaseGamepadButton(GamepadButton button, double secondsBeforePoll)
 {
-    scripted.emplace_back([=](InputState& s) { s.GamepadButtonUp(button); });
+    scripted.emplace_back([=](InputState& s)
+                          { s.GamepadButtonUp(button, s.PollTime() - secondsBeforePoll); });
 }
 
 void ScriptedInput::SetGamepadAxis(GamepadAxis axis, float value)
@@ -70,7 +78,7 @@ void ScriptedInput::SetScreen(Vector2 size, float density)
 
 void ScriptedInput::Poll()
 {
-    state.BeginFrame();
+    state.BeginFrame(clock != nullptr ? clock->Now() : 0.0);
     for (auto& step : scripted)
     {
         step(state);

@@ -2,7 +2,10 @@
 
 // Input driven by code, for tests, benchmarks and the autoplay demo: what is scripted before a frame
 // takes effect at that frame's poll, exactly as if the player had done it during the frame before.
+// A touch, key or button change may say how many seconds before that poll it happened; without a
+// time source every poll is at 0.
 
+#include "engine/core/FrameClock.h"
 #include "engine/input/InputState.h"
 
 #include <functional>
@@ -14,14 +17,16 @@ namespace Korvale::Engine
 class ScriptedInput final : public IInput
 {
 public:
-    void BeginTouch(int id, Vector2 position);
+    explicit ScriptedInput(ITimeSource* clock = nullptr);
+
+    void BeginTouch(int id, Vector2 position, double secondsBeforePoll = 0.0);
     void MoveTouch(int id, Vector2 position);
     void EndTouch(int id, Vector2 position);
     void CancelTouch(int id, Vector2 position);
-    void PressKey(Key key);
-    void ReleaseKey(Key key);
-    void PressGamepadButton(GamepadButton button);
-    void ReleaseGamepadButton(GamepadButton button);
+    void PressKey(Key key, double secondsBeforePoll = 0.0);
+    void ReleaseKey(Key key, double secondsBeforePoll = 0.0);
+    void PressGamepadButton(GamepadButton button, double secondsBeforePoll = 0.0);
+    void ReleaseGamepadButton(GamepadButton button, double secondsBeforePoll = 0.0);
     void SetGamepadAxis(GamepadAxis axis, float value);
     void RequestBack();
     void RequestClose();
@@ -29,6 +34,12 @@ public:
     void SetScreen(Vector2 size, float density);
 
     void Poll() override;
+    double PollTime() const override { return state.PollTime(); }
+    double KeyChangeTime(Key key) const override { return state.KeyChangeTime(key); }
+    double GamepadButtonChangeTime(GamepadButton button) const override
+    {
+        return state.GamepadButtonChangeTime(button);
+    }
     std::span<const Touch> Touches() const override { return state.Touches(); }
     bool IsKeyHeld(Key key) const override { return state.IsKeyHeld(key); }
     bool WasKeyPressed(Key key) const override { return state.WasKeyPressed(key); }
@@ -48,6 +59,7 @@ public:
     float ScreenDensity() const override { return state.ScreenDensity(); }
 
 private:
+    ITimeSource* clock;
     InputState state;
     std::vector<std::function<void(InputState&)>> scripted;
 };

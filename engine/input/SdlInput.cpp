@@ -10,6 +10,11 @@ namespace
 
 constexpr float AXIS_SCALE = 1.0F / 32767.0F;
 
+double SecondsOf(Uint32 ticks)
+{
+    return static_cast<double>(ticks) / 1000.0;
+}
+
 bool MapKey(SDL_Keycode code, Key& key)
 {
     static constexpr struct
@@ -132,7 +137,7 @@ SdlInput::~SdlInput()
 
 void SdlInput::Poll()
 {
-    state.BeginFrame();
+    state.BeginFrame(SecondsOf(SDL_GetTicks()));
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
@@ -187,6 +192,7 @@ int SdlInput::FingerId(long long fingerId)
 void SdlInput::Handle(const SDL_Event& event)
 {
     const Vector2 size = state.ScreenSize();
+    const double time = SecondsOf(event.common.timestamp);
     switch (event.type)
     {
     case SDL_QUIT:
@@ -234,7 +240,7 @@ void SdlInput::Handle(const SDL_Event& event)
             Key key{};
             if (MapKey(event.key.keysym.sym, key))
             {
-                state.KeyDown(key);
+                state.KeyDown(key, time);
             }
         }
         break;
@@ -243,7 +249,7 @@ void SdlInput::Handle(const SDL_Event& event)
         Key key{};
         if (MapKey(event.key.keysym.sym, key))
         {
-            state.KeyUp(key);
+            state.KeyUp(key, time);
         }
         break;
     }
@@ -251,7 +257,7 @@ void SdlInput::Handle(const SDL_Event& event)
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
         {
             mouseDown = true;
-            state.TouchDown(MOUSE_TOUCH_ID, FromWindowPixels(event.button.x, event.button.y));
+            state.TouchDown(MOUSE_TOUCH_ID, FromWindowPixels(event.button.x, event.button.y), time);
         }
         break;
     case SDL_MOUSEMOTION:
@@ -269,7 +275,7 @@ void SdlInput::Handle(const SDL_Event& event)
         break;
     case SDL_FINGERDOWN:
         state.TouchDown(FingerId(event.tfinger.fingerId),
-                        {event.tfinger.x * size.x, (1.0F - event.tfinger.y) * size.y});
+                        {event.tfinger.x * size.x, (1.0F - event.tfinger.y) * size.y}, time);
         break;
     case SDL_FINGERMOTION:
         state.TouchMove(FingerId(event.tfinger.fingerId),
@@ -300,7 +306,7 @@ void SdlInput::Handle(const SDL_Event& event)
         GamepadButton button{};
         if (MapButton(event.cbutton.button, button))
         {
-            state.GamepadButtonDown(button);
+            state.GamepadButtonDown(button, time);
             if (button == GamepadButton::Back)
             {
                 state.RequestBack();
@@ -313,7 +319,7 @@ void SdlInput::Handle(const SDL_Event& event)
         GamepadButton button{};
         if (MapButton(event.cbutton.button, button))
         {
-            state.GamepadButtonUp(button);
+            state.GamepadButtonUp(button, time);
         }
         break;
     }

@@ -2,7 +2,7 @@
 
 // Input from SDL2: touch screens, the mouse acting as one touch, the keyboard, game controllers,
 // the window's focus and size. Escape, the platform back key (AC Back) and a controller's back
-// button are the back request.
+// button are the back request. Times are SDL's event timestamps, in seconds.
 
 #include "engine/input/InputState.h"
 
@@ -27,6 +27,12 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     void Poll() override;
+    double PollTime() const override { return state.PollTime(); }
+    double KeyChangeTime(Key key) const override { return state.KeyChangeTime(key); }
+    double GamepadButtonChangeTime(GamepadButton button) const override
+    {
+        return state.GamepadButtonChangeTime(button);
+    }
     std::span<const Touch> Touches() const override { return state.Touches(); }
     bool IsKeyHeld(Key key) const override { return state.IsKeyHeld(key); }
     bool WasKeyPressed(Key key) const override { return state.WasKeyPressed(key); }

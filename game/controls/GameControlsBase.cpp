@@ -4,6 +4,8 @@
 #include "game/controls/IGameControlHandler.h"
 #include "library/utils/Exceptions.h"
 
+#include <algorithm>
+
 namespace Korvale::Tavrine::Game::Controls
 {
 namespace
@@ -56,24 +58,24 @@ bool GameControlsBase::IsMiddleActionActive(Engine::Vector2& coords) const
     return true;
 }
 
-void GameControlsBase::CommitNewLeftActionActive(bool value)
+void GameControlsBase::CommitNewLeftActionActive(bool value, double pressAge)
 {
     if (value == leftActionActive)
     {
         return;
     }
     leftActionActive = value;
-    value ? controlHander.HandleActionLeftStart() : controlHander.HandleActionLeftEnd();
+    value ? controlHander.HandleActionLeftStart(pressAge) : controlHander.HandleActionLeftEnd();
 }
 
-void GameControlsBase::CommitNewRightActionActive(bool value)
+void GameControlsBase::CommitNewRightActionActive(bool value, double pressAge)
 {
     if (value == rightActionActive)
     {
         return;
     }
     rightActionActive = value;
-    value ? controlHander.HandleActionRightStart() : controlHander.HandleActionRightEnd();
+    value ? controlHander.HandleActionRightStart(pressAge) : controlHander.HandleActionRightEnd();
 }
 
 void GameControlsBase::CommitNewMiddleActionActive(bool value)
@@ -108,6 +110,11 @@ Engine::Vector2 GameControlsBase::FixedMiddleCoords() const
     const int width = static_cast<int>(size.x);
     const int height = static_cast<int>(size.y);
     return {static_cast<float>(width / 2), static_cast<float>(height / 2)};
+}
+
+double GameControlsBase::AgeOf(double changeTime) const
+{
+    return std::max(0.0, input.PollTime() - changeTime);
 }
 
 } // namespace Korvale::Tavrine::Game::Controls

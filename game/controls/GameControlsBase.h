@@ -30,8 +30,9 @@ protected:
     virtual Engine::Vector2 GetRightActionCoords() const = 0;
     virtual Engine::Vector2 GetMiddleActionCoords() const = 0;
 
-    void CommitNewLeftActionActive(bool value);
-    void CommitNewRightActionActive(bool value);
+    // pressAge: how long before the input's poll the action began; only a start reads it.
+    void CommitNewLeftActionActive(bool value, double pressAge);
+    void CommitNewRightActionActive(bool value, double pressAge);
     void CommitNewMiddleActionActive(bool value);
 
     // Where devices without a position put the actions: a tenth of the width in from either side,
@@ -39,6 +40,8 @@ protected:
     Engine::Vector2 FixedLeftCoords() const;
     Engine::Vector2 FixedRightCoords() const;
     Engine::Vector2 FixedMiddleCoords() const;
+    // How long before the input's poll a change at `changeTime` happened; never negative.
+    double AgeOf(double changeTime) const;
 
     IGameControlHandler& controlHander;
     const Engine::IInput& input;

@@ -21,8 +21,10 @@ void KeyboardGameControls::Update(bool isRunning)
     {
         return;
     }
-    CommitNewLeftActionActive(input.IsKeyHeld(Engine::Key::Left));
-    CommitNewRightActionActive(input.IsKeyHeld(Engine::Key::Right));
+    CommitNewLeftActionActive(input.IsKeyHeld(Engine::Key::Left),
+                              AgeOf(input.KeyChangeTime(Engine::Key::Left)));
+    CommitNewRightActionActive(input.IsKeyHeld(Engine::Key::Right),
+                               AgeOf(input.KeyChangeTime(Engine::Key::Right)));
     CommitNewMiddleActionActive(input.IsKeyHeld(Engine::Key::Down));
 }
 

@@ -53,12 +53,11 @@ void TouchGameControls::Update(bool isRunning)
     bool left = false;
     bool right = false;
     bool middle = false;
+    // A side's action begins when its earliest finger went down.
+    double leftBegan = input.PollTime();
+    double rightBegan = input.PollTime();
     for (const Engine::Touch& touch : input.Touches())
     {
-        if (left && right && middle)
-        {
-            break;
-        }
         if (!IsValid(touch))
         {
             continue;
@@ -70,14 +69,16 @@ void TouchGameControls::Update(bool isRunning)
             break;
         case Region::Left:
             left = true;
+            leftBegan = std::min(leftBegan, touch.beganTime);
             break;
         case Region::Right:
             right = true;
+            rightBegan = std::min(rightBegan, touch.beganTime);
             break;
         }
     }
-    CommitNewLeftActionActive(left);
-    CommitNewRightActionActive(right);
+    CommitNewLeftActionActive(left, AgeOf(leftBegan));
+    CommitNewRightActionActive(right, AgeOf(rightBegan));
     CommitNewMiddleActionActive(middle);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "game/controls/IGameControlHandler.h"
 
+#include <algorithm>
 #include <array>
 #include <variant>
 
@@ -78,6 +79,22 @@ bool IsHeld(const Engine::IInput& input, Action action)
     return false;
 }
 
+// The earliest change time among the action's held buttons; a trigger has no time of its own and
+// counts as pressed at the poll.
+double EarliestHeldChange(const Engine::IInput& input, Action action)
+{
+    double earliest = input.PollTime();
+    for (const Binding& binding : BINDINGS)
+    {
+        const auto* button = std::get_if<GamepadButton>(&binding.control);
+        if (binding.action == action && button != nullptr && input.IsGamepadButtonHeld(*button))
+        {
+            earliest = std::min(earliest, input.GamepadButtonChangeTime(*button));
+        }
+    }
+    return earliest;
+}
+
 } // namespace
 
 XBoxGameControls::XBoxGameControls(IGameControlHandler* handler, const Engine::IInput& inputSource)
@@ -95,8 +112,8 @@ void XBoxGameControls::Update(bool isRunning)
     {
         return;
     }
-    CommitNewLeftActionActive(IsHeld(input, Action::Left));
-    CommitNewRightActionActive(IsHeld(input, Action::Right));
+    CommitNewLeftActionActive(IsHeld(input, Action::Left), AgeOf(EarliestHeldChange(input, Action::Left)));
+    CommitNewRightActionActive(IsHeld(input, Action::Right), AgeOf(EarliestHeldChange(input, Action::Right)));
     CommitNewMiddleActionActive(IsHeld(input, Action::Middle));
 }
 

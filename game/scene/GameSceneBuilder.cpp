@@ -4,8 +4,10 @@
 #include "common/Services.h"
 #include "common/localization/LocalizationManager.h"
 #include "common/persistency/IPersistencyManager.h"
+#include "common/persistency/model/GeneralPersistentInfo.h"
 #include "common/stats/IStatsCollector.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/EngineContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -525,6 +527,11 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     planetWiring.staffPulseProvider = &staffPulse;
     planetWiring.matchPulseProvider = &matchPulse;
     planetWiring.playedGame = &playedGame;
+    const Common::Persistency::Model::GeneralPersistentInfo& general =
+        services.PersistencyManager().GeneralInfo();
+    planetWiring.audioLag =
+        std::max(0.0, context.audio.OutputLatency() + general.AudioOffsetMilliseconds() / 1000.0);
+    planetWiring.visualLead = general.VisualOffsetMilliseconds() / 1000.0;
     Planet::PlanetSettings planetSettings = tuning.planet;
     planetSettings.barMaterial = barMaterial;
     planetSettings.barGlowMaterial = barGlowMaterial;

@@ -11,11 +11,28 @@ TEST(LaunchOptionsTest, ReadsEveryOption)
 {
     LaunchOptions options;
     std::string error;
-    ASSERT_TRUE(
-        ParseLaunchOptions({"--headless", "--frames", "300", "--seconds", "1.5", "--width", "720", "--height",
-                            "1280", "--fullscreen", "--scene", "MenuScene", "--data-dir", "/tmp/p",
-                            "--content", "/tmp/c", "--verbose", "--seed", "18446744073709551615"},
-                           options, error))
+    ASSERT_TRUE(ParseLaunchOptions({"--headless",
+                                    "--frames",
+                                    "300",
+                                    "--seconds",
+                                    "1.5",
+                                    "--width",
+                                    "720",
+                                    "--height",
+                                    "1280",
+                                    "--fullscreen",
+                                    "--scene",
+                                    "MenuScene",
+                                    "--data-dir",
+                                    "/tmp/p",
+                                    "--content",
+                                    "/tmp/c",
+                                    "--verbose",
+                                    "--seed",
+                                    "18446744073709551615",
+                                    "--fps",
+                                    "144"},
+                                   options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.fullScreen);
@@ -28,6 +45,7 @@ TEST(LaunchOptionsTest, ReadsEveryOption)
     EXPECT_EQ(options.dataDirectory, "/tmp/p");
     EXPECT_EQ(options.contentDirectory, "/tmp/c");
     EXPECT_EQ(options.seed, 18446744073709551615ULL);
+    EXPECT_EQ(options.fps, 144);
 }
 
 TEST(LaunchOptionsTest, RefusesBadArgumentsWithAMessage)
@@ -50,6 +68,9 @@ TEST(LaunchOptionsTest, RefusesBadArgumentsWithAMessage)
         {{"--mode", "Perfect"}, "--mode is the mode of the level chosen with --level."},
         {{"--width", "10"}, "--width needs a number of pixels from 64 to 16384, not '10'."},
         {{"--volume"}, "Unknown option '--volume'."},
+        {{"--headless", "--fps", "9"},
+         "--fps needs a whole number of frames a second from 10 to 1000, not '9'."},
+        {{"--fps", "30"}, "--fps sets the headless clock's frame rate, so it needs --headless."},
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'."},
         {{"--seed", "18446744073709551616"},
          "--seed needs a whole number from 0 to 18446744073709551615, not '18446744073709551616'."},

@@ -17,7 +17,7 @@ HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step)
     auto headlessSettings = std::make_unique<Engine::HeadlessEngineSettings>(dataDirectory.Path());
     settings = headlessSettings.get();
     backends.settings = std::move(headlessSettings);
-    auto scripted = std::make_unique<Engine::ScriptedInput>();
+    auto scripted = std::make_unique<Engine::ScriptedInput>(time);
     input = scripted.get();
     backends.input = std::move(scripted);
     backends.renderer = std::make_unique<Engine::NullRenderer>();

@@ -1,8 +1,8 @@
 #pragma once
 
 // The stored facts about this installation and the player's history: how often the game was started,
-// the level last shown in level selection, which help screens were shown, and whether the player was
-// asked for a review.
+// the level last shown in level selection, which help screens were shown, whether the player was
+// asked for a review, and the player's timing offsets.
 
 #include <optional>
 #include <string>
@@ -13,6 +13,9 @@ namespace Korvale::Tavrine::Common::Persistency::Model
 class GeneralPersistentInfo
 {
 public:
+    // Offsets beyond this are taken for a mistake and clamped to it.
+    static constexpr int MAX_OFFSET_MILLISECONDS = 500;
+
     // A new record with every field at its default.
     static GeneralPersistentInfo Default() { return GeneralPersistentInfo(); }
 
@@ -28,14 +31,31 @@ public:
     void SetPerfectHelpShown(bool value) { perfectHelpShown = value; }
     bool AskedForReview() const { return askedForReview; }
     void SetAskedForReview(bool value) { askedForReview = value; }
+    // How much later than the device reports the player hears the music (a wireless headset:
+    // positive); the game judges and draws on the clock the player hears.
+    int AudioOffsetMilliseconds() const { return audioOffsetMilliseconds; }
+    void SetAudioOffsetMilliseconds(int value) { audioOffsetMilliseconds = ClampOffset(value); }
+    // How much later the screen shows a frame than it is drawn: the notes are drawn that far ahead.
+    // It moves only what is drawn, never what is judged.
+    int VisualOffsetMilliseconds() const { return visualOffsetMilliseconds; }
+    void SetVisualOffsetMilliseconds(int value) { visualOffsetMilliseconds = ClampOffset(value); }
 
 private:
+    static int ClampOffset(int value)
+    {
+        return value < -MAX_OFFSET_MILLISECONDS  ? -MAX_OFFSET_MILLISECONDS
+               : value > MAX_OFFSET_MILLISECONDS ? MAX_OFFSET_MILLISECONDS
+                                                 : value;
+    }
+
     int runCount = 0;
     std::optional<std::string> lastLevelId;
     bool nonSustainedHelpShown = false;
     bool blindNonSustainedHelpShown = false;
     bool perfectHelpShown = false;
     bool askedForReview = false;
+    int audioOffsetMilliseconds = 0;
+    int visualOffsetMilliseconds = 0;
 };
 
 } // namespace Korvale::Tavrine::Common::Persistency::Model

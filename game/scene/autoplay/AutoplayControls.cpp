@@ -1,12 +1,16 @@
 #include "game/scene/autoplay/AutoplayControls.h"
 
 #include "game/controls/IGameControlHandler.h"
+#include "game/general/LoadedGame.h"
 #include "game/level/ActivePartDescription.h"
+#include "game/level/LevelProgressDescription.h"
 #include "game/scene/diamonds/DiamondController.h"
 #include "game/scene/diamonds/IDiamondsEmitter.h"
 #include "game/scene/game/ITutorialController.h"
 #include "game/scene/planet/CircularStaffController.h"
 #include "game/scene/planet/PlanetController.h"
+
+#include <algorithm>
 
 namespace Korvale::Tavrine::Game::Scene::Autoplay
 {
@@ -110,7 +114,7 @@ void AutoplayControls::FollowTutorialBreak()
     }
     side.part = staff->LevelPart()->characteristic;
     side.noteIndex = index;
-    Press(side);
+    Press(side, 0.0);
     Hold(side, *staff, index);
 }
 
@@ -134,49 +138,70 @@ void AutoplayControls::UpdateSide(Side& side)
         const bool samePart = side.heldStaff->LevelPart() != nullptr &&
                               side.heldStaff->LevelPart()->characteristic == side.part;
         const double shift = offsetSeconds * side.heldStaff->Bps();
-        if (samePart && side.heldStaff->NextNoteIndex() == side.noteIndex &&
-            side.heldStaff->BeatsElapsed() < note.PositionEnd() + shift)
+        if (!samePart || side.heldStaff->NextNoteIndex() != side.noteIndex ||
+            side.heldStaff->BeatsElapsed() >= note.PositionEnd() + shift)
         {
-            return;
+            Release(side);
         }
-        Release(side);
     }
-    CircularStaffController* staff = nullptr;
-    const int index = planet.GetNextNoteIndex(side.staffType, staff);
-    if (index < 0)
+    const float step = planet.ProgressUpdate().timeDelta;
+    if (step <= 0.0F)
     {
         return;
     }
-    const auto& characteristic = staff->LevelPart()->characteristic;
-    if (index == side.noteIndex && characteristic == side.part)
+    const Level::LevelProgressDescription& timeline = *planet.PlayedGame().LevelProgressDescription();
+    for (int i = std::max(timeline.CurrentPartIndex(), 0); i < timeline.ActivePartsCount(); ++i)
     {
-        return;
+        const Level::ActivePartDescription& part = timeline.GetPartDescription(i);
+        if (part.type != Level::ActivePartDescription::PartType::Verse)
+        {
+            continue;
+        }
+        const auto& staff =
+            static_cast<const CircularStaffController&>(*part.GetStaffController(side.staffType));
+        PressNotesInStep(side, staff, static_cast<double>(staff.Bps()) * step);
     }
-    const auto& note = staff->Data()->notes[static_cast<std::size_t>(index)];
-    if (staff->BeatsElapsed() < note.position + offsetSeconds * staff->Bps())
-    {
-        return;
-    }
-    side.part = characteristic;
-    side.noteIndex = index;
-    if (missRule && missRule(characteristic, side.staffType == StaffType::Left, index))
-    {
-        return;
-    }
-    Press(side);
-    Hold(side, *staff, index);
 }
 
-void AutoplayControls::Press(const Side& side)
+void AutoplayControls::PressNotesInStep(Side& side, const CircularStaffController& staff, double stepBeats)
+{
+    const double shift = offsetSeconds * staff.Bps();
+    const double stepEnd = staff.BeatsElapsed();
+    const double stepStart = stepEnd - stepBeats;
+    const auto& notes = staff.Data()->notes;
+    // The notes are in order: the first whose moment is inside the step, by bisection.
+    const auto first = std::partition_point(notes.begin(), notes.end(),
+                                            [&](const Level::StaffData::Note& note)
+                                            { return note.position + shift <= stepStart; });
+    for (auto it = first; it != notes.end() && it->position + shift <= stepEnd; ++it)
+    {
+        const int index = static_cast<int>(it - notes.begin());
+        const auto& characteristic = staff.LevelPart()->characteristic;
+        if (side.holding || side.releaseNextFrame)
+        {
+            Release(side);
+        }
+        side.part = characteristic;
+        side.noteIndex = index;
+        if (missRule && missRule(characteristic, side.staffType == StaffType::Left, index))
+        {
+            continue;
+        }
+        Press(side, (stepEnd - (it->position + shift)) / staff.Bps());
+        Hold(side, staff, index);
+    }
+}
+
+void AutoplayControls::Press(const Side& side, double secondsBeforePoll)
 {
     ++touches;
     if (side.staffType == StaffType::Left)
     {
-        handler.HandleActionLeftStart();
+        handler.HandleActionLeftStart(secondsBeforePoll);
     }
     else
     {
-        handler.HandleActionRightStart();
+        handler.HandleActionRightStart(secondsBeforePoll);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// The built-in player, as one more kind of the game's controls: in the controls' slot of each
-// running frame it touches a side once that side's next note has reached its beat (shifted by the
-// offset), lets a short note go the frame after and holds a long note to its end, and it collects
-// every diamond it sees in the middle of its active phase. It reads the level
+// The built-in player, as one more kind of the game's controls: it touches a side at the exact moment
+// each of that side's notes reaches its beat shifted by the offset (the press carries that moment, so
+// the frame rate changes nothing), lets a short note go the frame after and holds a long note to its
+// end, and it collects every diamond it sees in the middle of its active phase. It reads the level
 // as the planet does and acts through the game's control handler, as a player's touch would. The
 // launcher's autoplay and the whole-level tests and benchmarks play with it; a rule may make it let
 // chosen notes go by. In a tutorial break it does what the tutorial's hand shows: it touches the
@@ -69,10 +69,13 @@ private:
     };
 
     void UpdateSide(Side& side);
+    // Presses every note of the staff whose moment lies in this frame's step, which ends at the
+    // staff's current beat and is `stepBeats` long.
+    void PressNotesInStep(Side& side, const Planet::CircularStaffController& staff, double stepBeats);
     void UpdateMiddle();
     void FollowTutorialBreak();
     void Hold(Side& side, const Planet::CircularStaffController& staff, int noteIndex);
-    void Press(const Side& side);
+    void Press(const Side& side, double secondsBeforePoll);
     void Release(Side& side);
 
     const Planet::PlanetController& planet;

@@ -185,13 +185,16 @@ void GameController::Start()
         FrameworkResume();
     }
 
+    gameControls.push_back(std::make_unique<Controls::TouchGameControls>(&actionHold.AddDevice(),
+                                                                         context.input, wiring.uiHoldsFocus));
     gameControls.push_back(
-        std::make_unique<Controls::TouchGameControls>(this, context.input, wiring.uiHoldsFocus));
-    gameControls.push_back(std::make_unique<Controls::KeyboardGameControls>(this, context.input));
-    gameControls.push_back(std::make_unique<Controls::XBoxGameControls>(this, context.input));
+        std::make_unique<Controls::KeyboardGameControls>(&actionHold.AddDevice(), context.input));
+    gameControls.push_back(
+        std::make_unique<Controls::XBoxGameControls>(&actionHold.AddDevice(), context.input));
     if (wiring.additionalControls)
     {
-        gameControls.push_back(wiring.additionalControls(*this, *wiring.planet, wiring.tutorialController));
+        gameControls.push_back(
+            wiring.additionalControls(actionHold.AddDevice(), *wiring.planet, wiring.tutorialController));
     }
 
     ResolveGame();
@@ -737,7 +740,7 @@ Engine::Task GameController::LoadScene(std::string sceneName)
     }
 }
 
-void GameController::HandleActionLeftStart()
+void GameController::HandleActionLeftStart(double secondsBeforePoll)
 {
     if (state == State::TutorialBreak)
     {
@@ -745,7 +748,7 @@ void GameController::HandleActionLeftStart()
         if ((tutorial.IsPausedOnNote() || tutorial.IsPausedOnLongNote()) && tutorial.IsPausedOnLeftNote())
         {
             wiring.gizmoLeft->SetActionInProgress(true);
-            wiring.planet->StartActionLeft();
+            wiring.planet->StartActionLeft(0.0);
             SetState(State::Running);
             AddWakeLock();
         }
@@ -761,11 +764,11 @@ void GameController::HandleActionLeftStart()
         return;
     }
     wiring.gizmoLeft->SetActionInProgress(true);
-    wiring.planet->StartActionLeft();
+    wiring.planet->StartActionLeft(secondsBeforePoll);
     AddWakeLock();
 }
 
-void GameController::HandleActionRightStart()
+void GameController::HandleActionRightStart(double secondsBeforePoll)
 {
     if (state == State::TutorialBreak)
     {
@@ -773,7 +776,7 @@ void GameController::HandleActionRightStart()
         if ((tutorial.IsPausedOnNote() || tutorial.IsPausedOnLongNote()) && !tutorial.IsPausedOnLeftNote())
         {
             wiring.gizmoRight->SetActionInProgress(true);
-            wiring.planet->StartActionRight();
+            wiring.planet->StartActionRight(0.0);
             SetState(State::Running);
             AddWakeLock();
         }
@@ -789,7 +792,7 @@ void GameController::HandleActionRightStart()
         return;
     }
     wiring.gizmoRight->SetActionInProgress(true);
-    wiring.planet->StartActionRight();
+    wiring.planet->StartActionRight(secondsBeforePoll);
     AddWakeLock();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControlHandler.h"
+#include "game/controls/SharedActionHold.h"
 #include "game/scene/game/GameResult.h"
 
 #include <functional>
@@ -183,9 +184,9 @@ public:
     bool IsAppPaused() const { return appPaused; }
 
     bool HandleBack() override;
-    void HandleActionLeftStart() override;
+    void HandleActionLeftStart(double secondsBeforePoll) override;
     void HandleActionLeftEnd() override;
-    void HandleActionRightStart() override;
+    void HandleActionRightStart(double secondsBeforePoll) override;
     void HandleActionRightEnd() override;
     void HandleActionMiddleStart() override;
     void HandleActionMiddleEnd() override;
@@ -255,6 +256,8 @@ private:
     bool lastSystemPaused = false;
     long long lastBackFrame = -1;
     std::string failureMessage;
+    // Every device reports through it, so a side is held while any device holds it.
+    Controls::SharedActionHold actionHold{*this};
     std::vector<std::unique_ptr<Controls::IGameControls>> gameControls;
     std::shared_ptr<Engine::Material> levelUiMaterial;
     IGameResultHandler* gameResultHandler = nullptr;

@@ -172,10 +172,30 @@ void CircularNoteBarController::StartAction(bool isPowerAction)
     {
         jumpController->Cancel();
     }
-    if (jumpController->StartAction(!isPowerAction))
+    if (jumpController->StartAction(JudgeTouch(!isPowerAction)))
     {
         SetState(State::Matched);
     }
+}
+
+JumpType CircularNoteBarController::JudgeTouch(bool checkEnergy) const
+{
+    if (jumpController->GetState() != CircularNoteJumpController::State::Idle)
+    {
+        return JumpType::None;
+    }
+    return staff->Judge(*noteController, beatPosition, checkEnergy);
+}
+
+void CircularNoteBarController::ResolveElapsed()
+{
+    if (state != State::Running || !staff->IsElapsed(beatPosition))
+    {
+        return;
+    }
+    ResolveAppearance(State::Exploded);
+    UpdateTransform();
+    SetState(State::Exploded);
 }
 
 void CircularNoteBarController::PerformUpdate(float deltaTime)
@@ -186,14 +206,7 @@ void CircularNoteBarController::PerformUpdate(float deltaTime)
         jumpController->PerformUpdate(deltaTime);
         break;
     case State::Running:
-        if (CheckCollision())
-        {
-            ResolveAppearance(State::Exploded);
-            UpdateTransform();
-            SetState(State::Exploded);
-            return;
-        }
-        if (jumpController->PerformUpdate(deltaTime))
+        if (jumpController->PerformUpdate(deltaTime) && jumpController->StartAction(JudgeTouch(true)))
         {
             SetState(State::Matched);
         }
@@ -364,11 +377,6 @@ Vector3 CircularNoteBarController::GetScaleInMatchedState(float relativeBackPos)
 void CircularNoteBarController::UpdateScaleMultiplier(float)
 {
     scaleMultiplier = 1.0F;
-}
-
-bool CircularNoteBarController::CheckCollision() const
-{
-    return beatPosition < staff->BeatsElapsed() - staff->NoteFocusHalfBeatSpan();
 }
 
 void CircularNoteBarController::UpdateTransform()

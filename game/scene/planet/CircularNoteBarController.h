@@ -10,6 +10,7 @@
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "game/level/LevelSection.h"
+#include "game/scene/planet/JumpType.h"
 
 #include <random>
 
@@ -84,6 +85,8 @@ public:
     // A touch (or the power rule) reached the bar; acts only while running.
     void StartAction(bool isPowerAction);
     void PerformUpdate(float deltaTime);
+    // After the frame's presses: a running bar behind the window's late edge collides with the gizmo.
+    void ResolveElapsed();
     void PerformPostCameraUpdate(const Engine::Camera& sceneCamera);
     // Moves the trail under trailParent, once, when the note pools are filled.
     void SeparateTrail(Engine::SceneObject& trailParent);
@@ -125,7 +128,8 @@ protected:
     virtual Engine::Vector3 GetScaleInMatchedState(float relativeBackPos) const;
     virtual void UpdateScaleMultiplier(float jumpShift);
 
-    bool CheckCollision() const;
+    // The staff's verdict on a touch of this bar, when the bar's motion is at rest to take one.
+    JumpType JudgeTouch(bool checkEnergy) const;
     void UpdateTransform();
     void ResolveAppearance(State newState);
     void ApplyAppearnce(const StateAppearanceDataHolder& stateAppearanceData);

@@ -88,19 +88,13 @@ void CircularNoteController::PerformUpdate(float deltaTime)
     }
 }
 
-JumpType CircularNoteController::ResolveJumpType(const CircularNoteBarController&, bool checkEnergy)
+void CircularNoteController::RequireRunningForJudgement() const
 {
-    if (collapsing ||
-        (checkEnergy && !staff->GetPlanetController()->PlayedGame().PlayerStats().HasMatchEnergy()))
-    {
-        return JumpType::None;
-    }
     if (state != State::Running)
     {
         throw InvalidOperationException(std::string("State ") + ToString(state) +
                                         " is not valid for jump start resolve.");
     }
-    return staff->ResolveJumpType(*this);
 }
 
 void CircularNoteController::StartAction()

@@ -8,7 +8,6 @@
 #include "engine/scene/Component.h"
 #include "game/level/StaffData.h"
 #include "game/scene/planet/CircularOrientation.h"
-#include "game/scene/planet/JumpType.h"
 
 namespace Korvale::Engine
 {
@@ -57,7 +56,12 @@ public:
     // Back to rest, unbound and hidden.
     virtual void Deactivate();
     virtual void PerformUpdate(float deltaTime);
-    virtual JumpType ResolveJumpType(const CircularNoteBarController& noteBar, bool checkEnergy);
+    // Invalid-operation failure unless the note runs: only a running note's bars are judged.
+    void RequireRunningForJudgement() const;
+    // A power action holds the note's bars as a held side does.
+    virtual bool PowerActionRunning() const { return false; }
+    // After the frame's presses: bars behind the window's late edge explode.
+    virtual void ResolveElapsed() = 0;
     // The player's touch reached this note.
     virtual void StartAction();
     virtual bool IsSuitableForPowerAction() const;

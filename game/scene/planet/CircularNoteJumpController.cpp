@@ -88,13 +88,13 @@ void CircularNoteJumpController::Cancel()
     SetState(State::Idle);
 }
 
-bool CircularNoteJumpController::StartAction(bool checkEnergy)
+bool CircularNoteJumpController::StartAction(JumpType verdict)
 {
     RequireActive();
     switch (state)
     {
     case State::Idle:
-        switch (noteBar->NoteController()->ResolveJumpType(*noteBar, checkEnergy))
+        switch (verdict)
         {
         case JumpType::Match:
             SetState(State::Jump);
@@ -161,7 +161,7 @@ bool CircularNoteJumpController::PerformUpdate(float deltaTime)
         }
         const bool retry = markedForNext;
         SetState(State::Idle);
-        return retry && StartAction(true);
+        return retry;
     }
     case State::Idle:
         return false;

@@ -6,6 +6,7 @@
 // its bar is bound.
 
 #include "engine/scene/Component.h"
+#include "game/scene/planet/JumpType.h"
 
 namespace Korvale::Tavrine::Game::Scene::Planet
 {
@@ -46,11 +47,12 @@ public:
     void Deactivate();
     // Back to rest, whatever runs.
     void Cancel();
-    // A touch: true when it is a match and the jump began.
-    bool StartAction(bool checkEnergy);
+    // A touch with the staff's verdict on it, which counts only at rest: true when it is a match and the
+    // jump began. During a hop a touch late enough is kept instead.
+    bool StartAction(JumpType verdict);
     // A jump already under way: progress and duration in seconds.
     void StartRaw(float initJumpProgress, float jumpDuration);
-    // True when a touch kept during a hop became a match as the hop ended.
+    // True when a hop ended with a touch kept: the bar has it judged again.
     bool PerformUpdate(float deltaTime);
     // Lifts and turns the bar's object for the current motion; the lift is returned and the turn about
     // the view or up axis, when there is one, written to extraRotationDeg.

@@ -1,6 +1,7 @@
 #include "game/scene/planet/CircularStaffController.h"
 
 #include "game/general/LoadedGame.h"
+#include "game/general/PlayerStats.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
@@ -181,13 +182,15 @@ void CircularStaffController::RecalculateNoteBeatSpans()
 
 void CircularStaffController::UpdateAngle()
 {
+    const double drawnBeat = beatsElapsed + static_cast<double>(bps) * planetController->VisualLead();
     angleDeg = static_cast<float>(
-        MathUtils::NormalizeAngle(beatsElapsed * static_cast<double>(angleIncrementPerBeatDeg)));
+        MathUtils::NormalizeAngle(drawnBeat * static_cast<double>(angleIncrementPerBeatDeg)));
     inverseAngleDeg = MathUtils::NormalizeAngle(-angleDeg);
 }
 
 void CircularStaffController::PerformUpdate(float timeDelta)
 {
+    // The next note moves on in ResolveElapsed, once the frame's presses have been judged.
     UpdateInner(timeDelta, firstActiveNoteIndex, lastActiveNoteIndex);
 }
 
@@ -215,7 +218,7 @@ void CircularStaffController::UpdateInner(float timeDelta, int oldFirst, int old
     case Staff::CollapseState::Collapsed:
         return;
     case Staff::CollapseState::NotCollapsed:
-        StaffController::PerformUpdate(timeDelta);
+        Advance(timeDelta);
         UpdateAngle();
         ProcessActiveNotesChange(oldFirst, oldLast);
         if (!IsNoteSpanEmpty(firstActiveNoteIndex, lastActiveNoteIndex))
@@ -335,17 +338,55 @@ void CircularStaffController::StartCollapsing()
     }
 }
 
-bool CircularStaffController::StartAction()
+bool CircularStaffController::StartAction(double beat)
 {
     if (collapsedState != Staff::CollapseState::NotCollapsed || nextNoteIndex < 0)
     {
         return false;
     }
+    const double judgedBeat = std::min(beat, beatsElapsed);
+    // A note that ended before the press's window is missed whatever the press does; the press
+    // concerns the note after it.
+    FindNextNote(judgedBeat);
+    if (nextNoteIndex < 0)
+    {
+        return false;
+    }
     if (CircularNoteController* note = notes[static_cast<std::size_t>(nextNoteIndex)])
     {
-        note->StartAction();
+        pressBeat = judgedBeat;
+        judging = true;
+        try
+        {
+            note->StartAction();
+        }
+        catch (...)
+        {
+            judging = false;
+            throw;
+        }
+        judging = false;
     }
     return true;
+}
+
+void CircularStaffController::ResolveElapsed()
+{
+    if (collapsedState != Staff::CollapseState::NotCollapsed)
+    {
+        return;
+    }
+    if (!IsNoteSpanEmpty(firstActiveNoteIndex, lastActiveNoteIndex))
+    {
+        for (int i = firstActiveNoteIndex; i <= lastActiveNoteIndex; ++i)
+        {
+            if (CircularNoteController* note = notes[static_cast<std::size_t>(i)])
+            {
+                note->ResolveElapsed();
+            }
+        }
+    }
+    FindNextNote();
 }
 
 bool CircularStaffController::ResolvePowerAction()
@@ -361,23 +402,29 @@ bool CircularStaffController::ResolvePowerAction()
     return true;
 }
 
-JumpType CircularStaffController::ResolveJumpType(const CircularNoteController& noteController) const
+JumpType CircularStaffController::Judge(const CircularNoteController& noteController, double barBeat,
+                                        bool checkEnergy) const
 {
-    if (IsFocused(noteController))
+    if (noteController.IsCollapsing() ||
+        (checkEnergy && !planetController->PlayedGame().PlayerStats().HasMatchEnergy()))
     {
-        return JumpType::Match;
+        return JumpType::None;
     }
-    if (nextNoteIndex >= 0 && noteController.BoundNote() == &NoteAt(nextNoteIndex))
+    noteController.RequireRunningForJudgement();
+    const Note& note = *noteController.BoundNote();
+    if (nextNoteIndex < 0 || &note != &NoteAt(nextNoteIndex))
+    {
+        return JumpType::None;
+    }
+    if (!IsFocused(note))
     {
         return JumpType::Hop;
     }
-    return JumpType::None;
-}
-
-bool CircularStaffController::IsFocused(const CircularNoteController& noteController) const
-{
-    const int focused = GetFocusedNoteIndex();
-    return focused != -1 && noteController.BoundNote() == &NoteAt(focused);
+    if (note.IsLong() && !(ActionInProgress() || noteController.PowerActionRunning()))
+    {
+        return JumpType::None;
+    }
+    return IsFocused(barBeat) ? JumpType::Match : JumpType::None;
 }
 
 bool CircularStaffController::CheckIfCurrent() const

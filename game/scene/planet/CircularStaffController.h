@@ -36,7 +36,6 @@ public:
     explicit CircularStaffController(int maxControlledNotesCount);
 
     using StaffController::Initialize;
-    using StaffController::IsFocused;
 
     // Once per pooled object.
     void Initialize(PlanetController* planetController, NotesReservoir* noteObjectsReservoir);
@@ -46,15 +45,20 @@ public:
 
     void PerformUpdate(float timeDelta) override;
     void StartCollapsing() override;
-    // False when collapsing or without a next note; otherwise the touch is used up, by the next note's
-    // object when it is on screen.
-    bool StartAction() override;
+    // False when collapsing or without a next note at the press's beat; otherwise the touch is used up,
+    // by the next note's object when it is on screen, judged at that beat.
+    bool StartAction(double pressBeat) override;
+    // After the frame's presses: bars behind the window's late edge collide with the gizmo and the next
+    // note moves on. Misses are settled only here, so a press inside the window always matches.
+    void ResolveElapsed();
     // The same choice of note as a touch; its object matches it by power when it is suitable. True
     // whenever the staff has a next note.
     bool ResolvePowerAction();
-    JumpType ResolveJumpType(const CircularNoteController& noteController) const;
-    // The focused note is the one bound to this object.
-    bool IsFocused(const CircularNoteController& noteController) const;
+    // The game's one judge of a touch on a bar of a note: None while the note collapses, without the
+    // energy to match (when it counts) or when the note is not the next one; Hop when the next note is
+    // not focused yet; Match when it is focused and so is the bar, a long note's bar only while the side
+    // is held or a power action runs.
+    JumpType Judge(const CircularNoteController& noteController, double barBeat, bool checkEnergy) const;
     // This staff's part is the timeline's current part.
     bool CheckIfCurrent() const;
     void PerformPostCameraUpdate(const Engine::Camera& sceneCamera);

@@ -79,22 +79,30 @@ bool LongNoteController::SideHeld() const
     return staff->ActionInProgress();
 }
 
-JumpType LongNoteController::ResolveJumpType(const CircularNoteBarController& noteBar, bool checkEnergy)
+LongNoteBarController* LongNoteController::BarToJudge() const
 {
-    const JumpType jumpType = CircularNoteController::ResolveJumpType(noteBar, checkEnergy);
-    if (jumpType != JumpType::Match)
+    const double lateEdge = staff->JudgedBeat() - staff->NoteFocusHalfBeatSpan();
+    for (LongNoteBarController* bar : noteBars)
     {
-        return jumpType;
+        if (bar->IsRunning() && bar->BeatPosition() >= lateEdge)
+        {
+            return bar;
+        }
     }
-    if (!(SideHeld() || powerActionStarted) || !staff->IsFocused(noteBar.BeatPosition()))
+    return nullptr;
+}
+
+void LongNoteController::ResolveElapsed()
+{
+    if (state != State::Running)
     {
-        return JumpType::None;
+        return;
     }
-    if (&noteBar != FirstUnresolvedBar())
+    for (LongNoteBarController* bar : noteBars)
     {
-        throw InvalidOperationException("Unexpected bar resolving jump type.");
+        bar->ResolveElapsed();
     }
-    return JumpType::Match;
+    UpdateFirstUnresolvedBarIndex();
 }
 
 bool LongNoteController::IsSuitableForPowerAction() const
@@ -113,7 +121,7 @@ void LongNoteController::PerformStartAction()
 {
     if (state == State::Running && !actionInProgress)
     {
-        if (LongNoteBarController* bar = FirstUnresolvedBar())
+        if (LongNoteBarController* bar = BarToJudge())
         {
             bar->StartAction(false);
             if (bar->IsMatched())
@@ -198,7 +206,9 @@ void LongNoteController::HandleBarFailed(CircularNoteBarController&)
 void LongNoteController::StartAction(const CircularNoteBarController& firstMatchedBar)
 {
     actionInProgress = true;
-    const double lateEdge = staff->BeatsElapsed() - staff->NoteFocusHalfBeatSpan();
+    // Measured from the press, so that the following bars are matched as far ahead of the edge as
+    // the first one was when the player pressed.
+    const double lateEdge = staff->JudgedBeat() - staff->NoteFocusHalfBeatSpan();
     matchStartBeatDistance = std::max(0.0, firstMatchedBar.BeatPosition() - lateEdge);
     matchJumpDuration = firstMatchedBar.JumpDuration();
 }

@@ -29,7 +29,8 @@ public:
     using CircularNoteController::StartAction;
     void Initialize(Reservoir::LongNoteBarsReservoir* noteBarsReservoir);
 
-    JumpType ResolveJumpType(const CircularNoteBarController& noteBar, bool checkEnergy) override;
+    bool PowerActionRunning() const override { return powerActionStarted; }
+    void ResolveElapsed() override;
     bool IsSuitableForPowerAction() const override;
     bool IsFirstBarRunning() const override;
     void PerformPowerActionStart() override;
@@ -59,6 +60,9 @@ private:
     void PerformStartAction() override;
 
     void UpdateFirstUnresolvedBarIndex();
+    // The first running bar not yet behind the window's late edge at the judged beat: the bar a press
+    // concerns.
+    LongNoteBarController* BarToJudge() const;
     // A hold begins with its first matched bar.
     void StartAction(const CircularNoteBarController& firstMatchedBar);
     void ProceedAction(float deltaTime);

@@ -430,7 +430,8 @@ void PlanetController::InitializeStaffs(ActivePartDescription& addedPart)
         return;
     }
     const ActivePartDescription& current = *timeline->CurrentPart();
-    const float timeToStart = &addedPart == &current ? 0.0F : current.duration - current.timeProgress;
+    const float timeToStart = (&addedPart == &current ? 0.0F : current.duration - current.timeProgress) +
+                              static_cast<float>(std::max(0.0, wiring.audioLag));
     const Level::LevelVerse& verse = *timeline->GetVerse(addedPart.characteristic);
     CircularStaffController* left = staffReservoir->GetObject();
     CircularStaffController* right = staffReservoir->GetObject();
@@ -443,6 +444,8 @@ void PlanetController::InitializeStaffs(ActivePartDescription& addedPart)
 void PlanetController::PerformPostUpdate()
 {
     RethrowPendingFailure();
+    timeline->PerformStaffControllersAction([](Level::IPartStaffController& staff)
+                                            { AsCircular(staff).ResolveElapsed(); });
     const bool tutorialCollecting = isTutorial && wiring.tutorialDiamondsEmitter != nullptr &&
                                     wiring.tutorialDiamondsEmitter->EmittingSectionCollecting();
     if (timeline->ActiveSection().Finished() && !tutorialCollecting &&
@@ -470,22 +473,30 @@ void PlanetController::PerformPostCameraUpdate()
     wiring.gizmoRight->PerformPostCameraUpdate(camera);
 }
 
-void PlanetController::StartActionLeft()
+void PlanetController::StartActionLeft(double secondsBeforePoll)
 {
-    StartAction(StaffType::Left);
+    StartAction(StaffType::Left, secondsBeforePoll);
 }
 
-void PlanetController::StartActionRight()
+void PlanetController::StartActionRight(double secondsBeforePoll)
 {
-    StartAction(StaffType::Right);
+    StartAction(StaffType::Right, secondsBeforePoll);
 }
 
-void PlanetController::StartAction(StaffType staffType)
+void PlanetController::StartAction(StaffType staffType, double secondsBeforePoll)
 {
+    // The press happened while the audio played this frame's step; the input and audio clocks run at
+    // the same rate, so its age on one is its age on the other.
+    const double age = std::clamp(secondsBeforePoll, 0.0, static_cast<double>(progressUpdate.timeDelta));
     for (int i = std::max(timeline->CurrentPartIndex(), 0); i < timeline->ActivePartsCount(); ++i)
     {
         const ActivePartDescription& part = timeline->GetPartDescription(i);
-        if (part.type == PartType::Verse && StaffOf(part, staffType)->StartAction())
+        if (part.type != PartType::Verse)
+        {
+            continue;
+        }
+        CircularStaffController* staff = StaffOf(part, staffType);
+        if (staff->StartAction(staff->BeatBefore(age)))
         {
             return;
         }

@@ -128,6 +128,13 @@ public:
         Diamonds::ITutorialDiamondsEmitter* tutorialDiamondsEmitter = nullptr;
         // The game being played: its level, timeline, rules and the player's energy.
         General::LoadedGame* playedGame = nullptr;
+        // Seconds from the music being mixed to the player hearing it: the device's output latency and
+        // the player's audio offset. The staves run that far behind the mixed music, so that what is
+        // drawn and judged is what is heard. Never below 0.
+        double audioLag = 0.0;
+        // Seconds the notes are drawn ahead of the clock the player hears, for a screen that shows its
+        // frames late; it moves nothing that is judged.
+        double visualLead = 0.0;
     };
 
     // What the timeline's advance gave this frame.
@@ -155,9 +162,10 @@ public:
     void PerformPostUpdate();
     // After the camera has moved.
     void PerformPostCameraUpdate();
-    // A touch of that side began.
-    void StartActionLeft();
-    void StartActionRight();
+    // A touch of that side began `secondsBeforePoll` before this frame's input poll; it is judged at
+    // the beat it happened on, though never before the beat of the frame before.
+    void StartActionLeft(double secondsBeforePoll);
+    void StartActionRight(double secondsBeforePoll);
     // The middle action: collect a diamond.
     void HandleDiamondCollection();
     // The next note of that side from the current part on, with its staff; -1 and none when no part
@@ -170,6 +178,7 @@ public:
     float AppearanceRatio() const override { return settings.appearanceRatio; }
     float DisappearanceRatio() const override { return settings.disappearanceRatio; }
     float NoteFocusTimeSpan() const override { return settings.noteFocusTimeSpan; }
+    double VisualLead() const { return wiring.visualLead; }
     General::LoadedGame& PlayedGame() const { return *wiring.playedGame; }
     Engine::Camera* SceneCamera() const { return wiring.sceneCamera; }
     IGizmoController* GizmoLeft() const { return wiring.gizmoLeft; }
@@ -194,7 +203,7 @@ private:
     void ActivateNextLevelSection();
     ProgressUpdateDescription ProceedLevelUpdate(Level::ActivePartDescription& current);
     void InitializeStaffs(Level::ActivePartDescription& addedPart);
-    void StartAction(Level::StaffType staffType);
+    void StartAction(Level::StaffType staffType, double secondsBeforePoll);
     void PerformPowerActions(Level::StaffType staffType);
     void StartSectionAudioLoading(int sectionIndex, int preAudioSubIndex);
     // Keeps what the section's loading task or its completion threw for the next frame update, which

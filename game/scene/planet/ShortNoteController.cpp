@@ -48,6 +48,14 @@ void ShortNoteController::PerformPowerActionStart()
     }
 }
 
+void ShortNoteController::ResolveElapsed()
+{
+    if (state == State::Running)
+    {
+        bar->ResolveElapsed();
+    }
+}
+
 void ShortNoteController::PerformStartAction()
 {
     if (state == State::Running)

@@ -27,6 +27,7 @@ public:
     void HandleBarFailed(CircularNoteBarController& failedNoteBar) override;
     void PerformPostCameraUpdate(const Engine::Camera& sceneCamera) override;
     void PerformUpdate(float deltaTime) override;
+    void ResolveElapsed() override;
     // Moves the bar's trail under trailParent, once, when the pool is filled.
     void SeparateTrail(Engine::SceneObject& trailParent);
 

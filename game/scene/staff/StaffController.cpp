@@ -76,9 +76,14 @@ void StaffController::PerformUpdate(float deltaTime)
     {
         return;
     }
+    Advance(deltaTime);
+    FindNextNote();
+}
+
+void StaffController::Advance(float deltaTime)
+{
     ProceedBeat(deltaTime);
     UpdateActiveNotes();
-    FindNextNote();
 }
 
 void StaffController::ProceedBeat(float deltaTime)
@@ -107,11 +112,16 @@ void StaffController::UpdateActiveNotes()
 
 void StaffController::FindNextNote()
 {
+    FindNextNote(beatsElapsed);
+}
+
+void StaffController::FindNextNote(double beat)
+{
     if (nextNoteIndex < 0)
     {
         return;
     }
-    const double lateEdge = beatsElapsed - noteFocusHalfBeatSpan;
+    const double lateEdge = beat - noteFocusHalfBeatSpan;
     if (NoteAt(nextNoteIndex).PositionEnd() >= lateEdge)
     {
         return;
@@ -126,19 +136,21 @@ void StaffController::FindNextNote()
 
 bool StaffController::IsFocused(double position) const
 {
-    const double distance = position - beatsElapsed;
+    const double distance = position - JudgedBeat();
     return (distance < 0.0 ? -distance : distance) <= noteFocusHalfBeatSpan;
 }
 
 bool StaffController::IsFocused(const Note& note) const
 {
-    return note.position <= beatsElapsed + noteFocusHalfBeatSpan &&
-           note.PositionEnd() >= beatsElapsed - noteFocusHalfBeatSpan;
+    const double beat = JudgedBeat();
+    return note.position <= beat + noteFocusHalfBeatSpan &&
+           note.PositionEnd() >= beat - noteFocusHalfBeatSpan;
 }
 
 bool StaffController::IsFocusedOptimal(double position) const
 {
-    return beatsElapsed - noteFocusHalfBeatSpan <= position && position <= beatsElapsed;
+    const double beat = JudgedBeat();
+    return beat - noteFocusHalfBeatSpan <= position && position <= beat;
 }
 
 bool StaffController::IsElapsed(double position) const

@@ -46,8 +46,11 @@ public:
     // Advances the staff by the time the level's audio advanced this frame; only while not collapsing.
     virtual void PerformUpdate(float deltaTime);
     void StartCollapsing() override;
-    // The player touched this staff's side; true when the touch was used up here.
-    virtual bool StartAction() = 0;
+    // The player touched this staff's side at `pressBeat` (at most the current beat); true when the
+    // touch was used up here.
+    virtual bool StartAction(double pressBeat) = 0;
+    // The beat on this staff `seconds` of audio before now.
+    double BeatBefore(double seconds) const { return beatsElapsed - static_cast<double>(bps) * seconds; }
 
     void OnNoteMatched(const Note& note, int noteIndex) { noteMatched.Raise(*this, note, noteIndex); }
     void OnNoteLongBarMatched(const Note& note, int noteIndex, int barsCount)
@@ -67,14 +70,17 @@ public:
                     float timeToStart);
     void ResetToStart(float timeToStart);
 
-    // Within half a window of the current beat.
+    // The focus queries below measure from this beat: the beat of the press being judged while one is,
+    // the current beat otherwise.
+    double JudgedBeat() const { return judging ? pressBeat : beatsElapsed; }
+    // Within half a window of the judged beat.
     bool IsFocused(double position) const;
     // The note's extent touches the window, both ends included.
     bool IsFocused(const Note& note) const;
     // The beat has been reached and is at most half a window behind.
     bool IsFocusedOptimal(double position) const;
     bool IsFocusedOptimal(const Note& note) const { return IsFocusedOptimal(note.position); }
-    // Behind the late edge of the window.
+    // Behind the late edge of the window at the current beat: the one rule by which a note is missed.
     bool IsElapsed(double position) const;
     // The next note when it is focused, else -1: only the next note can ever be the focused one.
     int GetFocusedNoteIndex() const;
@@ -102,9 +108,13 @@ public:
     bool IsDone() const override { return firstActiveNoteIndex == -1; }
 
 protected:
+    // PerformUpdate without moving the next note, for a staff that judges the frame's presses first.
+    void Advance(float deltaTime);
     void ProceedBeat(float deltaTime);
     void UpdateActiveNotes();
     void FindNextNote();
+    // Moves the next note past every note that ended before the window's late edge at `beat`.
+    void FindNextNote(double beat);
     int NotesCount() const { return static_cast<int>(data->notes.size()); }
     const Note& NoteAt(int noteIndex) const;
 
@@ -122,6 +132,8 @@ protected:
     int lastActiveNoteIndex = -1;
     int nextNoteIndex = -1;
     CollapseState collapsedState = CollapseState::NotCollapsed;
+    double pressBeat = 0.0;
+    bool judging = false;
 
 private:
     NoteEventHandler noteMatched;

@@ -217,6 +217,21 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"x":{"y":[1,2]},"askedForReview":true,"runCount":1,"version":1})",
             R"({"version":1,"runCount":1,"nsHelpShown":false,"blindNSHelpShown":false,"perfectHelpShown":false,"askedForReview":true})",
             ""},
+        // A record from before the offsets reads without them (OnlyVersionAndRunCount) and writes them
+        // only when they are set; beyond half a second they are clamped.
+        ReadCase{
+            "TimingOffsets", Kind::General,
+            R"({"version":1,"runCount":7,"audioOffsetMs":-40,"visualOffsetMs":12})",
+            R"({"version":1,"runCount":7,"nsHelpShown":false,"blindNSHelpShown":false,"perfectHelpShown":false,"askedForReview":false,"audioOffsetMs":-40,"visualOffsetMs":12})",
+            ""},
+        ReadCase{
+            "TimingOffsetsBeyondHalfASecond", Kind::General,
+            R"({"version":1,"runCount":7,"audioOffsetMs":900,"visualOffsetMs":-2147483648})",
+            R"({"version":1,"runCount":7,"nsHelpShown":false,"blindNSHelpShown":false,"perfectHelpShown":false,"askedForReview":false,"audioOffsetMs":500,"visualOffsetMs":-500})",
+            ""},
+        ReadCase{"TimingOffsetsOfZeroAreNotWritten", Kind::General,
+                 R"({"version":1,"runCount":7,"audioOffsetMs":0,"visualOffsetMs":"5"})",
+                 GeneralWithRunCount("7"), ""},
         ReadCase{"RunCountAboveTheMaximum", Kind::General, R"({"version":1,"runCount":100001})",
                  GeneralWithRunCount("100000"), ""},
         ReadCase{"NegativeRunCount", Kind::General, R"({"version":1,"runCount":-5})",

@@ -91,5 +91,32 @@ TEST(InputStateTest, KeysAreHeldUntilReleasedAndPressedForOneFrame)
     EXPECT_FLOAT_EQ(input.GamepadAxisValue(GamepadAxis::LeftX), -0.5F);
 }
 
+TEST(InputStateTest, EveryChangeKeepsWhenItHappenedOnThePollsClock)
+{
+    ManualTimeSource clock;
+    ScriptedInput input(&clock);
+    clock.Step(5.0);
+    input.BeginTouch(1, {10, 20}, 0.004);
+    input.PressKey(Key::Left, 0.012);
+    input.PressGamepadButton(GamepadButton::South);
+    input.Poll();
+    EXPECT_DOUBLE_EQ(input.PollTime(), 5.0);
+    ASSERT_EQ(input.Touches().size(), 1U);
+    EXPECT_DOUBLE_EQ(input.Touches()[0].beganTime, 4.996);
+    EXPECT_DOUBLE_EQ(input.KeyChangeTime(Key::Left), 4.988);
+    EXPECT_DOUBLE_EQ(input.GamepadButtonChangeTime(GamepadButton::South), 5.0)
+        << "without a time: at the poll";
+
+    // Held on, the key keeps the moment it went down; a repeated down changes nothing.
+    clock.Step(0.5);
+    input.PressKey(Key::Left);
+    input.Poll();
+    EXPECT_DOUBLE_EQ(input.KeyChangeTime(Key::Left), 4.988);
+    EXPECT_DOUBLE_EQ(input.Touches()[0].beganTime, 4.996);
+    input.ReleaseKey(Key::Left, 0.1);
+    input.Poll();
+    EXPECT_DOUBLE_EQ(input.KeyChangeTime(Key::Left), 5.4);
+}
+
 } // namespace
 } // namespace Korvale::Engine

@@ -1,11 +1,13 @@
 #include "engine/input/InputState.h"
 #include "game/controls/IGameControlHandler.h"
 #include "game/controls/KeyboardGameControls.h"
+#include "game/controls/SharedActionHold.h"
 #include "game/controls/TouchGameControls.h"
 #include "game/controls/XBoxGameControls.h"
 #include "library/utils/Exceptions.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,17 @@ public:
         calls.push_back("back");
         return consumeBack;
     }
-    void HandleActionLeftStart() override { calls.push_back("left start"); }
+    void HandleActionLeftStart(double secondsBeforePoll) override
+    {
+        calls.push_back("left start");
+        pressAges.push_back(secondsBeforePoll);
+    }
     void HandleActionLeftEnd() override { calls.push_back("left end"); }
-    void HandleActionRightStart() override { calls.push_back("right start"); }
+    void HandleActionRightStart(double secondsBeforePoll) override
+    {
+        calls.push_back("right start");
+        pressAges.push_back(secondsBeforePoll);
+    }
     void HandleActionRightEnd() override { calls.push_back("right end"); }
     void HandleActionMiddleStart() override { calls.push_back("middle start"); }
     void HandleActionMiddleEnd() override { calls.push_back("middle end"); }
@@ -39,6 +49,7 @@ public:
 
     bool consumeBack = true;
     Calls calls;
+    std::vector<double> pressAges;
 };
 
 class TouchGameControlsTest : public testing::Test
@@ -267,6 +278,72 @@ TEST(XBoxGameControlsTest, BumpersTriggersAndFaceButtonsAreTheActions)
     input.GamepadButtonDown(GamepadButton::Back);
     controls.Update(false);
     EXPECT_EQ(handler.Take(), Calls{"back"});
+}
+
+TEST(GameControlsTest, EveryDeviceSaysHowLongBeforeThePollItsPressHappened)
+{
+    Engine::InputState input;
+    input.SetScreen({1080, 1920}, 400);
+    RecordingHandler handler;
+    TouchGameControls touch(&handler, input);
+    KeyboardGameControls keyboard(&handler, input);
+    XBoxGameControls gamepad(&handler, input);
+
+    input.BeginFrame(10.0);
+    // Two fingers on the left: the side began with the earlier one.
+    input.TouchDown(1, {100, 100}, 9.990);
+    input.TouchDown(2, {200, 100}, 9.995);
+    input.KeyDown(Key::Right, 9.980);
+    input.GamepadButtonDown(GamepadButton::LeftShoulder, 9.970);
+    // Later than the poll on a clock that runs ahead: never a negative age.
+    input.GamepadButtonDown(GamepadButton::RightShoulder, 10.5);
+    for (IGameControls* controls : std::initializer_list<IGameControls*>{&touch, &keyboard, &gamepad})
+    {
+        controls->Update(true);
+    }
+    EXPECT_EQ(handler.Take(), (Calls{"left start", "right start", "left start", "right start"}));
+    ASSERT_EQ(handler.pressAges.size(), 4U);
+    EXPECT_NEAR(handler.pressAges[0], 0.010, 1e-9);
+    EXPECT_NEAR(handler.pressAges[1], 0.020, 1e-9);
+    EXPECT_NEAR(handler.pressAges[2], 0.030, 1e-9);
+    EXPECT_EQ(handler.pressAges[3], 0.0);
+}
+
+TEST(SharedActionHoldTest, ASideIsHeldWhileAnyDeviceHoldsIt)
+{
+    Engine::InputState input;
+    input.SetScreen({1080, 1920}, 400);
+    RecordingHandler handler;
+    SharedActionHold hold(handler);
+    TouchGameControls touch(&hold.AddDevice(), input);
+    KeyboardGameControls keyboard(&hold.AddDevice(), input);
+    const auto frame = [&]
+    {
+        touch.Update(true);
+        keyboard.Update(true);
+        input.BeginFrame();
+    };
+
+    input.TouchDown(1, {100, 100});
+    frame();
+    EXPECT_EQ(handler.Take(), Calls{"left start"});
+    input.KeyDown(Key::Left);
+    input.KeyDown(Key::Down);
+    frame();
+    EXPECT_EQ(handler.Take(), Calls{"middle start"}) << "the left side is already held by the finger";
+    input.KeyUp(Key::Left);
+    frame();
+    EXPECT_EQ(handler.Take(), Calls{}) << "the finger still holds the left side";
+    input.TouchUp(1, {100, 100});
+    input.KeyUp(Key::Down);
+    frame();
+    frame();
+    EXPECT_EQ(handler.Take(), (Calls{"left end", "middle end"}));
+
+    input.BeginFrame();
+    hold.AddDevice();
+    hold.AddDevice();
+    EXPECT_THROW(hold.AddDevice(), Library::Utils::InvalidOperationException);
 }
 
 } // namespace

@@ -34,6 +34,7 @@ public:
     void HandleBarMatched(CircularNoteBarController&) override {}
     void HandleBarFailed(CircularNoteBarController&) override {}
     void PerformPostCameraUpdate(const Engine::Camera&) override {}
+    void ResolveElapsed() override {}
 
     std::vector<std::string> hooksRun;
 

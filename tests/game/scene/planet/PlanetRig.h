@@ -171,6 +171,13 @@ struct RigOptions
     std::vector<std::string> missingClips;
     std::map<std::string, double> clipLengths;
     bool autoplay = true;
+    // Seconds the built-in player presses late (negative: early).
+    double autoplayOffset = 0.0;
+    // Seconds of game time per frame.
+    double frameTime = 1.0 / 60.0;
+    // The planet's wiring: how long after the mix the music is heard, how far ahead the notes are drawn.
+    double audioLag = 0.0;
+    double visualLead = 0.0;
     // Off for measurements: keeping the events grows the rig's lists.
     bool recordEvents = true;
     Autoplay::AutoplayControls::MissRule missRule;
@@ -198,7 +205,7 @@ public:
 
     explicit PlanetRig(RigOptions rigOptions = {})
         : options(std::move(rigOptions))
-        , engine(PrepareContent(content.Path(), options))
+        , engine(PrepareContent(content.Path(), options), options.frameTime)
         , scene(engine.OpenScene("PlanetRig", [](Engine::Scene&) {}))
     {
         Level::LevelAssetLoader::RegisterAssetTypes(engine.Context().resources);
@@ -221,16 +228,16 @@ public:
 
     // The game controller's handling of the player's actions while the level runs.
     bool HandleBack() override { return false; }
-    void HandleActionLeftStart() override
+    void HandleActionLeftStart(double secondsBeforePoll) override
     {
         gizmoLeft->SetActionInProgress(true);
-        planet->StartActionLeft();
+        planet->StartActionLeft(secondsBeforePoll);
     }
     void HandleActionLeftEnd() override { gizmoLeft->SetActionInProgress(false); }
-    void HandleActionRightStart() override
+    void HandleActionRightStart(double secondsBeforePoll) override
     {
         gizmoRight->SetActionInProgress(true);
-        planet->StartActionRight();
+        planet->StartActionRight(secondsBeforePoll);
     }
     void HandleActionRightEnd() override { gizmoRight->SetActionInProgress(false); }
     void HandleActionMiddleStart() override { planet->HandleDiamondCollection(); }
@@ -241,7 +248,7 @@ public:
     // Runs frames until the condition holds or the level has gone on for `seconds` more.
     bool RunUntil(const std::function<bool()>& condition, double seconds = 60.0)
     {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame)
+        for (int frame = 0; frame < static_cast<int>(seconds / options.frameTime); ++frame)
         {
             if (condition())
             {
@@ -279,6 +286,8 @@ public:
     // What the planet raised.
     std::vector<bool> finishes;
     std::vector<NoteRecord> notes;
+    // Runs in the controls' slot of each frame, after the built-in player, as a player's presses would.
+    std::function<void()> scriptedControls;
     // The parts in the order they became current.
     std::vector<Level::PartCharacteristic> currentParts;
     // The verse parts of a next cycle that a finished section canceled.
@@ -365,6 +374,8 @@ private:
         wiring.trailsParent = &trails;
         wiring.analyticsTracker = &analytics;
         wiring.playedGame = playedGame;
+        wiring.audioLag = options.audioLag;
+        wiring.visualLead = options.visualLead;
         planet = &PlanetTemplates::Build(scene.CreateObject("Planet"), options.settings, wiring);
         planet->Finished().Subscribe(
             [this](bool won)
@@ -383,7 +394,7 @@ private:
         audioManager->Tick();
         loadManager->Initialize(audioManager);
         planet->Initialize(audioManager, loadManager);
-        autoplay.emplace(*planet, *this, 0.0, options.missRule);
+        autoplay.emplace(*planet, *this, options.autoplayOffset, options.missRule);
         auto& loop = scene.CreateObject("GameLoop").AddComponent<GameLoop>(*this);
         scene.SetFrameUpdater(&loop);
     }
@@ -445,6 +456,10 @@ private:
             if (options.autoplay)
             {
                 measure([this] { autoplay->Update(true); });
+            }
+            if (scriptedControls)
+            {
+                scriptedControls();
             }
             measure([this] { planet->PerformPostUpdate(); });
             measure([this] { planet->PerformPostCameraUpdate(); });

@@ -68,7 +68,7 @@ TEST(PlanetTouch, AnEarlyTouchHopsTheNoteAndCostsEnergyAndWithTooLittleEnergyATo
     CircularNoteJumpController& jump = note->Bar().Jump();
 
     EXPECT_FLOAT_EQ(rig.Stats().Energy(), 1.0F);
-    rig.HandleActionLeftStart();
+    rig.HandleActionLeftStart(0.0);
     rig.HandleActionLeftEnd();
     EXPECT_FLOAT_EQ(rig.Stats().Energy(), 0.7F);
     EXPECT_EQ(jump.GetState(), JumpState::Hop);
@@ -77,7 +77,7 @@ TEST(PlanetTouch, AnEarlyTouchHopsTheNoteAndCostsEnergyAndWithTooLittleEnergyATo
     ASSERT_TRUE(rig.RunUntil([&] { return jump.GetState() == JumpState::Idle; }, 1.0));
     ASSERT_LT(staff.BeatsElapsed(), 1.0 - staff.NoteFocusHalfBeatSpan());
     SetEnergy(rig, 0.1F);
-    rig.HandleActionLeftStart();
+    rig.HandleActionLeftStart(0.0);
     rig.HandleActionLeftEnd();
     EXPECT_FLOAT_EQ(rig.Stats().Energy(), 0.1F);
     EXPECT_EQ(jump.GetState(), JumpState::Idle);
@@ -85,7 +85,7 @@ TEST(PlanetTouch, AnEarlyTouchHopsTheNoteAndCostsEnergyAndWithTooLittleEnergyATo
     // Still without enough energy inside the window: the note is not matched, and it fails.
     ASSERT_TRUE(rig.RunUntil([&] { return staff.GetFocusedNoteIndex() == 0; }, 1.0));
     SetEnergy(rig, 0.1F);
-    rig.HandleActionLeftStart();
+    rig.HandleActionLeftStart(0.0);
     rig.HandleActionLeftEnd();
     EXPECT_TRUE(note->IsRunning());
     ASSERT_TRUE(rig.RunUntil([&] { return !rig.notes.empty(); }, 1.0));
@@ -102,7 +102,7 @@ TEST(PlanetTouch, ATouchWithEnoughEnergyInsideTheWindowMatchesTheNoteAndTheBarJu
     ASSERT_NE(note, nullptr);
     SetEnergy(rig, 0.15F);
 
-    rig.HandleActionLeftStart();
+    rig.HandleActionLeftStart(0.0);
     rig.HandleActionLeftEnd();
 
     EXPECT_EQ(note->GetState(), CircularNoteController::State::Matched);
@@ -127,7 +127,7 @@ TEST(PlanetTouch, ALongNoteReleasedHalfWayLetsItsBarsFailAndATouchInTheWindowTak
     EXPECT_EQ(bars, LongNoteController::CalculateBarsCount(staff, *note->BoundNote()));
     EXPECT_GT(bars, 10);
 
-    rig.HandleActionLeftStart();
+    rig.HandleActionLeftStart(0.0);
     ASSERT_TRUE(rig.RunUntil([&] { return staff.BeatsElapsed() >= 3.6; }, 2.0));
     const int matchedWhileHeld = note->MatchedNoteBarsCount();
     EXPECT_GT(matchedWhileHeld, 3);
@@ -136,7 +136,7 @@ TEST(PlanetTouch, ALongNoteReleasedHalfWayLetsItsBarsFailAndATouchInTheWindowTak
     EXPECT_EQ(note->MatchedNoteBarsCount(), matchedWhileHeld);
     EXPECT_GT(note->ResolvedNoteBarsCount(), matchedWhileHeld);
 
-    rig.HandleActionLeftStart();
+    rig.HandleActionLeftStart(0.0);
     EXPECT_EQ(note->MatchedNoteBarsCount(), matchedWhileHeld + 1);
     ASSERT_TRUE(rig.RunUntil([&] { return !note->IsRunning(); }, 2.0));
     rig.HandleActionLeftEnd();
@@ -200,9 +200,15 @@ TEST(PlanetTouch, ALargeTimeStepFailsTheNotesItCarriesPastTheWindowWithoutBindin
     const int idleLongNotes = longNotes.Count();
     staff.Initialize(rig.gizmoLeft, &data, &part, 0.0F);
     EXPECT_EQ(staff.LastActiveNoteIndex(), -1);
+    // As the planet's frame runs it: the advance, then, after the frame's touches, the misses.
+    const auto step = [&staff](float deltaTime)
+    {
+        staff.PerformUpdate(deltaTime);
+        staff.ResolveElapsed();
+    };
 
     // 10 s at 2 beats per second: notes 0 and 1 enter and leave the span within the step.
-    staff.PerformUpdate(10.0F);
+    step(10.0F);
 
     const int bars = LongNoteController::CalculateBarsCount(staff, data.notes[1]);
     ASSERT_EQ(static_cast<int>(records.size()), 1 + bars + 1);
@@ -227,15 +233,15 @@ TEST(PlanetTouch, ALargeTimeStepFailsTheNotesItCarriesPastTheWindowWithoutBindin
     auto* last = dynamic_cast<ShortNoteController*>(staff.BoundNoteObject(2));
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(last->Bar().Body().IsKinematic());
-    staff.PerformUpdate(0.05F);
+    step(0.05F);
     EXPECT_TRUE(records.empty());
-    staff.PerformUpdate(0.1F);
+    step(0.1F);
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records.front().kind, Kind::Failed);
     EXPECT_EQ(records.front().noteIndex, 2);
     EXPECT_EQ(last->Bar().GetState(), CircularNoteBarController::State::Exploded);
     EXPECT_FALSE(last->Bar().Body().IsKinematic());
-    staff.PerformUpdate(1.0F);
+    step(1.0F);
     EXPECT_TRUE(staff.IsDone());
     EXPECT_EQ(shortNotes.Count(), idleShortNotes);
     EXPECT_EQ(last->Bar().GetState(), CircularNoteBarController::State::Idle);

@@ -23,7 +23,7 @@ using Note = Level::StaffData::Note;
 class TimingStaff final : public StaffController
 {
 public:
-    bool StartAction() override { return false; }
+    bool StartAction(double) override { return false; }
 };
 
 Level::StaffData Staff(std::vector<Note> notes, float bpm = 120.0F)

@@ -21,6 +21,9 @@ constexpr const char* NS_HELP_SHOWN_KEY = "nsHelpShown";
 constexpr const char* BLIND_NS_HELP_SHOWN_KEY = "blindNSHelpShown";
 constexpr const char* PERFECT_HELP_SHOWN_KEY = "perfectHelpShown";
 constexpr const char* ASKED_FOR_REVIEW_KEY = "askedForReview";
+// Written only when not 0, so that a record without offsets reads and writes as it always did.
+constexpr const char* AUDIO_OFFSET_KEY = "audioOffsetMs";
+constexpr const char* VISUAL_OFFSET_KEY = "visualOffsetMs";
 
 bool IsBlank(const std::string& text)
 {
@@ -49,6 +52,14 @@ GeneralInfoJsonSerializer::Serialize(const GeneralPersistentInfo& generalPersist
     document[BLIND_NS_HELP_SHOWN_KEY] = generalPersistentInfo.BlindNonSustainedHelpShown();
     document[PERFECT_HELP_SHOWN_KEY] = generalPersistentInfo.PerfectHelpShown();
     document[ASKED_FOR_REVIEW_KEY] = generalPersistentInfo.AskedForReview();
+    if (generalPersistentInfo.AudioOffsetMilliseconds() != 0)
+    {
+        document[AUDIO_OFFSET_KEY] = generalPersistentInfo.AudioOffsetMilliseconds();
+    }
+    if (generalPersistentInfo.VisualOffsetMilliseconds() != 0)
+    {
+        document[VISUAL_OFFSET_KEY] = generalPersistentInfo.VisualOffsetMilliseconds();
+    }
     return JsonRecordDocument::Write(document);
 }
 
@@ -90,6 +101,8 @@ std::optional<GeneralPersistentInfo> GeneralInfoJsonSerializer::Deserialize(std:
         JsonRecordDocument::ReadBool(*document, BLIND_NS_HELP_SHOWN_KEY).value_or(false));
     info.SetPerfectHelpShown(JsonRecordDocument::ReadBool(*document, PERFECT_HELP_SHOWN_KEY).value_or(false));
     info.SetAskedForReview(JsonRecordDocument::ReadBool(*document, ASKED_FOR_REVIEW_KEY).value_or(false));
+    info.SetAudioOffsetMilliseconds(JsonRecordDocument::ReadInt(*document, AUDIO_OFFSET_KEY).value_or(0));
+    info.SetVisualOffsetMilliseconds(JsonRecordDocument::ReadInt(*document, VISUAL_OFFSET_KEY).value_or(0));
     return info;
 }
 
