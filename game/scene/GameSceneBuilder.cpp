@@ -30,6 +30,15 @@
 #include "game/scene/diamonds/DiamondController.h"
 #include "game/scene/diamonds/DiamondsEmitter.h"
 #include "game/scene/diamonds/TutorialDiamondsEmitter.h"
+#include "game/scene/environment/AmbientLightController.h"
+#include "game/scene/environment/BackDecorationsController.h"
+#include "game/scene/environment/BackgroundController.h"
+#include "game/scene/environment/EnvironmentController.h"
+#include "game/scene/environment/EnvironmentMaterials.h"
+#include "game/scene/environment/LightColorController.h"
+#include "game/scene/environment/LightController.h"
+#include "game/scene/environment/LightDirectionController.h"
+#include "game/scene/environment/LightIntensityController.h"
 #include "game/scene/game/GameAnalyticsReporter.h"
 #include "game/scene/game/GameResultEvaluator.h"
 #include "game/scene/game/GameResultHandler.h"
@@ -49,6 +58,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <stdexcept>
 
 namespace Korvale::Tavrine::Game::Scene
@@ -238,11 +248,95 @@ std::shared_ptr<Engine::Texture> CreateSoftSpot(int size)
     return texture;
 }
 
+// The planet's face: a flat disc of rings whose normals bulge towards the camera like a half sphere,
+// so the light shades it from its lit side to its rim. The normals are flattened by the disc's
+// diameter, which the planet's scale stretches them back by.
+std::shared_ptr<Engine::Mesh> CreatePlanetSurface(int rings, int segments, float diameter)
+{
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->Vertices().push_back({0, 0, 0});
+    mesh->Normals().push_back({0, 0, -1});
+    mesh->TextureCoordinates().push_back({0.5F, 0.5F});
+    for (int ring = 1; ring <= rings; ++ring)
+    {
+        const float radius = static_cast<float>(ring) / static_cast<float>(rings);
+        const float depth = std::sqrt(std::max(0.0F, 1.0F - radius * radius));
+        for (int i = 0; i < segments; ++i)
+        {
+            const float angle =
+                2.0F * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+            const float x = radius * std::cos(angle);
+            const float y = radius * std::sin(angle);
+            mesh->Vertices().push_back({0.5F * x, 0.5F * y, 0});
+            mesh->Normals().push_back(Engine::Vector3{x / diameter, y / diameter, -depth}.Normalized());
+            mesh->TextureCoordinates().push_back({0.5F + 0.5F * x, 0.5F + 0.5F * y});
+        }
+    }
+    auto& indices = mesh->Indices();
+    const auto at = [segments](int ring, int i)
+    {
+        return ring == 0 ? 0U : static_cast<std::uint32_t>(1 + (ring - 1) * segments + (i % segments));
+    };
+    for (int ring = 0; ring < rings; ++ring)
+    {
+        for (int i = 0; i < segments; ++i)
+        {
+            if (ring == 0)
+            {
+                indices.insert(indices.end(), {0U, at(1, i + 1), at(1, i)});
+                continue;
+            }
+            indices.insert(indices.end(), {at(ring, i), at(ring + 1, i + 1), at(ring + 1, i)});
+            indices.insert(indices.end(), {at(ring, i), at(ring, i + 1), at(ring + 1, i + 1)});
+        }
+    }
+    mesh->RecalculateBounds();
+    mesh->MarkModified();
+    return mesh;
+}
+
+// A unit quad whose colour fades from opaque along its +Y edge (`towardsTop`) or -Y edge to
+// transparent along the other.
+std::shared_ptr<Engine::Mesh> CreateFadingQuad(bool towardsTop)
+{
+    auto mesh = Engine::Mesh::CreateQuad();
+    mesh->Colors().clear();
+    for (const Engine::Vector3& vertex : mesh->Vertices())
+    {
+        const bool opaque = (vertex.y > 0.0F) == towardsTop;
+        mesh->Colors().push_back({1, 1, 1, opaque ? 1.0F : 0.0F});
+    }
+    mesh->MarkModified();
+    return mesh;
+}
+
+std::shared_ptr<Engine::Material> BackgroundMaterial(const char* name, int queueOffset,
+                                                     Engine::BlendMode blend)
+{
+    auto material =
+        std::make_shared<Engine::Material>(name, "Unlit", Engine::Material::QUEUE_BACKGROUND + queueOffset);
+    material->SetBlend(blend);
+    // Behind everything: the planet, staves and notes are drawn over it wherever they stand.
+    material->SetDepthWrite(false);
+    return material;
+}
+
+Engine::SceneObject& BuildLayer(Engine::Scene& scene, const char* name, std::shared_ptr<Engine::Mesh> mesh,
+                                std::shared_ptr<Engine::Material> material)
+{
+    Engine::SceneObject& layer = scene.CreateObject(name);
+    auto& renderer = layer.AddComponent<Engine::MeshRenderer>();
+    renderer.SetMesh(std::move(mesh));
+    renderer.SetMaterial(std::move(material));
+    return layer;
+}
+
 // Keeps what the scene's materials point to for as long as the scene lasts.
 class SceneAssets final : public Engine::Component
 {
 public:
     std::vector<std::shared_ptr<const Engine::Texture>> textures;
+    Environment::EnvironmentMaterials materials;
 };
 
 // The scene's frame: the frame's time for the frame rate, the interface's touches, so that a press on
@@ -390,7 +484,13 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     auto& light = lightObject.AddComponent<Engine::Light>();
     light.SetColor(tuning.lightColor);
     light.SetIntensity(tuning.lightIntensity);
-    lightObject.AddComponent<Engine::RenderSettings>().SetAmbientColor(tuning.ambientColor);
+    auto& renderSettings = lightObject.AddComponent<Engine::RenderSettings>();
+    renderSettings.SetAmbientColor(tuning.ambientColor);
+    lightObject.AddComponent<Environment::AmbientLightController>(&renderSettings);
+    lightObject.AddComponent<Environment::LightColorController>(&light);
+    lightObject.AddComponent<Environment::LightDirectionController>();
+    lightObject.AddComponent<Environment::LightIntensityController>(&light);
+    auto& lightController = lightObject.AddComponent<Environment::LightController>();
 
     const auto softSpot = CreateSoftSpot(64);
     assets.textures.push_back(softSpot);
@@ -411,7 +511,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
         std::make_shared<Engine::Material>("NoteBarGlow", "Unlit", Engine::Material::QUEUE_TRANSPARENT + 5);
     barGlowMaterial->SetBlend(Engine::BlendMode::Additive);
     barGlowMaterial->Properties().SetTexture("_MainTex", softSpot.get());
-    auto crustMaterial = std::make_shared<Engine::Material>("PlanetCrust", "Unlit");
+    auto crustMaterial = std::make_shared<Engine::Material>("PlanetCrust", "Lit");
     auto crustOutlineMaterial = std::make_shared<Engine::Material>("PlanetCrustOutline", "Unlit");
 
     auto& gizmoLeft = BuildGizmo(scene, "GizmoLeft", tuning.gizmoLeftAngle, tuning, gizmoMaterial,
@@ -423,7 +523,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     Engine::SceneObject& crustObject = planetObject.CreateChild("Crust");
     crustObject.GetTransform().SetLocalScale({tuning.planetDiameter, tuning.planetDiameter, 1});
     auto& crustRenderer = crustObject.AddComponent<Engine::MeshRenderer>();
-    crustRenderer.SetMesh(Gizmo::PlanetCrustController::CreateDisc(96));
+    crustRenderer.SetMesh(CreatePlanetSurface(12, 96, tuning.planetDiameter));
     crustRenderer.SetMaterial(crustMaterial);
     auto& outlineRenderer = crustObject.CreateChild("Outline").AddComponent<Engine::MeshRenderer>();
     outlineRenderer.SetMaterial(crustOutlineMaterial);
@@ -458,6 +558,41 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     planetSettings.barMaterial = barMaterial;
     planetSettings.barGlowMaterial = barGlowMaterial;
     auto& planet = Planet::PlanetTemplates::Build(planetObject, planetSettings, planetWiring);
+
+    Environment::EnvironmentMaterials& materials = assets.materials;
+    const auto solidMaterial = BackgroundMaterial("BackgroundSolid", 0, Engine::BlendMode::Opaque);
+    const auto gradientMaterial = BackgroundMaterial("BackgroundGradient", 1, Engine::BlendMode::Alpha);
+    const auto sideMaterial = BackgroundMaterial("BackgroundSide", 2, Engine::BlendMode::Alpha);
+    const auto decorationMaterial = BackgroundMaterial("Decoration", 3, Engine::BlendMode::Alpha);
+    const auto decorationGlowMaterial = BackgroundMaterial("DecorationGlow", 4, Engine::BlendMode::Additive);
+    materials.Add(MATERIAL_BACKGROUND_SOLID, solidMaterial);
+    materials.Add(MATERIAL_DECORATION, decorationMaterial);
+    materials.Add(MATERIAL_DECORATION_GLOW, decorationGlowMaterial);
+    Engine::SceneObject& environmentObject = scene.CreateObject("Environment");
+    Environment::BackDecorBase::Resources decorationResources;
+    decorationResources.materials = &materials;
+    decorationResources.defaultMaterial = decorationMaterial;
+    decorationResources.renderSettings = &renderSettings;
+    Environment::BackgroundController::Wiring backgroundWiring;
+    backgroundWiring.sceneCamera = &camera;
+    backgroundWiring.solidQuad =
+        &BuildLayer(scene, "BackgroundSolid", Engine::Mesh::CreateQuad(), solidMaterial);
+    backgroundWiring.gradQuad =
+        &BuildLayer(scene, "BackgroundGradient", CreateFadingQuad(false), gradientMaterial);
+    backgroundWiring.rightDynoGradQuad =
+        &BuildLayer(scene, "BackgroundRightSide", CreateFadingQuad(true), sideMaterial);
+    backgroundWiring.leftDynoGradQuad =
+        &BuildLayer(scene, "BackgroundLeftSide", CreateFadingQuad(true), sideMaterial);
+    backgroundWiring.renderSettings = &renderSettings;
+    backgroundWiring.staffPulseProvider = &staffPulse;
+    backgroundWiring.decorationsController =
+        &environmentObject.CreateChild("Decorations")
+             .AddComponent<Environment::BackDecorationsController>(decorationResources);
+    backgroundWiring.materials = &materials;
+    auto& background = environmentObject.AddComponent<Environment::BackgroundController>(
+        Environment::BackgroundController::Settings{}, backgroundWiring);
+    auto& environment =
+        environmentObject.AddComponent<Environment::EnvironmentController>(&lightController, &background);
 
     Engine::SceneObject& audioObject = scene.CreateObject("Audio");
     Audio::EngineGameAudioManager::Settings audioSettings = tuning.audio;
@@ -496,6 +631,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     wiring.audioLoadManager = &audioLoadManager;
     wiring.screens = &screens;
     wiring.cameraController = &cameraController;
+    wiring.environmentController = &environment;
     wiring.uiMaterial =
         hud != nullptr ? hud->Kit().ReferenceUiMaterial()
                        : std::make_shared<Engine::Material>("UI", "Unlit", Engine::Material::QUEUE_OVERLAY);
