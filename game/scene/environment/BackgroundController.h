@@ -93,6 +93,10 @@ public:
     {
         return (isLeft ? leftDynoGradColorChanger : rightDynoGradColorChanger)->CurrentColor();
     }
+    Engine::SceneObject& SideLayer(bool isLeft) const
+    {
+        return isLeft ? *wiring.leftDynoGradQuad : *wiring.rightDynoGradQuad;
+    }
     bool IsSideActive(bool isLeft) const { return isLeft ? isLeftDynoGradActive : isRightDynoGradActive; }
 
 private:
