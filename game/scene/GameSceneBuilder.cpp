@@ -35,6 +35,7 @@
 #include "game/scene/environment/BackgroundController.h"
 #include "game/scene/environment/EnvironmentController.h"
 #include "game/scene/environment/EnvironmentMaterials.h"
+#include "game/scene/environment/EnvironmentShaders.h"
 #include "game/scene/environment/LightColorController.h"
 #include "game/scene/environment/LightController.h"
 #include "game/scene/environment/LightDirectionController.h"
@@ -58,7 +59,6 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <numbers>
 #include <stdexcept>
 
 namespace Korvale::Tavrine::Game::Scene
@@ -246,53 +246,6 @@ std::shared_ptr<Engine::Texture> CreateSoftSpot(int size)
         }
     }
     return texture;
-}
-
-// The planet's face: a flat disc of rings whose normals bulge towards the camera like a half sphere,
-// so the light shades it from its lit side to its rim. The normals are flattened by the disc's
-// diameter, which the planet's scale stretches them back by.
-std::shared_ptr<Engine::Mesh> CreatePlanetSurface(int rings, int segments, float diameter)
-{
-    auto mesh = std::make_shared<Engine::Mesh>();
-    mesh->Vertices().push_back({0, 0, 0});
-    mesh->Normals().push_back({0, 0, -1});
-    mesh->TextureCoordinates().push_back({0.5F, 0.5F});
-    for (int ring = 1; ring <= rings; ++ring)
-    {
-        const float radius = static_cast<float>(ring) / static_cast<float>(rings);
-        const float depth = std::sqrt(std::max(0.0F, 1.0F - radius * radius));
-        for (int i = 0; i < segments; ++i)
-        {
-            const float angle =
-                2.0F * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
-            const float x = radius * std::cos(angle);
-            const float y = radius * std::sin(angle);
-            mesh->Vertices().push_back({0.5F * x, 0.5F * y, 0});
-            mesh->Normals().push_back(Engine::Vector3{x / diameter, y / diameter, -depth}.Normalized());
-            mesh->TextureCoordinates().push_back({0.5F + 0.5F * x, 0.5F + 0.5F * y});
-        }
-    }
-    auto& indices = mesh->Indices();
-    const auto at = [segments](int ring, int i)
-    {
-        return ring == 0 ? 0U : static_cast<std::uint32_t>(1 + (ring - 1) * segments + (i % segments));
-    };
-    for (int ring = 0; ring < rings; ++ring)
-    {
-        for (int i = 0; i < segments; ++i)
-        {
-            if (ring == 0)
-            {
-                indices.insert(indices.end(), {0U, at(1, i + 1), at(1, i)});
-                continue;
-            }
-            indices.insert(indices.end(), {at(ring, i), at(ring + 1, i + 1), at(ring + 1, i)});
-            indices.insert(indices.end(), {at(ring, i), at(ring, i + 1), at(ring + 1, i + 1)});
-        }
-    }
-    mesh->RecalculateBounds();
-    mesh->MarkModified();
-    return mesh;
 }
 
 // A unit quad whose colour fades from opaque along its +Y edge (`towardsTop`) or -Y edge to
@@ -511,7 +464,9 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
         std::make_shared<Engine::Material>("NoteBarGlow", "Unlit", Engine::Material::QUEUE_TRANSPARENT + 5);
     barGlowMaterial->SetBlend(Engine::BlendMode::Additive);
     barGlowMaterial->Properties().SetTexture("_MainTex", softSpot.get());
-    auto crustMaterial = std::make_shared<Engine::Material>("PlanetCrust", "Lit");
+    Environment::EnvironmentShaders::Register();
+    auto crustMaterial =
+        std::make_shared<Engine::Material>("PlanetCrust", Environment::EnvironmentShaders::PLANET_SURFACE);
     auto crustOutlineMaterial = std::make_shared<Engine::Material>("PlanetCrustOutline", "Unlit");
 
     auto& gizmoLeft = BuildGizmo(scene, "GizmoLeft", tuning.gizmoLeftAngle, tuning, gizmoMaterial,
@@ -523,7 +478,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     Engine::SceneObject& crustObject = planetObject.CreateChild("Crust");
     crustObject.GetTransform().SetLocalScale({tuning.planetDiameter, tuning.planetDiameter, 1});
     auto& crustRenderer = crustObject.AddComponent<Engine::MeshRenderer>();
-    crustRenderer.SetMesh(CreatePlanetSurface(12, 96, tuning.planetDiameter));
+    crustRenderer.SetMesh(Gizmo::PlanetCrustController::CreateDisc(96));
     crustRenderer.SetMaterial(crustMaterial);
     auto& outlineRenderer = crustObject.CreateChild("Outline").AddComponent<Engine::MeshRenderer>();
     outlineRenderer.SetMaterial(crustOutlineMaterial);
