@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace Korvale::Tavrine::Game::Scene::Environment::Testing
@@ -202,6 +203,50 @@ TEST(BackDecorationsTest, EachSectionsDecorationsAppearOverItsPrePartAndFadeOutA
     EXPECT_NEAR(older->scale - newer->scale, 3.0F * 1.0F, 0.01F);
     EXPECT_GT(newer->scale, central->NearScale());
     EXPECT_LT(older->scale, central->FarScale());
+}
+
+TEST(BackgroundTest, SceneryThatTheLevelCannotHaveStopsTheGameInErrorNamingWhatIsWrong)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(json& level, json& firstSection)> alter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an unknown background material",
+         [](json& level, json&) { level["appearanceConfig"]["backgroundMaterial"] = "Materials/Nowhere"; },
+         "Unable to find material 'Materials/Nowhere'."},
+        {"an unknown decoration material",
+         [](json&, json& section) {
+             section["effectsConfig"]["backDecorationsConfig"][0]["materials"] =
+                 json::array({"Materials/Gone"});
+         },
+         "Unable to find material 'Materials/Gone'."},
+        {"a screw of no blades",
+         [](json&, json& section)
+         { section["effectsConfig"]["backDecorationsConfig"][0]["specificJson"]["partsCount"] = 0; },
+         "Unable to initialize screw back decoration - specific config 'partsCount' prop error."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameSceneRigOptions options = SceneryOptions();
+        options.alterContent = [&c](const std::filesystem::path& root)
+        {
+            AddScenery(root);
+            const auto levelPath = root / "Levels/planet/orbit/easy/orbit.level.json";
+            const auto sectionPath = root / "Levels/planet/orbit/sections/first.section.json";
+            json level = ReadJson(levelPath);
+            json section = ReadJson(sectionPath);
+            c.alter(level, section);
+            WriteJson(levelPath, level);
+            WriteJson(sectionPath, section);
+        };
+        GameSceneRig rig(options);
+        ASSERT_TRUE(rig.RunUntilState(Game::GameController::State::Error, 0.5));
+        EXPECT_EQ(rig.Controller().FailureMessage(), c.message);
+    }
 }
 
 } // namespace
