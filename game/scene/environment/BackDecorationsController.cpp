@@ -26,12 +26,9 @@ BackDecorationsController::BackDecorationsController(BackDecorBase::Resources dr
 
 BackDecorationsController::~BackDecorationsController()
 {
-    if (sectionToken != 0 && planetController != nullptr)
+    if (timeline != nullptr)
     {
-        if (auto* timeline = planetController->PlayedGame().LevelProgressDescription())
-        {
-            timeline->ActiveSectionChanged().Unsubscribe(sectionToken);
-        }
+        timeline->ActiveSectionChanged().Unsubscribe(sectionToken);
     }
 }
 
@@ -41,7 +38,8 @@ void BackDecorationsController::Initialize(Engine::Camera* camera, Planet::Plane
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(planet, "planetController");
     sceneCamera = camera;
     planetController = planet;
-    sectionToken = planet->PlayedGame().LevelProgressDescription()->ActiveSectionChanged().Subscribe(
+    timeline = planet->PlayedGame().LevelProgressDescription();
+    sectionToken = timeline->ActiveSectionChanged().Subscribe(
         [this](int oldSection, int newSection) { HandleActiveSectionChanged(oldSection, newSection); });
 }
 

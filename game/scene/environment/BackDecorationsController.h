@@ -9,6 +9,11 @@
 
 #include <vector>
 
+namespace Korvale::Tavrine::Game::Level
+{
+class LevelProgressDescription;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Environment
 {
 
@@ -42,6 +47,8 @@ private:
     Planet::PlanetController* planetController = nullptr;
     std::vector<BackDecorBase*> decorations;
     std::vector<BackDecorBase*> disappearingDecorations;
+    // The game's timeline outlives the scene's parts, so the subscription is dropped from it directly.
+    Level::LevelProgressDescription* timeline = nullptr;
     Library::Utils::Event<int, int>::Token sectionToken = 0;
 };
 

@@ -46,12 +46,9 @@ BackgroundController::BackgroundController(Settings tuning, Wiring sceneWiring)
 
 BackgroundController::~BackgroundController()
 {
-    if (sectionToken != 0 && planetController != nullptr)
+    if (timeline != nullptr)
     {
-        if (auto* timeline = planetController->PlayedGame().LevelProgressDescription())
-        {
-            timeline->ActiveSectionChanged().Unsubscribe(sectionToken);
-        }
+        timeline->ActiveSectionChanged().Unsubscribe(sectionToken);
     }
 }
 
@@ -81,7 +78,8 @@ void BackgroundController::Initialize(Planet::PlanetController* planet,
     gradColorChanger.emplace(&DrawableOf(wiring.gradQuad, "gradQuad"), mapper);
     rightDynoGradColorChanger.emplace(&DrawableOf(wiring.rightDynoGradQuad, "rightDynoGradQuad"), mapper);
     leftDynoGradColorChanger.emplace(&DrawableOf(wiring.leftDynoGradQuad, "leftDynoGradQuad"), mapper);
-    sectionToken = planet->PlayedGame().LevelProgressDescription()->ActiveSectionChanged().Subscribe(
+    timeline = planet->PlayedGame().LevelProgressDescription();
+    sectionToken = timeline->ActiveSectionChanged().Subscribe(
         [this](int oldSection, int newSection) { HandleActiveSectionChanged(oldSection, newSection); });
     wiring.decorationsController->Initialize(wiring.sceneCamera, planet);
     leftGizmo = planet->GizmoLeft();
@@ -95,8 +93,6 @@ void BackgroundController::HandleActiveSectionChanged(int oldSection, int newSec
     {
         return;
     }
-    const Level::LevelProgressDescription& timeline =
-        *planetController->PlayedGame().LevelProgressDescription();
     activeLevelSection = level->levelSections.at(static_cast<std::size_t>(newSection)).get();
     const Level::LevelSection::AppearanceConfig& appearance = activeLevelSection->appearanceConfig;
     if (oldSection < 0)
@@ -112,7 +108,7 @@ void BackgroundController::HandleActiveSectionChanged(int oldSection, int newSec
         leftDynoGradColorChanger->ChangeImmediate(appearance.leftAppearanceConfig.backGradColor);
         return;
     }
-    const Level::ActivePartDescription* current = timeline.CurrentPart();
+    const Level::ActivePartDescription* current = timeline->CurrentPart();
     const float duration =
         General::TimingConfig::PRE_PART_COMPL_RATIO * (current != nullptr ? current->duration : 0.0F);
     solidColorChanger->StartChange(appearance.backgroundColor, duration);

@@ -38,6 +38,11 @@ namespace Korvale::Tavrine::Game::Scene::Pulse
 class StaffPulseProvider;
 }
 
+namespace Korvale::Tavrine::Game::Level
+{
+class LevelProgressDescription;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Environment
 {
 
@@ -118,6 +123,8 @@ private:
     std::optional<Library::Utils::LinearColorChanger> leftDynoGradColorChanger;
     bool isLeftDynoGradActive = false;
     bool isRightDynoGradActive = false;
+    // The game's timeline outlives the scene's parts, so the subscription is dropped from it directly.
+    Level::LevelProgressDescription* timeline = nullptr;
     Library::Utils::Event<int, int>::Token sectionToken = 0;
 };
 
