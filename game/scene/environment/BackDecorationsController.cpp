@@ -26,7 +26,7 @@ BackDecorationsController::BackDecorationsController(BackDecorBase::Resources dr
 
 BackDecorationsController::~BackDecorationsController()
 {
-    if (timeline != nullptr)
+    if (auto* timeline = playedGame != nullptr ? playedGame->LevelProgressDescription() : nullptr)
     {
         timeline->ActiveSectionChanged().Unsubscribe(sectionToken);
     }
@@ -38,8 +38,8 @@ void BackDecorationsController::Initialize(Engine::Camera* camera, Planet::Plane
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(planet, "planetController");
     sceneCamera = camera;
     planetController = planet;
-    timeline = planet->PlayedGame().LevelProgressDescription();
-    sectionToken = timeline->ActiveSectionChanged().Subscribe(
+    playedGame = &planet->PlayedGame();
+    sectionToken = playedGame->LevelProgressDescription()->ActiveSectionChanged().Subscribe(
         [this](int oldSection, int newSection) { HandleActiveSectionChanged(oldSection, newSection); });
 }
 

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-namespace Korvale::Tavrine::Game::Level
+namespace Korvale::Tavrine::Game::General
 {
-class LevelProgressDescription;
+class LoadedGame;
 }
 
 namespace Korvale::Tavrine::Game::Scene::Environment
@@ -47,8 +47,9 @@ private:
     Planet::PlanetController* planetController = nullptr;
     std::vector<BackDecorBase*> decorations;
     std::vector<BackDecorBase*> disappearingDecorations;
-    // The game's timeline outlives the scene's parts, so the subscription is dropped from it directly.
-    Level::LevelProgressDescription* timeline = nullptr;
+    // The game outlives the scene's parts; its timeline goes when the game ends, taking the
+    // subscription with it.
+    General::LoadedGame* playedGame = nullptr;
     Library::Utils::Event<int, int>::Token sectionToken = 0;
 };
 

@@ -46,7 +46,7 @@ BackgroundController::BackgroundController(Settings tuning, Wiring sceneWiring)
 
 BackgroundController::~BackgroundController()
 {
-    if (timeline != nullptr)
+    if (auto* timeline = playedGame != nullptr ? playedGame->LevelProgressDescription() : nullptr)
     {
         timeline->ActiveSectionChanged().Unsubscribe(sectionToken);
     }
@@ -78,8 +78,8 @@ void BackgroundController::Initialize(Planet::PlanetController* planet,
     gradColorChanger.emplace(&DrawableOf(wiring.gradQuad, "gradQuad"), mapper);
     rightDynoGradColorChanger.emplace(&DrawableOf(wiring.rightDynoGradQuad, "rightDynoGradQuad"), mapper);
     leftDynoGradColorChanger.emplace(&DrawableOf(wiring.leftDynoGradQuad, "leftDynoGradQuad"), mapper);
-    timeline = planet->PlayedGame().LevelProgressDescription();
-    sectionToken = timeline->ActiveSectionChanged().Subscribe(
+    playedGame = &planet->PlayedGame();
+    sectionToken = playedGame->LevelProgressDescription()->ActiveSectionChanged().Subscribe(
         [this](int oldSection, int newSection) { HandleActiveSectionChanged(oldSection, newSection); });
     wiring.decorationsController->Initialize(wiring.sceneCamera, planet);
     leftGizmo = planet->GizmoLeft();
@@ -108,7 +108,7 @@ void BackgroundController::HandleActiveSectionChanged(int oldSection, int newSec
         leftDynoGradColorChanger->ChangeImmediate(appearance.leftAppearanceConfig.backGradColor);
         return;
     }
-    const Level::ActivePartDescription* current = timeline->CurrentPart();
+    const Level::ActivePartDescription* current = playedGame->LevelProgressDescription()->CurrentPart();
     const float duration =
         General::TimingConfig::PRE_PART_COMPL_RATIO * (current != nullptr ? current->duration : 0.0F);
     solidColorChanger->StartChange(appearance.backgroundColor, duration);

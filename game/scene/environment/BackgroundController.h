@@ -38,9 +38,9 @@ namespace Korvale::Tavrine::Game::Scene::Pulse
 class StaffPulseProvider;
 }
 
-namespace Korvale::Tavrine::Game::Level
+namespace Korvale::Tavrine::Game::General
 {
-class LevelProgressDescription;
+class LoadedGame;
 }
 
 namespace Korvale::Tavrine::Game::Scene::Environment
@@ -123,8 +123,9 @@ private:
     std::optional<Library::Utils::LinearColorChanger> leftDynoGradColorChanger;
     bool isLeftDynoGradActive = false;
     bool isRightDynoGradActive = false;
-    // The game's timeline outlives the scene's parts, so the subscription is dropped from it directly.
-    Level::LevelProgressDescription* timeline = nullptr;
+    // The game outlives the scene's parts; its timeline goes when the game ends, taking the
+    // subscription with it.
+    General::LoadedGame* playedGame = nullptr;
     Library::Utils::Event<int, int>::Token sectionToken = 0;
 };
 

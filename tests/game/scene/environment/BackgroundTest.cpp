@@ -181,11 +181,12 @@ TEST(BackDecorationsTest, EachSectionsDecorationsAppearOverItsPrePartAndFadeOutA
     auto* central = dynamic_cast<CentralBackDecor*>(decorations.Decorations().front());
     ASSERT_NE(central, nullptr);
     EXPECT_EQ(central->Specific().n, 5);
-    Engine::SceneObject* screwObject = &screw->Owner();
+    // Both sections' decorations hang under the controller until the old one is gone.
+    EXPECT_EQ(decorations.Owner().ChildCount(), 2U);
     // The blades are gone after half of the pre part.
     ASSERT_TRUE(rig.RunUntil([&] { return CurrentPart(rig)->timeProgress >= 0.55F * secondPre; }, 5.0));
     EXPECT_TRUE(decorations.DisappearingDecorations().empty());
-    EXPECT_TRUE(screwObject->IsDestroyed());
+    EXPECT_EQ(decorations.Owner().ChildCount(), 1U);
 
     // In the section's verse the rings stream out from the planet's rim, one per period from the
     // shifted start of the verse.
