@@ -1,5 +1,9 @@
 #include "engine/render/GlShaders.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+
 namespace Korvale::Engine
 {
 namespace
@@ -87,9 +91,28 @@ constexpr GlShaderSource SHADERS[] = {
     {"Outlined", VERTEX, OUTLINED},
 };
 
-} // namespace
+struct RegisteredShader
+{
+    std::string name;
+    std::string vertex;
+    std::string fragment;
+    GlShaderSource source;
+};
 
-const GlShaderSource* GlShaders::Find(std::string_view name)
+// Entries are never removed, so the sources handed out stay where they are.
+struct Registry
+{
+    std::mutex lock;
+    std::map<std::string, RegisteredShader, std::less<>> shaders;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+const GlShaderSource* FindBuiltIn(std::string_view name)
 {
     for (const GlShaderSource& shader : SHADERS)
     {
@@ -99,6 +122,45 @@ const GlShaderSource* GlShaders::Find(std::string_view name)
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+const GlShaderSource* GlShaders::Find(std::string_view name)
+{
+    if (const GlShaderSource* builtIn = FindBuiltIn(name))
+    {
+        return builtIn;
+    }
+    Registry& registry = TheRegistry();
+    const std::scoped_lock guard(registry.lock);
+    const auto found = registry.shaders.find(name);
+    return found != registry.shaders.end() ? &found->second.source : nullptr;
+}
+
+bool GlShaders::Register(std::string_view name, std::string_view vertex, std::string_view fragment)
+{
+    if (FindBuiltIn(name) != nullptr)
+    {
+        return false;
+    }
+    Registry& registry = TheRegistry();
+    const std::scoped_lock guard(registry.lock);
+    if (const auto found = registry.shaders.find(name); found != registry.shaders.end())
+    {
+        return found->second.vertex == vertex && found->second.fragment == fragment;
+    }
+    auto& entry = registry.shaders[std::string(name)];
+    entry.name = name;
+    entry.vertex = vertex;
+    entry.fragment = fragment;
+    entry.source = {entry.name, entry.vertex, entry.fragment};
+    return true;
+}
+
+std::string_view GlShaders::StandardVertex()
+{
+    return VERTEX;
 }
 
 } // namespace Korvale::Engine

@@ -1,7 +1,8 @@
 #pragma once
 
-// The built-in shaders' sources, written once for OpenGL 3.3 core and OpenGL ES 3.0: the renderer
-// puts the version line of the context in front of each.
+// The shaders' sources by name, written once for OpenGL 3.3 core and OpenGL ES 3.0: the renderer
+// puts the version line of the context in front of each. Besides the built-in ones, a part of the
+// game registers its own before its materials name them.
 
 #include <string_view>
 
@@ -23,8 +24,14 @@ public:
     // The shader drawn when a material names one that does not exist.
     static constexpr std::string_view FALLBACK = "Unlit";
 
-    // Unlit, Lit and Outlined.
+    // Unlit, Lit, Outlined and the registered ones; the sources stay valid for the whole run.
     static const GlShaderSource* Find(std::string_view name);
+    // Adds a shader under its name. Registering the same sources again does nothing; a name already
+    // taken by other sources (a built-in one among them) is refused, and false returned, so that no
+    // part replaces a shader that others draw with.
+    static bool Register(std::string_view name, std::string_view vertex, std::string_view fragment);
+    // The vertex stage of the built-in shaders, for registered shaders that need nothing else.
+    static std::string_view StandardVertex();
 };
 
 } // namespace Korvale::Engine

@@ -32,6 +32,16 @@
 #include "game/scene/diamonds/DiamondController.h"
 #include "game/scene/diamonds/DiamondsEmitter.h"
 #include "game/scene/diamonds/TutorialDiamondsEmitter.h"
+#include "game/scene/environment/AmbientLightController.h"
+#include "game/scene/environment/BackDecorationsController.h"
+#include "game/scene/environment/BackgroundController.h"
+#include "game/scene/environment/EnvironmentController.h"
+#include "game/scene/environment/EnvironmentMaterials.h"
+#include "game/scene/environment/EnvironmentShaders.h"
+#include "game/scene/environment/LightColorController.h"
+#include "game/scene/environment/LightController.h"
+#include "game/scene/environment/LightDirectionController.h"
+#include "game/scene/environment/LightIntensityController.h"
 #include "game/scene/game/GameAnalyticsReporter.h"
 #include "game/scene/game/GameResultEvaluator.h"
 #include "game/scene/game/GameResultHandler.h"
@@ -311,11 +321,48 @@ std::shared_ptr<Engine::Texture> CreateSoftSpot(int size)
     return texture;
 }
 
+// A unit quad whose colour fades from opaque along its +Y edge (`towardsTop`) or -Y edge to
+// transparent along the other.
+std::shared_ptr<Engine::Mesh> CreateFadingQuad(bool towardsTop)
+{
+    auto mesh = Engine::Mesh::CreateQuad();
+    mesh->Colors().clear();
+    for (const Engine::Vector3& vertex : mesh->Vertices())
+    {
+        const bool opaque = (vertex.y > 0.0F) == towardsTop;
+        mesh->Colors().push_back({1, 1, 1, opaque ? 1.0F : 0.0F});
+    }
+    mesh->MarkModified();
+    return mesh;
+}
+
+std::shared_ptr<Engine::Material> BackgroundMaterial(const char* name, int queueOffset,
+                                                     Engine::BlendMode blend)
+{
+    auto material =
+        std::make_shared<Engine::Material>(name, "Unlit", Engine::Material::QUEUE_BACKGROUND + queueOffset);
+    material->SetBlend(blend);
+    // Behind everything: the planet, staves and notes are drawn over it wherever they stand.
+    material->SetDepthWrite(false);
+    return material;
+}
+
+Engine::SceneObject& BuildLayer(Engine::Scene& scene, const char* name, std::shared_ptr<Engine::Mesh> mesh,
+                                std::shared_ptr<Engine::Material> material)
+{
+    Engine::SceneObject& layer = scene.CreateObject(name);
+    auto& renderer = layer.AddComponent<Engine::MeshRenderer>();
+    renderer.SetMesh(std::move(mesh));
+    renderer.SetMaterial(std::move(material));
+    return layer;
+}
+
 // Keeps what the scene's materials point to for as long as the scene lasts.
 class SceneAssets final : public Engine::Component
 {
 public:
     std::vector<std::shared_ptr<const Engine::Texture>> textures;
+    Environment::EnvironmentMaterials materials;
 };
 
 // The scene's frame: the frame's time for the frame rate, the interface's touches, so that a press on
@@ -463,7 +510,13 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     auto& light = lightObject.AddComponent<Engine::Light>();
     light.SetColor(tuning.lightColor);
     light.SetIntensity(tuning.lightIntensity);
-    lightObject.AddComponent<Engine::RenderSettings>().SetAmbientColor(tuning.ambientColor);
+    auto& renderSettings = lightObject.AddComponent<Engine::RenderSettings>();
+    renderSettings.SetAmbientColor(tuning.ambientColor);
+    lightObject.AddComponent<Environment::AmbientLightController>(&renderSettings);
+    lightObject.AddComponent<Environment::LightColorController>(&light);
+    lightObject.AddComponent<Environment::LightDirectionController>();
+    lightObject.AddComponent<Environment::LightIntensityController>(&light);
+    auto& lightController = lightObject.AddComponent<Environment::LightController>();
 
     const auto softSpot = CreateSoftSpot(64);
     assets.textures.push_back(softSpot);
@@ -484,7 +537,9 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
         std::make_shared<Engine::Material>("NoteBarGlow", "Unlit", Engine::Material::QUEUE_TRANSPARENT + 5);
     barGlowMaterial->SetBlend(Engine::BlendMode::Additive);
     barGlowMaterial->Properties().SetTexture("_MainTex", softSpot.get());
-    auto crustMaterial = std::make_shared<Engine::Material>("PlanetCrust", "Unlit");
+    Environment::EnvironmentShaders::Register();
+    auto crustMaterial =
+        std::make_shared<Engine::Material>("PlanetCrust", Environment::EnvironmentShaders::PLANET_SURFACE);
     auto crustOutlineMaterial = std::make_shared<Engine::Material>("PlanetCrustOutline", "Unlit");
 
     auto& gizmoLeft = BuildGizmo(scene, "GizmoLeft", tuning.gizmoLeftAngle, tuning, gizmoMaterial,
@@ -536,6 +591,41 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     planetSettings.barMaterial = barMaterial;
     planetSettings.barGlowMaterial = barGlowMaterial;
     auto& planet = Planet::PlanetTemplates::Build(planetObject, planetSettings, planetWiring);
+
+    Environment::EnvironmentMaterials& materials = assets.materials;
+    const auto solidMaterial = BackgroundMaterial("BackgroundSolid", 0, Engine::BlendMode::Opaque);
+    const auto gradientMaterial = BackgroundMaterial("BackgroundGradient", 1, Engine::BlendMode::Alpha);
+    const auto sideMaterial = BackgroundMaterial("BackgroundSide", 2, Engine::BlendMode::Alpha);
+    const auto decorationMaterial = BackgroundMaterial("Decoration", 3, Engine::BlendMode::Alpha);
+    const auto decorationGlowMaterial = BackgroundMaterial("DecorationGlow", 4, Engine::BlendMode::Additive);
+    materials.Add(MATERIAL_BACKGROUND_SOLID, solidMaterial);
+    materials.Add(MATERIAL_DECORATION, decorationMaterial);
+    materials.Add(MATERIAL_DECORATION_GLOW, decorationGlowMaterial);
+    Engine::SceneObject& environmentObject = scene.CreateObject("Environment");
+    Environment::BackDecorBase::Resources decorationResources;
+    decorationResources.materials = &materials;
+    decorationResources.defaultMaterial = decorationMaterial;
+    decorationResources.renderSettings = &renderSettings;
+    Environment::BackgroundController::Wiring backgroundWiring;
+    backgroundWiring.sceneCamera = &camera;
+    backgroundWiring.solidQuad =
+        &BuildLayer(scene, "BackgroundSolid", Engine::Mesh::CreateQuad(), solidMaterial);
+    backgroundWiring.gradQuad =
+        &BuildLayer(scene, "BackgroundGradient", CreateFadingQuad(false), gradientMaterial);
+    backgroundWiring.rightDynoGradQuad =
+        &BuildLayer(scene, "BackgroundRightSide", CreateFadingQuad(true), sideMaterial);
+    backgroundWiring.leftDynoGradQuad =
+        &BuildLayer(scene, "BackgroundLeftSide", CreateFadingQuad(true), sideMaterial);
+    backgroundWiring.renderSettings = &renderSettings;
+    backgroundWiring.staffPulseProvider = &staffPulse;
+    backgroundWiring.decorationsController =
+        &environmentObject.CreateChild("Decorations")
+             .AddComponent<Environment::BackDecorationsController>(decorationResources);
+    backgroundWiring.materials = &materials;
+    auto& background = environmentObject.AddComponent<Environment::BackgroundController>(
+        Environment::BackgroundController::Settings{}, backgroundWiring);
+    auto& environment =
+        environmentObject.AddComponent<Environment::EnvironmentController>(&lightController, &background);
 
     Engine::SceneObject& audioObject = scene.CreateObject("Audio");
     Audio::EngineGameAudioManager::Settings audioSettings = tuning.audio;
@@ -589,6 +679,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     wiring.audioLoadManager = &audioLoadManager;
     wiring.screens = &screens;
     wiring.cameraController = &cameraController;
+    wiring.environmentController = &environment;
     wiring.uiMaterial =
         hud != nullptr ? hud->Kit().ReferenceUiMaterial()
                        : std::make_shared<Engine::Material>("UI", "Unlit", Engine::Material::QUEUE_OVERLAY);

@@ -36,6 +36,10 @@ class GameSceneBuilder
 public:
     static constexpr const char* SCENE_NAME = "GameScene";
     static constexpr const char* TUNING_PATH = "scenes/GameScene";
+    // The materials a level may name for its background and its decorations.
+    static constexpr const char* MATERIAL_BACKGROUND_SOLID = "Materials/Environment/BackgroundSolid";
+    static constexpr const char* MATERIAL_DECORATION = "Materials/Environment/Decoration";
+    static constexpr const char* MATERIAL_DECORATION_GLOW = "Materials/Environment/DecorationGlow";
 
     // Builds other screens above the play field than the game's own HUD and menus (tests record
     // what the game does to them); they live on objects of the scene.

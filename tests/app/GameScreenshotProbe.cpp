@@ -65,14 +65,15 @@ int main(int argc, char** argv)
     const Pixel background = image->At(2, height - 3);
     const Pixel centre = image->At(cx, cy);
 
-    // The planet's rim on the middle row: where the planet's colour ends.
+    // The planet's rim on the middle row: the first step in colour out from the centre. The light
+    // shades the planet gradually from its lit side to its rim, while its outline is a sharp edge.
     int rimRight = cx;
-    while (rimRight < width - 1 && Difference(image->At(rimRight, cy), centre) < 40)
+    while (rimRight < width - 1 && Difference(image->At(rimRight + 1, cy), image->At(rimRight, cy)) < 40)
     {
         ++rimRight;
     }
     int rimLeft = cx;
-    while (rimLeft > 0 && Difference(image->At(rimLeft, cy), centre) < 40)
+    while (rimLeft > 0 && Difference(image->At(rimLeft - 1, cy), image->At(rimLeft, cy)) < 40)
     {
         --rimLeft;
     }
@@ -115,9 +116,11 @@ int main(int argc, char** argv)
     const int hud = countIn(0, 0, width, height / 8, brightOverBackground);
 
     // The progress bar: the rows from the top that differ from the background at the bar's right
-    // end, which the cursor has not reached mid-section.
+    // end, which the cursor has not reached mid-section. The background there is sampled just below
+    // the tallest bar allowed, since the background's gradients change colour across the screen.
+    const Pixel barBackground = image->At(width - 3, height / 25 + 4);
     int barHeight = 0;
-    while (barHeight < height / 4 && Difference(image->At(width - 3, barHeight), background) > 20)
+    while (barHeight < height / 4 && Difference(image->At(width - 3, barHeight), barBackground) > 20)
     {
         ++barHeight;
     }

@@ -162,7 +162,7 @@ public:
         for (std::size_t s = 0; s < plan.sections.size(); ++s)
         {
             const std::string path = base + "/sections/s" + std::to_string(s) + "_" + plan.sections[s].name;
-            Save(path + ".section.json", SectionJson(plan.sections[s]));
+            Save(path + ".section.json", SectionJson(plan.sections[s], static_cast<int>(s)));
             sections.push_back(path);
         }
         for (const auto& [name, verse] : plan.verses)
@@ -208,7 +208,53 @@ private:
         }
     }
 
-    Json SectionJson(const PlannedSection& section) const
+    // The section's back decorations, chosen by the level and the section so that neighbouring
+    // sections and levels differ: blades sweeping once round per two bars, n-gon rings streaming out
+    // from the planet one per bar, or both.
+    Json Decorations(const Palette& p, int sectionIndex) const
+    {
+        const double bar = 60.0 / plan.bpm * score.meter;
+        const int style = (entry.number + sectionIndex) % 3;
+        const int sides = 3 + (entry.number + 2 * sectionIndex) % 4;
+        Json decorations = Json::array();
+        if (style != 1)
+        {
+            decorations.push_back(
+                {{"type", "Screw"},
+                 {"specificJson",
+                  {{"partsCount", sides}, {"startWidth", 0.05}, {"endWidth", 0.9}, {"scaleAll", false}}},
+                 {"startVertexColor", Colour({1, 1, 1}, 0.0f)},
+                 {"endVertexColor", Colour({1, 1, 1}, 1.0f)},
+                 {"colors", Json::array({Colour(Mix(p.gradient, p.left, 0.25f), 0.35f),
+                                         Colour(Mix(p.gradient, p.right, 0.25f), 0.35f)})},
+                 {"period", bar * 2},
+                 {"timeShift", 0},
+                 {"isInverted", sectionIndex % 2 == 1}});
+        }
+        if (style != 0)
+        {
+            decorations.push_back({{"type", "Central"},
+                                   {"specificJson",
+                                    {{"type", "Ngon"},
+                                     {"n", sides},
+                                     {"width", 0.08},
+                                     {"speed", 4.5 / bar},
+                                     {"angle", 0},
+                                     {"angleDif", 360.0 / sides / 2},
+                                     {"angleSpeed", 0}}},
+                                   {"materials", Json::array({"Materials/Environment/DecorationGlow"})},
+                                   {"startVertexColor", Colour({1, 1, 1}, 0.9f)},
+                                   {"endVertexColor", Colour({1, 1, 1}, 0.2f)},
+                                   {"colors", Json::array({Colour(Mix(p.gradient, p.accent, 0.4f), 0.6f)})},
+                                   {"period", bar},
+                                   {"timeShift", 0},
+                                   {"isInverted", false},
+                                   {"colorGradient", Fade({1, 1, 1}, 1, 0)}});
+        }
+        return decorations;
+    }
+
+    Json SectionJson(const PlannedSection& section, int sectionIndex) const
     {
         const Palette& p = *section.palette;
         const double beat = 60.0 / plan.bpm;
@@ -222,10 +268,16 @@ private:
             {"verses", verses},
             {"pulseConfig",
              {{"lightInensityPulsePeriod", beat * 2},
-              {"lightIntensityInitial", 0.7},
-              {"lightIntensityPulse", 0.12},
+              {"lightIntensityInitial", 1.1},
+              {"lightIntensityPulse", 0.2},
               {"lightRotationPulsePeriod", beat * 8},
               {"lightRotationPulse", Json::array({4, 6, 0})},
+              {"lightColorPulsePeriod", beat * 4},
+              {"lightColorHigh", Colour(Lighter(p.accent, 0.6f))},
+              {"lightColorLow", Colour(Mix(Lighter(p.accent, 0.3f), p.right, 0.3f))},
+              {"ambientLightColorPulsePeriod", beat * score.meter},
+              {"ambientLightColorHigh", Colour(Lighter(p.gradient, 0.6f))},
+              {"ambientLightColorLow", Colour(Lighter(p.gradient, 0.45f))},
               {"cameraPulsePeriod", beat},
               {"cameraZPulse", 0.12}}},
             {"appearanceConfig",
@@ -250,7 +302,9 @@ private:
               {"foreTextColor", Colour(Lighter(p.accent, 0.7f))},
               {"sideForeColor", Colour(Lighter(p.planet, 0.6f))}}},
             {"effectsConfig",
-             {{"leftEffectsConfig", SideEffects(p.left)}, {"rightEffectsConfig", SideEffects(p.right)}}},
+             {{"leftEffectsConfig", SideEffects(p.left)},
+              {"rightEffectsConfig", SideEffects(p.right)},
+              {"backDecorationsConfig", Decorations(p, sectionIndex)}}},
             {"audioVisualConfig",
              {{"leftAudioVisualConfig", SideVisual(p.left, p)},
               {"rightAudioVisualConfig", SideVisual(p.right, p)}}},
@@ -280,9 +334,9 @@ private:
             {"appearanceConfig", {{"backGradientAnchor", "FillProp"}, {"backGradientScaleRatio", 1}}},
             {"lightConfig",
              {{"defaultRotation", Json::array({50, -30, 0})},
-              {"defaultIntensity", 0.7},
+              {"defaultIntensity", 1.1},
               {"defaultColor", Colour(Lighter(first.accent, 0.6f))},
-              {"defaultAmbientColor", Colour(Lighter(first.background, 0.25f))}}},
+              {"defaultAmbientColor", Colour(Lighter(first.gradient, 0.55f))}}},
             {"audioVisConfig",
              {{"type", "CircularBands"},
               {"audioVisualTemplate", LevelAssetWriter::AUDIO_VISUAL_TEMPLATE},

@@ -22,6 +22,7 @@
 #include "game/scene/audio/GameAudioLoadManager.h"
 #include "game/scene/audio/GameAudioManager.h"
 #include "game/scene/camera/CameraController.h"
+#include "game/scene/environment/EnvironmentController.h"
 #include "game/scene/game/IGameAnalyticsReporter.h"
 #include "game/scene/game/IGameResultEvaluator.h"
 #include "game/scene/game/IGameResultHandler.h"
@@ -175,6 +176,7 @@ void GameController::Start()
     ExceptionUtils::AssertArgumentNotNull(wiring.audioLoadManager, "audioLoadManager");
     ExceptionUtils::AssertArgumentNotNull(wiring.screens, "screens");
     ExceptionUtils::AssertArgumentNotNull(wiring.cameraController, "cameraController");
+    ExceptionUtils::AssertArgumentNotNull(wiring.environmentController, "environmentController");
     ExceptionUtils::AssertArgumentNotNull(wiring.uiMaterial, "uiMaterial");
     ExceptionUtils::AssertArgumentNotNull(wiring.levelRegistry, "levelRegistry");
     ExceptionUtils::AssertArgumentNotNull(wiring.appStateManager, "appStateManager");
@@ -239,6 +241,7 @@ void GameController::Start()
     gameResultEvaluator = Owner().GetComponent<IGameResultEvaluator>();
     wiring.cameraController->Initialize(wiring.planet);
     cameraInitialized = true;
+    wiring.environmentController->Initialize(wiring.planet);
 
     wiring.planet->Initialize(wiring.audioManager, wiring.audioLoadManager);
     planetInitialized = true;
@@ -353,6 +356,7 @@ void GameController::PerformRunningUpdate()
     wiring.gizmoRight->PerformUpdate();
     wiring.cameraController->PerformUpdate(true);
     wiring.planet->PerformPostCameraUpdate();
+    wiring.environmentController->PerformUpdate(true);
     wiring.screens->UpdateGameUI(true);
     if (gameStatsHandler != nullptr)
     {
@@ -384,6 +388,8 @@ void GameController::PerformCommonTail()
     if (planetInitialized)
     {
         wiring.planet->PerformPostCameraUpdate();
+        // Behind the finish screens the scenery goes on with the music.
+        wiring.environmentController->PerformUpdate(state == State::Win || state == State::Loss);
         wiring.screens->UpdateGameUI(false);
     }
     if (state == State::Countdown)

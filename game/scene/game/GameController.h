@@ -68,6 +68,11 @@ namespace Korvale::Tavrine::Game::Scene::Camera
 class CameraController;
 }
 
+namespace Korvale::Tavrine::Game::Scene::Environment
+{
+class EnvironmentController;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Gizmo
 {
 class GizmoController;
@@ -141,6 +146,7 @@ public:
         Audio::GameAudioLoadManager* audioLoadManager = nullptr;
         IGameScreens* screens = nullptr;
         Camera::CameraController* cameraController = nullptr;
+        Environment::EnvironmentController* environmentController = nullptr;
         // The material the level's user-interface material is made from.
         std::shared_ptr<const Engine::Material> uiMaterial;
         const Level::ILevelRegistry* levelRegistry = nullptr;

@@ -1,0 +1,38 @@
+#pragma once
+
+// The game scene's scenery, as the game controller drives it: the lights and the background with
+// its decorations, initialised once the level is loaded and updated once per frame.
+
+#include "engine/scene/Component.h"
+
+namespace Korvale::Tavrine::Game::Scene::Planet
+{
+class PlanetController;
+}
+
+namespace Korvale::Tavrine::Game::Scene::Environment
+{
+
+class BackgroundController;
+class LightController;
+
+class EnvironmentController final : public Engine::Component
+{
+public:
+    // Both required at initialisation; they outlive the controller.
+    EnvironmentController(LightController* lightController, BackgroundController* backgroundController);
+
+    // Argument-null failure naming planetController.
+    void Initialize(Planet::PlanetController* planetController);
+    // The lights, then the background. The game passes true while it runs and behind its finish
+    // screens, so the scenery keeps moving there.
+    void PerformUpdate(bool isRunning);
+    bool Initialized() const { return planetController != nullptr; }
+
+private:
+    LightController* lightController;
+    BackgroundController* backgroundController;
+    Planet::PlanetController* planetController = nullptr;
+};
+
+} // namespace Korvale::Tavrine::Game::Scene::Environment
