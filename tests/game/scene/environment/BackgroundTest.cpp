@@ -87,7 +87,7 @@ TEST(BackgroundTest, ASideGradientLightsUpWhileItsSideIsHeldAndSlidesInWithItsSt
     const auto& renderSettings = rig.Find<Engine::RenderSettings>();
     EXPECT_FALSE(background.IsSideActive(true));
 
-    rig.Controller().HandleActionLeftStart();
+    rig.Controller().HandleActionLeftStart(0.0);
     rig.RunFrames(20);
     EXPECT_TRUE(background.IsSideActive(true));
     EXPECT_FALSE(background.IsSideActive(false));
