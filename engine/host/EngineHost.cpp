@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClipDecoder.h"
 #include "engine/render/RenderAssets.h"
-#include "engine/video/Video.h"
 
 namespace Korvale::Engine
 {
@@ -21,7 +20,6 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
 {
     AudioClipDecoder::Register(resources, audio.SampleRate());
     RenderAssets::Register(resources);
-    Video::Register(resources, audio.SampleRate());
 }
 
 EngineHost::~EngineHost()

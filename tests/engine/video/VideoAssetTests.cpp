@@ -37,6 +37,7 @@ TEST(VideoAsset, LoadsItsPicturesAndSoundTrackSynchronouslyAndAsynchronously)
                    {.frames = 5, .framesPerSecond = 30, .withSound = false});
     Testing::HeadlessEngine engine(content.Path());
     auto& resources = engine.Context().resources;
+    Video::Register(resources, engine.Context().audio.SampleRate());
 
     const auto video = resources.Load<Video>("Videos/clip");
     ASSERT_TRUE(video);
@@ -88,6 +89,7 @@ TEST(VideoAsset, DamagedAndWrongFilesAreRefusedWithTheirNameAndWhy)
         {"Videos/missing", "there is no such file"},
     };
     Testing::HeadlessEngine engine(content.Path());
+    Video::Register(engine.Context().resources, engine.Context().audio.SampleRate());
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.path);
