@@ -108,6 +108,7 @@ void MenuController::PerformFrameUpdate()
     wiring.uiEvents->PerformUpdate();
     menuControls->Update();
     wiring.levelSelectionControllerBasic->PerformUpdate();
+    wiring.overlayCanvas->PerformUpdate();
     wiring.audioManager->PerformUpdate();
     wiring.environmentController->PerformUpdate();
 }

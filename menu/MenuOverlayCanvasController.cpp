@@ -7,8 +7,11 @@
 #include "library/scene/ui/ImageButtonController.h"
 #include "library/scene/ui/TextButtonController.h"
 #include "library/utils/ExceptionUtils.h"
+#include "menu/CalibrationPanelController.h"
 #include "menu/ExitPanelController.h"
 #include "menu/SettingsPanelController.h"
+
+#include <initializer_list>
 
 namespace Korvale::Tavrine::Menu
 {
@@ -24,6 +27,7 @@ MenuOverlayCanvasController::MenuOverlayCanvasController(Wiring overlayWiring)
 {
     ExceptionUtils::AssertArgumentNotNull(wiring.overlayPanel, "overlayPanel");
     ExceptionUtils::AssertArgumentNotNull(wiring.settingsPanel, "settingsPanel");
+    ExceptionUtils::AssertArgumentNotNull(wiring.calibrationPanel, "calibrationPanel");
     ExceptionUtils::AssertArgumentNotNull(wiring.exitPanel, "exitPanel");
     ExceptionUtils::AssertArgumentNotNull(wiring.engineSettings, "engineSettings");
     overlayColor = wiring.overlayPanel->GetColor();
@@ -36,9 +40,12 @@ void MenuOverlayCanvasController::Initialize(MenuAppearanceManager* appearanceMa
     menuAppearanceManager = appearanceManager;
     wiring.settingsPanel->Initialize();
     wiring.exitPanel->Initialize();
+    wiring.calibrationPanel->Initialize();
     const auto& settings = wiring.settingsPanel->Parts();
     settings.okButtonController->Clicked().Subscribe([this] { HandleSettingsOkButtonClick(); });
     settings.privacyPolicyButtonController->Clicked().Subscribe([this] { HandlePrivacyPolicyButtonClick(); });
+    settings.calibrateButtonController->Clicked().Subscribe([this] { ShowCalibration(); });
+    wiring.calibrationPanel->Parts().backButtonController->Clicked().Subscribe([this] { ShowSettings(); });
     const auto& exit = wiring.exitPanel->Parts();
     exit.confirmButtonController->Clicked().Subscribe([this] { HandleExitConfirmButtonClick(); });
     exit.cancelButtonController->Clicked().Subscribe([this] { HandleExitCancelButtonClick(); });
@@ -48,23 +55,39 @@ void MenuOverlayCanvasController::ShowOverlay()
 {
     ShowWithAlpha(1.0F);
     wiring.settingsPanel->Owner().SetActive(false);
+    wiring.calibrationPanel->Owner().SetActive(false);
     wiring.exitPanel->Owner().SetActive(false);
 }
 
 void MenuOverlayCanvasController::ShowSettings()
 {
-    ShowWithAlpha(wiring.overlayDialogAlpha);
     wiring.settingsPanel->UpdateAppearance(*menuAppearanceManager);
-    wiring.settingsPanel->Owner().SetActive(true);
-    wiring.exitPanel->Owner().SetActive(false);
+    ShowDialog(*wiring.settingsPanel);
 }
 
 void MenuOverlayCanvasController::ShowExit()
 {
-    ShowWithAlpha(wiring.overlayDialogAlpha);
     wiring.exitPanel->UpdateAppearance(*menuAppearanceManager);
-    wiring.exitPanel->Owner().SetActive(true);
-    wiring.settingsPanel->Owner().SetActive(false);
+    ShowDialog(*wiring.exitPanel);
+}
+
+void MenuOverlayCanvasController::ShowCalibration()
+{
+    wiring.calibrationPanel->UpdateAppearance(*menuAppearanceManager);
+    ShowDialog(*wiring.calibrationPanel);
+}
+
+void MenuOverlayCanvasController::PerformUpdate()
+{
+    if (CalibrationShown())
+    {
+        wiring.calibrationPanel->PerformUpdate();
+    }
+    else if (wiring.calibrationPanel->IsRunning())
+    {
+        // However the screen was left, its clicks end with it.
+        wiring.calibrationPanel->StopRun();
+    }
 }
 
 void MenuOverlayCanvasController::HandleSettingsOkButtonClick()
@@ -92,9 +115,24 @@ bool MenuOverlayCanvasController::SettingsShown() const
     return IsShown() && wiring.settingsPanel->Owner().IsActiveSelf();
 }
 
+bool MenuOverlayCanvasController::CalibrationShown() const
+{
+    return IsShown() && wiring.calibrationPanel->Owner().IsActiveSelf();
+}
+
 bool MenuOverlayCanvasController::ExitShown() const
 {
     return IsShown() && wiring.exitPanel->Owner().IsActiveSelf();
+}
+
+void MenuOverlayCanvasController::ShowDialog(Engine::Component& dialog)
+{
+    ShowWithAlpha(wiring.overlayDialogAlpha);
+    for (Engine::Component* each : std::initializer_list<Engine::Component*>{
+             wiring.settingsPanel, wiring.calibrationPanel, wiring.exitPanel})
+    {
+        each->Owner().SetActive(each == &dialog);
+    }
 }
 
 void MenuOverlayCanvasController::ShowWithAlpha(float alpha)

@@ -1,6 +1,7 @@
 #pragma once
 
-// The menu's overlay: a full-screen panel over the menu with the settings or the exit dialog on it,
+// The menu's overlay: a full-screen panel over the menu with the settings, their calibration screen or
+// the exit dialog on it,
 // or opaque and empty while a full-screen ad runs. Its panel takes every touch, so nothing behind it
 // can be pressed while it is shown.
 
@@ -16,6 +17,7 @@ class Image;
 namespace Korvale::Tavrine::Menu
 {
 
+class CalibrationPanelController;
 class ExitPanelController;
 class MenuAppearanceManager;
 class SettingsPanelController;
@@ -27,6 +29,7 @@ public:
     {
         Engine::Image* overlayPanel = nullptr;
         SettingsPanelController* settingsPanel = nullptr;
+        CalibrationPanelController* calibrationPanel = nullptr;
         ExitPanelController* exitPanel = nullptr;
         // Quits the game and opens the privacy policy.
         Engine::IEngineSettings* engineSettings = nullptr;
@@ -43,6 +46,10 @@ public:
     void ShowOverlay();
     void ShowSettings();
     void ShowExit();
+    // From the settings; its back button returns to them.
+    void ShowCalibration();
+    // Once per frame: runs the calibration while it is shown.
+    void PerformUpdate();
 
     void HandleSettingsOkButtonClick();
     void HandlePrivacyPolicyButtonClick();
@@ -51,10 +58,12 @@ public:
 
     bool SettingsShown() const;
     bool ExitShown() const;
+    bool CalibrationShown() const;
     const Wiring& Parts() const { return wiring; }
 
 private:
     void ShowWithAlpha(float alpha);
+    void ShowDialog(Engine::Component& dialog);
 
     Wiring wiring;
     MenuAppearanceManager* menuAppearanceManager = nullptr;

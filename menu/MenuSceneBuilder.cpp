@@ -2,6 +2,7 @@
 
 #include "common/Services.h"
 #include "common/localization/LocalizationManager.h"
+#include "common/persistency/IPersistencyManager.h"
 #include "common/ui/HudKit.h"
 #include "common/ui/LocalizedHudTexts.h"
 #include "engine/core/EngineContext.h"
@@ -103,8 +104,9 @@ void MenuSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     auto& levelSelection = MenuScreensBuilder::BuildLevelSelection(
         scene.CreateObject("LevelSelection"), kit, tuning.levelSelection, std::move(selectionWiring),
         tuning.bannerHeight, services.AnalyticsTracker(), context.settings);
-    auto& overlay = MenuScreensBuilder::BuildOverlay(scene.CreateObject("Overlay"), kit, tuning.overlayColor,
-                                                     tuning.overlayDialogAlpha, context.settings);
+    auto& overlay = MenuScreensBuilder::BuildOverlay(
+        scene.CreateObject("Overlay"), kit, tuning.overlayColor, tuning.overlayDialogAlpha,
+        {context.settings, context.audio, context.input, services.PersistencyManager(), audio});
 
     Engine::SceneObject& menuObject = scene.CreateObject("Menu");
     auto& uiEvents = menuObject.AddComponent<Engine::UiEventSystem>();

@@ -2,6 +2,8 @@
 
 #include "common/ui/HudKit.h"
 #include "common/ui/HudShapes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +17,7 @@
 #include "library/scene/ui/TextButtonController.h"
 #include "library/utils/UISceneUtils.h"
 #include "menu/AdsResolveHelper.h"
+#include "menu/CalibrationPanelController.h"
 #include "menu/ExitPanelController.h"
 #include "menu/MenuOverlayCanvasController.h"
 #include "menu/PlayButtonController.h"
@@ -64,6 +67,8 @@ constexpr float LEFT_OUT_NOTICE_WIDTH = 520.0F;
 constexpr Vector2 SIDE_PANEL_SIZE{80, 250};
 constexpr Vector2 DIALOG_SIZE{440, 300};
 constexpr float DIALOG_TEXT_WIDTH = 380.0F;
+constexpr Vector2 SETTINGS_DIALOG_SIZE{440, 540};
+constexpr Vector2 CALIBRATION_DIALOG_SIZE{440, 460};
 constexpr Color CLEAR{1, 1, 1, 0};
 constexpr int ICON_SIZE = 128;
 
@@ -179,11 +184,11 @@ SceneObject& AddSidePanel(SceneObject& parent, const char* name, const MenuScree
 }
 
 SceneObject& AddDialog(SceneObject& parent, const char* name, const MenuScreensBuilder::Kit& kit,
-                       Image*& panelImage)
+                       Image*& panelImage, Vector2 size = DIALOG_SIZE)
 {
     SceneObject& dialog = parent.CreateChild(name);
     auto& image = dialog.AddComponent<Image>();
-    image.SetCenteredRect({0, 0}, DIALOG_SIZE);
+    image.SetCenteredRect({0, 0}, size);
     image.SetTexture(kit.Menu().dialog);
     // Touches on the dialog's empty parts stay in the dialog.
     image.SetRaycastTarget(true);
@@ -426,7 +431,7 @@ LevelSelection::LevelSelectionController& MenuScreensBuilder::BuildLevelSelectio
 MenuOverlayCanvasController& MenuScreensBuilder::BuildOverlay(SceneObject& root, const Kit& kit,
                                                               Engine::Color overlayColor,
                                                               float overlayDialogAlpha,
-                                                              Engine::IEngineSettings& engineSettings)
+                                                              const OverlayServices& services)
 {
     MakeCanvas(root, kit, OVERLAY_SORTING_ORDER);
     MenuOverlayCanvasController::Wiring wiring;
@@ -436,14 +441,60 @@ MenuOverlayCanvasController& MenuScreensBuilder::BuildOverlay(SceneObject& root,
     panel.SetRaycastTarget(true);
     wiring.overlayPanel = &panel;
 
+    CalibrationPanelController::Wiring calibrationWiring;
+    SceneObject& calibration =
+        AddDialog(root, "CalibrationPanel", kit, calibrationWiring.panelImage, CALIBRATION_DIALOG_SIZE);
+    calibrationWiring.titleText =
+        &AddLabel(calibration, "TitleText", kit, CalibrationPanelController::TITLE_KEY, 28.0F, {0, 170},
+                  {DIALOG_TEXT_WIDTH, 80});
+    SceneObject& mark = calibration.CreateChild("Mark");
+    calibrationWiring.markImage = &mark.AddComponent<Image>();
+    calibrationWiring.markImage->SetCenteredRect({0, 60}, {90, 90});
+    calibrationWiring.markImage->SetTexture(kit.HudPictures().disc);
+    calibrationWiring.markImage->SetRaycastTarget(false);
+    calibrationWiring.statusText =
+        &AddText(calibration, "StatusText", kit, "", 26.0F, {0, -50}, {DIALOG_TEXT_WIDTH, 90});
+    calibrationWiring.startButtonController = &AddTextButton(
+        calibration, "StartButton", kit, CalibrationPanelController::START_KEY, {-100, -160}, {180, 58});
+    calibrationWiring.backButtonController = &AddTextButton(
+        calibration, "BackButton", kit, CalibrationPanelController::BACK_KEY, {100, -160}, {180, 58});
+    auto& clickSource =
+        calibration.CreateChild("ClickSource").AddComponent<Engine::AudioSource>(services.audio);
+    clickSource.SetClip(CalibrationPanelController::CreateClickClip(services.audio.SampleRate()));
+    calibrationWiring.clickSource = &clickSource;
+    calibrationWiring.audio = &services.audio;
+    calibrationWiring.input = &services.input;
+    calibrationWiring.persistencyManager = &services.persistencyManager;
+    calibrationWiring.texts = &kit.Texts();
+    wiring.calibrationPanel = &calibration.AddComponent<CalibrationPanelController>(calibrationWiring);
+
     SettingsPanelController::Wiring settingsWiring;
-    SceneObject& settings = AddDialog(root, "SettingsPanel", kit, settingsWiring.panelImage);
+    SceneObject& settings =
+        AddDialog(root, "SettingsPanel", kit, settingsWiring.panelImage, SETTINGS_DIALOG_SIZE);
     settingsWiring.aboutText =
-        &AddLabel(settings, "AboutText", kit, ABOUT_KEY, 28.0F, {0, 76}, {DIALOG_TEXT_WIDTH, 110});
+        &AddLabel(settings, "AboutText", kit, ABOUT_KEY, 28.0F, {0, 190}, {DIALOG_TEXT_WIDTH, 110});
+    settingsWiring.musicVolumeText =
+        &AddText(settings, "MusicVolumeText", kit, "", 28.0F, {0, 100}, {220, 58});
+    settingsWiring.musicDownButtonController =
+        &AddTextButton(settings, "MusicDownButton", kit, VOLUME_DOWN_KEY, {-160, 100}, {64, 58});
+    settingsWiring.musicUpButtonController =
+        &AddTextButton(settings, "MusicUpButton", kit, VOLUME_UP_KEY, {160, 100}, {64, 58});
+    settingsWiring.effectsVolumeText =
+        &AddText(settings, "EffectsVolumeText", kit, "", 28.0F, {0, 30}, {220, 58});
+    settingsWiring.effectsDownButtonController =
+        &AddTextButton(settings, "EffectsDownButton", kit, VOLUME_DOWN_KEY, {-160, 30}, {64, 58});
+    settingsWiring.effectsUpButtonController =
+        &AddTextButton(settings, "EffectsUpButton", kit, VOLUME_UP_KEY, {160, 30}, {64, 58});
+    settingsWiring.calibrateButtonController =
+        &AddTextButton(settings, "CalibrateButton", kit, CALIBRATE_KEY, {0, -50}, {320, 58});
     settingsWiring.privacyPolicyButtonController =
-        &AddTextButton(settings, "PrivacyPolicyButton", kit, PRIVACY_POLICY_KEY, {0, -24}, {320, 58});
+        &AddTextButton(settings, "PrivacyPolicyButton", kit, PRIVACY_POLICY_KEY, {0, -130}, {320, 58});
     settingsWiring.okButtonController =
-        &AddTextButton(settings, "OkButton", kit, SETTINGS_OK_KEY, {0, -100}, {180, 58});
+        &AddTextButton(settings, "OkButton", kit, SETTINGS_OK_KEY, {0, -210}, {180, 58});
+    settingsWiring.effectsSource = &clickSource;
+    settingsWiring.menuAudioManager = &services.menuAudioManager;
+    settingsWiring.persistencyManager = &services.persistencyManager;
+    settingsWiring.texts = &kit.Texts();
     wiring.settingsPanel = &settings.AddComponent<SettingsPanelController>(settingsWiring);
 
     ExitPanelController::Wiring exitWiring;
@@ -456,7 +507,7 @@ MenuOverlayCanvasController& MenuScreensBuilder::BuildOverlay(SceneObject& root,
         &AddIconButton(exit, "CancelButton", kit, kit.Menu().closeRing, {80, -56}, 92.0F);
     wiring.exitPanel = &exit.AddComponent<ExitPanelController>(exitWiring);
 
-    wiring.engineSettings = &engineSettings;
+    wiring.engineSettings = &services.engineSettings;
     wiring.overlayDialogAlpha = overlayDialogAlpha;
     return root.AddComponent<MenuOverlayCanvasController>(wiring);
 }

@@ -14,8 +14,10 @@
 
 namespace Korvale::Engine
 {
+class AudioSystem;
 class Font;
 class IEngineSettings;
+class IInput;
 class SceneObject;
 class Texture;
 } // namespace Korvale::Engine
@@ -30,8 +32,18 @@ namespace Korvale::Library::Localization
 class ILocalizationManager;
 }
 
+namespace Korvale::Tavrine::Common::Persistency
+{
+class IPersistencyManager;
+}
+
 namespace Korvale::Tavrine::Menu
 {
+
+namespace Audio
+{
+class IMenuAudioManager;
+}
 
 class AdsResolveHelper;
 class MenuOverlayCanvasController;
@@ -51,6 +63,9 @@ public:
     static constexpr const char* SETTINGS_OK_KEY = "settings_ok_text";
     static constexpr const char* PRIVACY_POLICY_KEY = "settings_privacy_policy_text";
     static constexpr const char* ABOUT_KEY = "settings_about_text";
+    static constexpr const char* CALIBRATE_KEY = "settings_calibrate_text";
+    static constexpr const char* VOLUME_DOWN_KEY = "settings_volume_down_text";
+    static constexpr const char* VOLUME_UP_KEY = "settings_volume_up_text";
     static constexpr const char* EXIT_KEY = "exit_text";
     static constexpr const char* REVIEW_KEY = "review_text";
     static constexpr const char* REVIEW_RATE_KEY = "review_rate_text";
@@ -114,9 +129,18 @@ public:
                         LevelSelection::LevelSelectionController::Wiring wiring, float bannerHeight,
                         Library::Analytics::IAnalyticsTracker& analytics,
                         Engine::IEngineSettings& engineSettings);
+    // What the overlay's dialogs act on.
+    struct OverlayServices
+    {
+        Engine::IEngineSettings& engineSettings;
+        Engine::AudioSystem& audio;
+        const Engine::IInput& input;
+        Common::Persistency::IPersistencyManager& persistencyManager;
+        Audio::IMenuAudioManager& menuAudioManager;
+    };
     static MenuOverlayCanvasController& BuildOverlay(Engine::SceneObject& root, const Kit& kit,
                                                      Engine::Color overlayColor, float overlayDialogAlpha,
-                                                     Engine::IEngineSettings& engineSettings);
+                                                     const OverlayServices& services);
     // An empty strip of `height` canvas units along the top of the screen, measured for the banner.
     static AdsResolveHelper& BuildBannerSpace(Engine::SceneObject& root, const Kit& kit, float height);
     // One level card with its LevelDetailMenuController.

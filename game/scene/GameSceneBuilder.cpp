@@ -636,8 +636,16 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
             root.AddComponent<Engine::AudioSource>(audio).SetVolume(volume);
         };
     };
-    audioSettings.audioSourceTemplate = {"TrackSource", sourceTemplate(tuning.trackVolume)};
-    audioSettings.fxAudioSourceTemplate = {"EffectsSource", sourceTemplate(tuning.effectsVolume)};
+    // The player's volumes scale the level's own balance of music and effects.
+    const auto percent = [](int value)
+    {
+        return static_cast<float>(value) /
+               Common::Persistency::Model::GeneralPersistentInfo::MAX_VOLUME_PERCENT;
+    };
+    audioSettings.audioSourceTemplate = {
+        "TrackSource", sourceTemplate(tuning.trackVolume * percent(general.MusicVolumePercent()))};
+    audioSettings.fxAudioSourceTemplate = {
+        "EffectsSource", sourceTemplate(tuning.effectsVolume * percent(general.EffectsVolumePercent()))};
     auto& audioManager = audioObject.AddComponent<Audio::EngineGameAudioManager>(
         context.audio, context.resources, audioSettings, services.Logger(), services.AnalyticsTracker(),
         services.StatsCollector());

@@ -29,6 +29,8 @@ public:
     virtual void StartGlobalMute(float duration) = 0;
     // Ends the fade where it is.
     virtual void StopGlobalMute() = 0;
+    // 0 … 1, the player's music volume: scales the menu's music from now on, a fade included.
+    virtual void SetMusicVolume(float ratio) = 0;
     // 0 … 1, repeating with the playing piece's pulse period.
     virtual float RelativePulse() const = 0;
     // The size of the scenery's pulsing notes: 1 until a piece has been chosen.

@@ -236,7 +236,7 @@ void MenuAudioManager::Initialize()
     }
 
     AudioHandler::ResetGlobalVolume(audio);
-    defaultVolume = settings.audioSourceVolume;
+    defaultVolume = settings.audioSourceVolume * musicVolumeRatio;
     for (int group = 0; group < GROUPS_COUNT; ++group)
     {
         for (int unit = 0; unit < UNITS_COUNT; ++unit)
@@ -251,8 +251,9 @@ void MenuAudioManager::Initialize()
         }
     }
     playbackInfos = {};
-    muteSpeed = defaultVolume / settings.muteDuration;
-    unMuteSpeed = defaultVolume / settings.unMuteDuration;
+    // From the tuned volume, not the player's: a fade at music volume 0 still ends.
+    muteSpeed = settings.audioSourceVolume / settings.muteDuration;
+    unMuteSpeed = settings.audioSourceVolume / settings.unMuteDuration;
     initialized = true;
     if (!settings.rootMusicClip)
     {
@@ -634,6 +635,35 @@ void MenuAudioManager::PerformUpdate()
     if (loadingFailure)
     {
         std::rethrow_exception(std::exchange(loadingFailure, nullptr));
+    }
+}
+
+void MenuAudioManager::SetMusicVolume(float ratio)
+{
+    if (!(ratio >= 0.0F && ratio <= 1.0F))
+    {
+        throw ArgumentOutOfRangeException("ratio", "The music volume must be within 0 … 1.");
+    }
+    musicVolumeRatio = ratio;
+    if (!initialized)
+    {
+        return;
+    }
+    const float oldDefault = defaultVolume;
+    defaultVolume = settings.audioSourceVolume * ratio;
+    for (int group = 0; group < GROUPS_COUNT; ++group)
+    {
+        const PlaybackInfo& info = playbackInfos[static_cast<std::size_t>(group)];
+        const float volume = Source(group, 0).Volume();
+        const bool fading = info.isUnMuting || info.playbackState == PlaybackState::Diminishing;
+        if (!fading)
+        {
+            SetGroupVolume(group, defaultVolume);
+        }
+        else if (oldDefault > 0.0F)
+        {
+            SetGroupVolume(group, std::min(volume * defaultVolume / oldDefault, defaultVolume));
+        }
     }
 }
 

@@ -86,6 +86,7 @@ public:
     void PerformUpdate() override;
     void StartGlobalMute(float duration) override;
     void StopGlobalMute() override;
+    void SetMusicVolume(float ratio) override;
     float RelativePulse() const override { return relativePulse; }
     float PulsingNoteScale() const override;
 
@@ -183,6 +184,7 @@ private:
     std::array<std::array<Engine::AudioSource*, UNITS_COUNT>, GROUPS_COUNT> musicAudioSources{};
     std::array<PlaybackInfo, GROUPS_COUNT> playbackInfos{};
     float defaultVolume = 0.0F;
+    float musicVolumeRatio = 1.0F;
     float muteSpeed = 0.0F;
     float unMuteSpeed = 0.0F;
 

@@ -1,7 +1,8 @@
 // Screenshots of the menu scene of the shipped game, drawn by the real renderer in a hidden window
 // and driven by scripted touches: the main menu, level selection on a level the player has opened
 // (with its stars, a won mode and a locked one, and neighbours on both sides) and on the last level
-// the player can open (with the lock panel telling what the next level asks for). Each picture is
+// the player can open (with the lock panel telling what the next level asks for), the settings, and
+// the calibration screen while the player taps along and with its result. Each picture is
 // then read back and probed where its parts were laid out, in the selected level's colours.
 //   menu_screenshots WIDTH HEIGHT CONTENT_DIR OUT_DIR
 // Prints one line per check and exits with 0 when all of them pass.
@@ -12,6 +13,7 @@
 #include "common/persistency/model/AggregateModel.h"
 #include "common/persistency/model/GeneralPersistentInfo.h"
 #include "common/persistency/model/LevelPersistentInfo.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/HeadlessEngineSettings.h"
@@ -28,10 +30,14 @@
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelSpecification.h"
 #include "library/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/TextButtonController.h"
+#include "menu/CalibrationPanelController.h"
 #include "menu/MenuController.h"
+#include "menu/MenuOverlayCanvasController.h"
 #include "menu/MenuSceneBuilder.h"
 #include "menu/PlayButtonController.h"
 #include "menu/RootMenuController.h"
+#include "menu/SettingsPanelController.h"
 #include "menu/StartButtonController.h"
 #include "menu/levelselection/LevelDetailMenuController.h"
 #include "menu/levelselection/LevelDetailStarsController.h"
@@ -197,6 +203,28 @@ public:
         Run(1);
         input->EndTouch(1, point);
         Run(1);
+    }
+
+    // Presses Space about `lag` seconds after each click of the running calibration is heard, from
+    // click `begin` until
+    // click `end` has been tapped or the run ends.
+    void TapAlong(Tavrine::Menu::CalibrationPanelController& calibration, double lag, int begin, int end)
+    {
+        Engine::AudioSystem& audio = host->Context().audio;
+        int next = begin;
+        while (calibration.IsRunning() && next < end)
+        {
+            const double due = calibration.ClickTime(next) + audio.OutputLatency() + lag + (next % 2) * 0.008;
+            const double clockNextFrame = audio.ClockTime() + 1.0 / 60.0;
+            if (clockNextFrame >= due)
+            {
+                input->PressKey(Engine::Key::Space, clockNextFrame - due);
+                Run(1);
+                input->ReleaseKey(Engine::Key::Space);
+                ++next;
+            }
+            Run(1);
+        }
     }
 
     const Tavrine::Game::Level::LevelSpecification& Specification(const char* resourceName)
@@ -367,6 +395,53 @@ int Run(int width, int height, const std::filesystem::path& content, const std::
     {
         return 1;
     }
+
+    menu.Tap(*selection.Parts().backButton->BackImage());
+    menu.Run(30);
+    menu.Tap(*root.settingsButton->BackImage());
+    menu.Run(10);
+    auto& overlay = menu.Find<Tavrine::Menu::MenuOverlayCanvasController>();
+    const auto& settings = overlay.Parts().settingsPanel->Parts();
+    Shot settingsShot{menu.Out("settings.png"), {}};
+    // The overlay dims the menu to near black; the dialog stands out from it.
+    settingsShot.probes.push_back({"settings dialog lighter than the dimmed menu",
+                                   ScreenCentre(*settings.panelImage),
+                                   [](Color seen)
+                                   {
+                                       return seen.r + seen.g + seen.b > 0.3F;
+                                   }});
+    settingsShot.probes.push_back({"dimmed menu at the corner", corner,
+                                   [](Color seen)
+                                   {
+                                       return seen.r + seen.g + seen.b < 0.2F;
+                                   }});
+    if (!menu.Take(settingsShot))
+    {
+        return 1;
+    }
+
+    menu.Tap(*settings.calibrateButtonController->ButtonText());
+    auto& calibration = *overlay.Parts().calibrationPanel;
+    menu.Tap(*calibration.Parts().startButtonController->ButtonText());
+    menu.TapAlong(calibration, 0.045, 0, 12);
+    const Engine::Color markColor = calibration.Parts().markImage->GetColor();
+    Shot tapping{menu.Out("calibration-tapping.png"), {}};
+    tapping.probes.push_back(
+        {"pulsing mark in the text colour", ScreenCentre(*calibration.Parts().markImage), Near(markColor)});
+    if (!menu.Take(tapping))
+    {
+        return 1;
+    }
+    menu.TapAlong(calibration, 0.045, 12, 32);
+    menu.Run(5);
+    Shot result{menu.Out("calibration-result.png"), {}};
+    result.probes.push_back(
+        {"mark at rest in the text colour", ScreenCentre(*calibration.Parts().markImage), Near(markColor)});
+    if (!menu.Take(result))
+    {
+        return 1;
+    }
+
     int failures = 0;
     for (const Shot& shot : menu.Shots())
     {

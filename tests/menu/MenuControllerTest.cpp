@@ -3,9 +3,12 @@
 
 #include "common/LinksRegistry.h"
 #include "common/ads/AdsRegistry.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/HeadlessEngineSettings.h"
 #include "engine/ui/Text.h"
 #include "library/scene/ui/TextButtonController.h"
+#include "menu/CalibrationPanelController.h"
 #include "menu/ExitPanelController.h"
 #include "menu/PlayButtonController.h"
 #include "menu/ReviewOverlayPanelController.h"
@@ -144,6 +147,97 @@ TEST(MenuController, TheSettingsOpenThePrivacyPolicyAndTheExitDialogQuits)
     rig.PressBack();
     rig.Tap(*exit.confirmButtonController);
     EXPECT_TRUE(rig.Headless().Settings().QuitRequested());
+}
+
+TEST(MenuController, TheSettingsVolumesStepWithinTheirRangeAndAreStored)
+{
+    MenuSceneRig rig;
+    rig.Open();
+    rig.Tap(*rig.Root().Parts().settingsButton);
+    const auto& settings = rig.Overlay().Parts().settingsPanel->Parts();
+    EXPECT_EQ(rig.Audio().musicVolumes, std::vector<float>{1.0F})
+        << "the stored volume, applied at the start";
+    EXPECT_EQ(settings.musicVolumeText->GetText(), "Music  100%");
+    rig.Tap(*settings.musicDownButtonController->ButtonText());
+    rig.Tap(*settings.musicDownButtonController->ButtonText());
+    rig.Tap(*settings.effectsUpButtonController->ButtonText());
+    for (int i = 0; i < 11; ++i)
+    {
+        rig.Tap(*settings.effectsDownButtonController->ButtonText());
+    }
+    const auto& general = rig.Persistency().GeneralInfo();
+    EXPECT_EQ(general.MusicVolumePercent(), 80);
+    EXPECT_EQ(general.EffectsVolumePercent(), 0);
+    EXPECT_FLOAT_EQ(rig.Audio().musicVolumes.back(), 0.8F);
+    EXPECT_EQ(settings.effectsSource->Volume(), 0.0F) << "the calibration's click follows the effects volume";
+    EXPECT_EQ(settings.musicVolumeText->GetText(), "Music  80%");
+    EXPECT_EQ(settings.effectsVolumeText->GetText(), "Effects  0%");
+}
+
+// Taps the calibration's clicks with Space `lag` seconds after each is heard, one a click, while the
+// run lasts; `wild` holds click indices tapped 0.2 s off instead.
+void TapAlong(MenuSceneRig& rig, CalibrationPanelController& calibration, double lag,
+              const std::vector<int>& wild = {})
+{
+    Engine::AudioSystem& audio = rig.Headless().Context().audio;
+    int next = 0;
+    while (calibration.IsRunning() && next < CalibrationPanelController::CLICKS_COUNT)
+    {
+        const bool isWild = std::find(wild.begin(), wild.end(), next) != wild.end();
+        const double due = calibration.ClickTime(next) + audio.OutputLatency() + (isWild ? 0.2 : lag);
+        // The next frame's clock, as the press is read against it.
+        const double clockNextFrame = audio.ClockTime() + 1.0 / 60.0;
+        if (clockNextFrame >= due)
+        {
+            rig.Headless().Input().PressKey(Engine::Key::Space, clockNextFrame - due);
+            rig.RunFrame();
+            rig.Headless().Input().ReleaseKey(Engine::Key::Space);
+            ++next;
+        }
+        rig.RunFrame();
+    }
+}
+
+TEST(MenuController, TheCalibrationTurnsTapsAlongTheClickIntoTheStoredAudioOffset)
+{
+    MenuSceneRig rig;
+    rig.Open();
+    rig.Tap(*rig.Root().Parts().settingsButton);
+    rig.Tap(*rig.Overlay().Parts().settingsPanel->Parts().calibrateButtonController->ButtonText());
+    ASSERT_TRUE(rig.Overlay().CalibrationShown());
+    auto& calibration = *rig.Overlay().Parts().calibrationPanel;
+    const auto& parts = calibration.Parts();
+    rig.Tap(*parts.startButtonController->ButtonText());
+    ASSERT_TRUE(calibration.IsRunning());
+    EXPECT_EQ(parts.statusText->GetText(), "Taps: 0 of 32");
+
+    TapAlong(rig, calibration, 0.040, {5, 17});
+    EXPECT_FALSE(calibration.IsRunning()) << "ends at the 32nd tap";
+    ASSERT_TRUE(calibration.LastEstimate().has_value());
+    EXPECT_EQ(calibration.LastEstimate()->droppedTaps, 2);
+    const int stored = rig.Persistency().GeneralInfo().AudioOffsetMilliseconds();
+    EXPECT_NEAR(stored, 40, 3);
+    EXPECT_EQ(parts.statusText->GetText(), "Audio offset +" + std::to_string(stored) +
+                                               " ms, spread ±0 ms\nSteady taps: a good calibration.");
+    EXPECT_FALSE(parts.clickSource->IsPlaying());
+
+    // Too few taps leave the stored offset as it was.
+    rig.Tap(*parts.startButtonController->ButtonText());
+    rig.RunUntil([&] { return !calibration.IsRunning(); }, 30.0);
+    EXPECT_EQ(parts.statusText->GetText(), "Too few taps. Try again.");
+    EXPECT_FALSE(calibration.LastEstimate().has_value());
+    EXPECT_EQ(rig.Persistency().GeneralInfo().AudioOffsetMilliseconds(), stored);
+
+    // Leaving the screen ends its run; its back button returns to the settings.
+    rig.Tap(*parts.startButtonController->ButtonText());
+    rig.PressBack();
+    EXPECT_FALSE(rig.Overlay().IsShown());
+    rig.RunFrame();
+    EXPECT_FALSE(calibration.IsRunning());
+    rig.Tap(*rig.Root().Parts().settingsButton);
+    rig.Tap(*rig.Overlay().Parts().settingsPanel->Parts().calibrateButtonController->ButtonText());
+    rig.Tap(*parts.backButtonController->ButtonText());
+    EXPECT_TRUE(rig.Overlay().SettingsShown());
 }
 
 TEST(MenuController, AfterFourNormalLevelsWonTheReviewPromptComesOnceInsteadOfAnAd)

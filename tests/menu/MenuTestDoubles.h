@@ -36,6 +36,7 @@ public:
     void PerformUpdate() override { ++updateCount; }
     void StartGlobalMute(float duration) override { globalMutes.push_back(duration); }
     void StopGlobalMute() override { ++stopGlobalMuteCount; }
+    void SetMusicVolume(float ratio) override { musicVolumes.push_back(ratio); }
     float RelativePulse() const override { return 0.0F; }
     float PulsingNoteScale() const override { return 1.0F; }
 
@@ -45,6 +46,7 @@ public:
     int stopGlobalMuteCount = 0;
     std::vector<const LevelSelection::Model::LevelSelectionItem*> demoLoops;
     std::vector<float> globalMutes;
+    std::vector<float> musicVolumes;
 };
 
 class RecordingBanner final : public Library::Ads::IBannerAdUnitWrapper

@@ -2,7 +2,7 @@
 
 // The stored facts about this installation and the player's history: how often the game was started,
 // the level last shown in level selection, which help screens were shown, whether the player was
-// asked for a review, and the player's timing offsets.
+// asked for a review, the player's timing offsets and the music and effects volumes.
 
 #include <optional>
 #include <string>
@@ -15,6 +15,7 @@ class GeneralPersistentInfo
 public:
     // Offsets beyond this are taken for a mistake and clamped to it.
     static constexpr int MAX_OFFSET_MILLISECONDS = 500;
+    static constexpr int MAX_VOLUME_PERCENT = 100;
 
     // A new record with every field at its default.
     static GeneralPersistentInfo Default() { return GeneralPersistentInfo(); }
@@ -39,6 +40,11 @@ public:
     // It moves only what is drawn, never what is judged.
     int VisualOffsetMilliseconds() const { return visualOffsetMilliseconds; }
     void SetVisualOffsetMilliseconds(int value) { visualOffsetMilliseconds = ClampOffset(value); }
+    // 0 … 100, clamped; full volume until the player moves the sliders.
+    int MusicVolumePercent() const { return musicVolumePercent; }
+    void SetMusicVolumePercent(int value) { musicVolumePercent = ClampVolume(value); }
+    int EffectsVolumePercent() const { return effectsVolumePercent; }
+    void SetEffectsVolumePercent(int value) { effectsVolumePercent = ClampVolume(value); }
 
 private:
     static int ClampOffset(int value)
@@ -46,6 +52,10 @@ private:
         return value < -MAX_OFFSET_MILLISECONDS  ? -MAX_OFFSET_MILLISECONDS
                : value > MAX_OFFSET_MILLISECONDS ? MAX_OFFSET_MILLISECONDS
                                                  : value;
+    }
+    static int ClampVolume(int value)
+    {
+        return value < 0 ? 0 : value > MAX_VOLUME_PERCENT ? MAX_VOLUME_PERCENT : value;
     }
 
     int runCount = 0;
@@ -56,6 +66,8 @@ private:
     bool askedForReview = false;
     int audioOffsetMilliseconds = 0;
     int visualOffsetMilliseconds = 0;
+    int musicVolumePercent = MAX_VOLUME_PERCENT;
+    int effectsVolumePercent = MAX_VOLUME_PERCENT;
 };
 
 } // namespace Korvale::Tavrine::Common::Persistency::Model

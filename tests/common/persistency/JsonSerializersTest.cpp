@@ -232,6 +232,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TimingOffsetsOfZeroAreNotWritten", Kind::General,
                  R"({"version":1,"runCount":7,"audioOffsetMs":0,"visualOffsetMs":"5"})",
                  GeneralWithRunCount("7"), ""},
+        // Volumes likewise: full volume is not written, a record without them plays at full volume.
+        ReadCase{
+            "Volumes", Kind::General, R"({"version":1,"runCount":7,"musicVolume":35,"effectsVolume":0})",
+            R"({"version":1,"runCount":7,"nsHelpShown":false,"blindNSHelpShown":false,"perfectHelpShown":false,"askedForReview":false,"musicVolume":35,"effectsVolume":0})",
+            ""},
+        ReadCase{
+            "VolumesOutOfRangeAreClamped", Kind::General,
+            R"({"version":1,"runCount":7,"musicVolume":250,"effectsVolume":-3})",
+            R"({"version":1,"runCount":7,"nsHelpShown":false,"blindNSHelpShown":false,"perfectHelpShown":false,"askedForReview":false,"effectsVolume":0})",
+            ""},
+        ReadCase{"VolumesOfAnotherTypeAreFull", Kind::General,
+                 R"({"version":1,"runCount":7,"musicVolume":"35","effectsVolume":true})",
+                 GeneralWithRunCount("7"), ""},
         ReadCase{"RunCountAboveTheMaximum", Kind::General, R"({"version":1,"runCount":100001})",
                  GeneralWithRunCount("100000"), ""},
         ReadCase{"NegativeRunCount", Kind::General, R"({"version":1,"runCount":-5})",

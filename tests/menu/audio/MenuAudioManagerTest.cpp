@@ -147,6 +147,41 @@ TEST(MenuAudioManager, CrossFadesFromOneGroupToTheOtherWhenThePieceChanges)
     EXPECT_EQ(scene.StateOf(1), State::Diminishing);
 }
 
+TEST(MenuAudioManager, ThePlayersMusicVolumeScalesPlayingAndFadingPiecesAndFadesStillEnd)
+{
+    MenuAudioScene early({.initialize = false});
+    early.Manager().SetMusicVolume(0.25F);
+    early.Manager().Initialize();
+    EXPECT_FLOAT_EQ(early.SourceAt(0, 1).Volume(), 0.2F) << "a volume set before the sources exist";
+
+    MenuAudioScene scene;
+    MenuAudioManager& manager = scene.Manager();
+    DemoLevel& level = scene.AddLevel("a", 2.0);
+    manager.PlayRootMusic();
+    scene.RunFrames(15);
+    manager.SetMusicVolume(0.5F);
+    EXPECT_NEAR(scene.Volume(1), 0.2F, 1e-4F) << "halfway through its fade-in";
+    scene.RunFrames(40);
+    EXPECT_FLOAT_EQ(scene.Volume(1), 0.4F);
+    manager.SetMusicVolume(1.0F);
+    EXPECT_FLOAT_EQ(scene.Volume(1), 0.8F);
+
+    manager.SetMusicVolume(0.0F);
+    EXPECT_EQ(scene.Volume(1), 0.0F);
+    manager.PlayLevelDemoLoop(&level.item);
+    scene.RunUntilPlaying(level, 0);
+    scene.RunFramesUntil([&] { return scene.StateOf(1) == State::Idle; });
+    EXPECT_EQ(scene.Volume(0), 0.0F);
+    manager.SetMusicVolume(0.5F);
+    EXPECT_FLOAT_EQ(scene.Volume(0), 0.4F);
+
+    for (float ratio : {-0.1F, 1.5F, std::nanf("")})
+    {
+        ExpectFailure<ArgumentOutOfRangeException>([&] { manager.SetMusicVolume(ratio); },
+                                                   "The music volume must be within 0 … 1.", "ratio");
+    }
+}
+
 TEST(MenuAudioManager, SwitchingBackWhileTheOtherGroupStillFadesOutTakesItOverAtOnce)
 {
     MenuAudioScene scene;

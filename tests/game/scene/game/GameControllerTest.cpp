@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameClock.h"
 #include "game/general/GameCharacteristic.h"
@@ -6,6 +7,7 @@
 #include "library/utils/Exceptions.h"
 #include "tests/game/scene/game/GameSceneRig.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -70,6 +72,43 @@ TEST(GameControllerTest, WithoutInputPerfectLosesAtTheFirstNoteAndSustainedNever
     unplayed.RunFrames(60 * 40);
     EXPECT_EQ(unplayed.Controller().GetState(), State::Running);
     EXPECT_GT(unplayed.Timeline()->ShortNotesFailedCount(), 0);
+}
+
+TEST(GameControllerTest, ThePlayersVolumesScaleTheLevelsMusicAndEffects)
+{
+    // The sources' volumes on the first frame, before the level mutes or unmutes any track.
+    const auto volumes = [](GameSceneRig& rig)
+    {
+        const Engine::SceneObject& audio = rig.Find<Audio::EngineGameAudioManager>().Owner();
+        std::vector<float> found;
+        for (std::size_t i = 0; i < audio.ChildCount(); ++i)
+        {
+            found.push_back(audio.Child(i).GetComponent<Engine::AudioSource>()->Volume());
+        }
+        return found;
+    };
+    GameSceneRig full;
+    GameSceneRigOptions quieterOptions;
+    quieterOptions.alterGeneral = [](Common::Persistency::Model::GeneralPersistentInfo& general)
+    {
+        general.SetMusicVolumePercent(50);
+        general.SetEffectsVolumePercent(20);
+    };
+    GameSceneRig quieter(quieterOptions);
+    full.Headless().RunFrame();
+    quieter.Headless().RunFrame();
+    const auto fullVolumes = volumes(full);
+    const auto quieterVolumes = volumes(quieter);
+    ASSERT_EQ(fullVolumes.size(), quieterVolumes.size());
+    ASSERT_GT(fullVolumes.size(), 1U);
+    // The effects' source comes last, after every track's.
+    for (std::size_t i = 0; i + 1 < fullVolumes.size(); ++i)
+    {
+        EXPECT_FLOAT_EQ(quieterVolumes[i], fullVolumes[i] * 0.5F) << "track source " << i;
+    }
+    EXPECT_GT(*std::max_element(fullVolumes.begin(), fullVolumes.end() - 1), 0.0F) << "no track sounds";
+    EXPECT_GT(fullVolumes.back(), 0.0F);
+    EXPECT_FLOAT_EQ(quieterVolumes.back(), fullVolumes.back() * 0.2F);
 }
 
 TEST(GameControllerTest, StarsAreEvaluatedBeforeTheFinishMenuShowsThem)

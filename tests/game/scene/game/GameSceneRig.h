@@ -8,6 +8,8 @@
 // on them can be read; a scripted player can play the level through the game's controls.
 
 #include "common/Services.h"
+#include "common/persistency/IPersistencyManager.h"
+#include "common/persistency/model/GeneralPersistentInfo.h"
 #include "engine/audio/OfflineAudioDevice.h"
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControls.h"
@@ -201,6 +203,8 @@ struct GameSceneRigOptions
     std::map<std::string, double> clipLengths;
     // The scene's random numbers (when diamonds show): a fixed seed keeps every run the same.
     std::uint64_t seed = 1;
+    // Changes the player's stored general record before the scene opens.
+    std::function<void(Common::Persistency::Model::GeneralPersistentInfo&)> alterGeneral;
     // Changes the rig's content folder once it is complete, before the scene opens.
     std::function<void(const std::filesystem::path& root)> alterContent;
 };
@@ -215,6 +219,11 @@ public:
                  Level::LevelInfo(2, "gated", "gated", "planet")}
         , services(engine.Context(), ServiceOptions(levels, MakeTracker()))
     {
+        if (options.alterGeneral)
+        {
+            services.VerifyInitialization();
+            options.alterGeneral(services.PersistencyManager().GeneralInfo());
+        }
         if (options.setUpGame)
         {
             services.GameCharacteristic().SetupGame(&levels[0], General::GameDifficulty::Easy, options.mode);

@@ -24,6 +24,9 @@ constexpr const char* ASKED_FOR_REVIEW_KEY = "askedForReview";
 // Written only when not 0, so that a record without offsets reads and writes as it always did.
 constexpr const char* AUDIO_OFFSET_KEY = "audioOffsetMs";
 constexpr const char* VISUAL_OFFSET_KEY = "visualOffsetMs";
+// Likewise written only below full volume.
+constexpr const char* MUSIC_VOLUME_KEY = "musicVolume";
+constexpr const char* EFFECTS_VOLUME_KEY = "effectsVolume";
 
 bool IsBlank(const std::string& text)
 {
@@ -59,6 +62,14 @@ GeneralInfoJsonSerializer::Serialize(const GeneralPersistentInfo& generalPersist
     if (generalPersistentInfo.VisualOffsetMilliseconds() != 0)
     {
         document[VISUAL_OFFSET_KEY] = generalPersistentInfo.VisualOffsetMilliseconds();
+    }
+    if (generalPersistentInfo.MusicVolumePercent() != GeneralPersistentInfo::MAX_VOLUME_PERCENT)
+    {
+        document[MUSIC_VOLUME_KEY] = generalPersistentInfo.MusicVolumePercent();
+    }
+    if (generalPersistentInfo.EffectsVolumePercent() != GeneralPersistentInfo::MAX_VOLUME_PERCENT)
+    {
+        document[EFFECTS_VOLUME_KEY] = generalPersistentInfo.EffectsVolumePercent();
     }
     return JsonRecordDocument::Write(document);
 }
@@ -103,6 +114,10 @@ std::optional<GeneralPersistentInfo> GeneralInfoJsonSerializer::Deserialize(std:
     info.SetAskedForReview(JsonRecordDocument::ReadBool(*document, ASKED_FOR_REVIEW_KEY).value_or(false));
     info.SetAudioOffsetMilliseconds(JsonRecordDocument::ReadInt(*document, AUDIO_OFFSET_KEY).value_or(0));
     info.SetVisualOffsetMilliseconds(JsonRecordDocument::ReadInt(*document, VISUAL_OFFSET_KEY).value_or(0));
+    info.SetMusicVolumePercent(JsonRecordDocument::ReadInt(*document, MUSIC_VOLUME_KEY)
+                                   .value_or(GeneralPersistentInfo::MAX_VOLUME_PERCENT));
+    info.SetEffectsVolumePercent(JsonRecordDocument::ReadInt(*document, EFFECTS_VOLUME_KEY)
+                                     .value_or(GeneralPersistentInfo::MAX_VOLUME_PERCENT));
     return info;
 }
 
