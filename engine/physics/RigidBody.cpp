@@ -257,29 +257,24 @@ void RigidBody::Synchronize()
     const Vector3 position = transform.Position();
     const Quaternion rotation = transform.Rotation();
     btRigidBody& body = *native->body;
-    if (poseKnown && position == knownPosition && rotation == knownRotation)
+    if (!poseKnown || position != knownPosition || rotation != knownRotation)
     {
-        if (modeChanged)
+        const btTransform pose(ToBullet(rotation), ToBullet(position));
+        body.setWorldTransform(pose);
+        // A kinematic body that is moved keeps its previous pose here, so Bullet gives it the velocity
+        // of the move and it pushes what it meets; a dynamic body, or one placed for the first time,
+        // jumps to the new pose.
+        if (simulated || !poseKnown)
         {
-            world.Bullet().RefreshPairs(body);
+            body.setInterpolationWorldTransform(pose);
+            WakeTouchingBodies();
         }
-        return;
+        body.updateInertiaTensor();
+        WakeUp();
+        poseKnown = true;
+        knownPosition = position;
+        knownRotation = rotation;
     }
-    const btTransform pose(ToBullet(rotation), ToBullet(position));
-    body.setWorldTransform(pose);
-    // A kinematic body that is moved keeps its previous pose here, so Bullet gives it the velocity
-    // of the move and it pushes what it meets; a dynamic body, or one placed for the first time,
-    // jumps to the new pose.
-    if (simulated || !poseKnown)
-    {
-        body.setInterpolationWorldTransform(pose);
-        WakeTouchingBodies();
-    }
-    body.updateInertiaTensor();
-    WakeUp();
-    poseKnown = true;
-    knownPosition = position;
-    knownRotation = rotation;
     if (modeChanged)
     {
         world.Bullet().RefreshPairs(body);

@@ -164,9 +164,10 @@ int main(int argc, char** argv)
             {
                 peak = std::max(peak, std::abs(sample(frame, channel)));
             }
-            if (stepAt(frame) > step)
+            const float here = stepAt(frame);
+            if (here > step)
             {
-                step = stepAt(frame);
+                step = here;
                 stepFrame = frame;
             }
         }
