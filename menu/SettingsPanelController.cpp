@@ -117,10 +117,6 @@ void SettingsPanelController::UpdateAppearance(MenuAppearanceManager& menuAppear
     }
     for (const VolumeSlider* parts : {&wiring.musicSlider, &wiring.effectsSlider})
     {
-        for (Engine::Image* image : {parts->trackImage, parts->fillImage, parts->knobImage})
-        {
-            image->SetMaterial(material);
-        }
         parts->trackImage->SetColor({textColor.r, textColor.g, textColor.b, textColor.a * TRACK_ALPHA});
         parts->fillImage->SetColor(textColor);
         parts->knobImage->SetColor(textColor);

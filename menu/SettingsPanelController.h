@@ -82,8 +82,9 @@ public:
 
     // Puts the stored volumes on the sliders and applies them to the menu's music and effects.
     void Initialize();
-    // The panel, buttons and sliders in the level's interface material, the texts and the sliders'
-    // fill and knob in its text colour, their tracks in a faint one.
+    // The panel and buttons in the level's interface material; the texts and the sliders' fill and
+    // knob in its text colour, their tracks in a faint one, drawn plain so that they read as clearly
+    // as the texts.
     void UpdateAppearance(MenuAppearanceManager& menuAppearanceManager);
     const Wiring& Parts() const { return wiring; }
 

@@ -417,7 +417,7 @@ int Run(int width, int height, const std::filesystem::path& content, const std::
                                        ScreenCentre(*volume->knobImage),
                                        Near(volume->knobImage->GetColor())});
         settingsShot.probes.push_back({"volume slider's filled track", ScreenCentre(*volume->trackImage),
-                                       Near(volume->fillImage->GetColor())});
+                                       Shaded(volume->fillImage->GetColor(), 0.8F)});
     }
     settingsShot.probes.push_back({"dimmed menu at the corner", corner,
                                    [](Color seen)
