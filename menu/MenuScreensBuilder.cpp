@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "library/localization/ILocalizationManager.h"
@@ -69,6 +70,11 @@ constexpr Vector2 DIALOG_SIZE{440, 300};
 constexpr float DIALOG_TEXT_WIDTH = 380.0F;
 constexpr Vector2 SETTINGS_DIALOG_SIZE{440, 540};
 constexpr Vector2 CALIBRATION_DIALOG_SIZE{440, 460};
+// A volume slider's track; its touch area is taller than the track, for a finger.
+constexpr float VOLUME_SLIDER_WIDTH = 320.0F;
+constexpr float VOLUME_SLIDER_TOUCH_HEIGHT = 48.0F;
+constexpr float VOLUME_TRACK_HEIGHT = 12.0F;
+constexpr float VOLUME_KNOB_SIZE = 36.0F;
 constexpr Color CLEAR{1, 1, 1, 0};
 constexpr int ICON_SIZE = 128;
 
@@ -168,6 +174,34 @@ TextButtonController& AddTextButton(SceneObject& parent, const char* name, const
     Text& label = AddText(object, "Label", kit, kit.Texts().GetLocalizedText(key), 28.0F, {}, size);
     label.SetStretched();
     return object.AddComponent<TextButtonController>();
+}
+
+// A slider over a clear touch area: its track, the fill up to the knob, and the knob, which also
+// takes touches where it stands out past the ends.
+SettingsPanelController::VolumeSlider AddVolumeSlider(SceneObject& parent, const char* name,
+                                                      const MenuScreensBuilder::Kit& kit, Vector2 position)
+{
+    SceneObject& object = parent.CreateChild(name);
+    auto& area = object.AddComponent<Image>();
+    area.SetCenteredRect(position, {VOLUME_SLIDER_WIDTH, VOLUME_SLIDER_TOUCH_HEIGHT});
+    area.SetColor(CLEAR);
+    const auto addTrack = [&](const char* part)
+    {
+        auto& image = object.CreateChild(part).AddComponent<Image>();
+        image.SetAnchors({0, 0.5F}, {1, 0.5F});
+        image.SetSizeDelta({0, VOLUME_TRACK_HEIGHT});
+        image.SetTexture(kit.HudPictures().bar);
+        image.SetRaycastTarget(false);
+        return &image;
+    };
+    SettingsPanelController::VolumeSlider parts;
+    parts.trackImage = addTrack("Track");
+    parts.fillImage = addTrack("Fill");
+    parts.knobImage = &object.CreateChild("Knob").AddComponent<Image>();
+    parts.knobImage->SetSizeDelta({VOLUME_KNOB_SIZE, VOLUME_KNOB_SIZE});
+    parts.knobImage->SetTexture(kit.HudPictures().disc);
+    parts.slider = &object.AddComponent<Engine::Slider>();
+    return parts;
 }
 
 // A panel shaped as a button that never takes touches: it keeps its own colours when not
@@ -474,21 +508,15 @@ MenuOverlayCanvasController& MenuScreensBuilder::BuildOverlay(SceneObject& root,
     settingsWiring.aboutText =
         &AddLabel(settings, "AboutText", kit, ABOUT_KEY, 28.0F, {0, 190}, {DIALOG_TEXT_WIDTH, 110});
     settingsWiring.musicVolumeText =
-        &AddText(settings, "MusicVolumeText", kit, "", 28.0F, {0, 100}, {220, 58});
-    settingsWiring.musicDownButtonController =
-        &AddTextButton(settings, "MusicDownButton", kit, VOLUME_DOWN_KEY, {-160, 100}, {64, 58});
-    settingsWiring.musicUpButtonController =
-        &AddTextButton(settings, "MusicUpButton", kit, VOLUME_UP_KEY, {160, 100}, {64, 58});
+        &AddText(settings, "MusicVolumeText", kit, "", 28.0F, {0, 120}, {VOLUME_SLIDER_WIDTH, 40});
+    settingsWiring.musicSlider = AddVolumeSlider(settings, "MusicSlider", kit, {0, 82});
     settingsWiring.effectsVolumeText =
-        &AddText(settings, "EffectsVolumeText", kit, "", 28.0F, {0, 30}, {220, 58});
-    settingsWiring.effectsDownButtonController =
-        &AddTextButton(settings, "EffectsDownButton", kit, VOLUME_DOWN_KEY, {-160, 30}, {64, 58});
-    settingsWiring.effectsUpButtonController =
-        &AddTextButton(settings, "EffectsUpButton", kit, VOLUME_UP_KEY, {160, 30}, {64, 58});
+        &AddText(settings, "EffectsVolumeText", kit, "", 28.0F, {0, 40}, {VOLUME_SLIDER_WIDTH, 40});
+    settingsWiring.effectsSlider = AddVolumeSlider(settings, "EffectsSlider", kit, {0, 2});
     settingsWiring.calibrateButtonController =
-        &AddTextButton(settings, "CalibrateButton", kit, CALIBRATE_KEY, {0, -50}, {320, 58});
+        &AddTextButton(settings, "CalibrateButton", kit, CALIBRATE_KEY, {0, -62}, {320, 58});
     settingsWiring.privacyPolicyButtonController =
-        &AddTextButton(settings, "PrivacyPolicyButton", kit, PRIVACY_POLICY_KEY, {0, -130}, {320, 58});
+        &AddTextButton(settings, "PrivacyPolicyButton", kit, PRIVACY_POLICY_KEY, {0, -136}, {320, 58});
     settingsWiring.okButtonController =
         &AddTextButton(settings, "OkButton", kit, SETTINGS_OK_KEY, {0, -210}, {180, 58});
     settingsWiring.effectsSource = &clickSource;

@@ -64,8 +64,6 @@ public:
     static constexpr const char* PRIVACY_POLICY_KEY = "settings_privacy_policy_text";
     static constexpr const char* ABOUT_KEY = "settings_about_text";
     static constexpr const char* CALIBRATE_KEY = "settings_calibrate_text";
-    static constexpr const char* VOLUME_DOWN_KEY = "settings_volume_down_text";
-    static constexpr const char* VOLUME_UP_KEY = "settings_volume_up_text";
     static constexpr const char* EXIT_KEY = "exit_text";
     static constexpr const char* REVIEW_KEY = "review_text";
     static constexpr const char* REVIEW_RATE_KEY = "review_rate_text";

@@ -1,14 +1,19 @@
 #pragma once
 
 // The settings dialog of the menu's overlay: a few words about the game, the music and effects
-// volumes, the way to the calibration screen, the privacy policy and OK.
+// volumes on two sliders, the way to the calibration screen, the privacy policy and OK. The menu's
+// music and effects follow a slider while it is dragged; the player's record takes the volume once,
+// when the finger leaves the slider.
 
 #include "engine/scene/Component.h"
+
+#include <string>
 
 namespace Korvale::Engine
 {
 class AudioSource;
 class Image;
+class Slider;
 class Text;
 } // namespace Korvale::Engine
 
@@ -40,20 +45,27 @@ class MenuAppearanceManager;
 class SettingsPanelController final : public Engine::Component
 {
 public:
-    // A press of a volume button moves the volume this many percent.
-    static constexpr int VOLUME_STEP_PERCENT = 10;
+    // The sliders move the volumes in steps of this many percent.
+    static constexpr int VOLUME_STEP_PERCENT = 1;
     static constexpr const char* MUSIC_VOLUME_KEY = "settings_music_volume_text";
     static constexpr const char* EFFECTS_VOLUME_KEY = "settings_effects_volume_text";
+
+    // A volume's slider and the pictures it is drawn with.
+    struct VolumeSlider
+    {
+        Engine::Slider* slider = nullptr;
+        Engine::Image* trackImage = nullptr;
+        Engine::Image* fillImage = nullptr;
+        Engine::Image* knobImage = nullptr;
+    };
 
     struct Wiring
     {
         Library::Scene::UI::TextButtonController* okButtonController = nullptr;
         Library::Scene::UI::TextButtonController* privacyPolicyButtonController = nullptr;
         Library::Scene::UI::TextButtonController* calibrateButtonController = nullptr;
-        Library::Scene::UI::TextButtonController* musicDownButtonController = nullptr;
-        Library::Scene::UI::TextButtonController* musicUpButtonController = nullptr;
-        Library::Scene::UI::TextButtonController* effectsDownButtonController = nullptr;
-        Library::Scene::UI::TextButtonController* effectsUpButtonController = nullptr;
+        VolumeSlider musicSlider;
+        VolumeSlider effectsSlider;
         Engine::Text* musicVolumeText = nullptr;
         Engine::Text* effectsVolumeText = nullptr;
         Engine::Text* aboutText = nullptr;
@@ -68,19 +80,25 @@ public:
     // Every part must be given (argument-null failures naming the first missing one).
     explicit SettingsPanelController(Wiring wiring);
 
-    // Applies the stored volumes to the menu's music and effects.
+    // Puts the stored volumes on the sliders and applies them to the menu's music and effects.
     void Initialize();
-    // The panel and buttons in the level's interface material, the texts in its text colour.
+    // The panel and buttons in the level's interface material; the texts and the sliders' fill and
+    // knob in its text colour, their tracks in a faint one, drawn plain so that they read as clearly
+    // as the texts.
     void UpdateAppearance(MenuAppearanceManager& menuAppearanceManager);
-    // Moves a volume by `steps` of VOLUME_STEP_PERCENT within 0 … 100, applies it and stores it.
-    void ChangeMusicVolume(int steps);
-    void ChangeEffectsVolume(int steps);
     const Wiring& Parts() const { return wiring; }
 
 private:
-    void ApplyVolumes();
+    void ShowMusicVolume(int percent);
+    void ShowEffectsVolume(int percent);
+    void StoreMusicVolume(int percent);
+    void StoreEffectsVolume(int percent);
+    // "Music  80%", in a string kept for the purpose so that a drag writes it without allocating.
+    static void WriteLabel(std::string& label, const std::string& name, int percent);
 
     Wiring wiring;
+    std::string musicLabel;
+    std::string effectsLabel;
 };
 
 } // namespace Korvale::Tavrine::Menu

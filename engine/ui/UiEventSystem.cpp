@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
 
 #include <algorithm>
 
@@ -21,8 +22,7 @@ UiEventSystem::~UiEventSystem()
 {
     while (captureCount > 0)
     {
-        captures[captureCount - 1].button->CancelPress();
-        Release(captureCount - 1);
+        Cancel(captureCount - 1);
     }
 }
 
@@ -81,22 +81,6 @@ Graphic* UiEventSystem::Raycast(Vector2 screen)
     return nullptr;
 }
 
-Button* UiEventSystem::FindButton(const Graphic& graphic)
-{
-    for (const SceneObject* object = &graphic.Owner(); object != nullptr; object = object->Parent())
-    {
-        if (auto* button = object->GetComponent<Button>())
-        {
-            return button;
-        }
-        if (object->GetComponent<Canvas>() != nullptr)
-        {
-            break;
-        }
-    }
-    return nullptr;
-}
-
 void UiEventSystem::Release(std::size_t index)
 {
     captures[index] = captures[captureCount - 1];
@@ -118,6 +102,84 @@ void UiEventSystem::Forget(const Button& button)
     }
 }
 
+void UiEventSystem::Forget(const Slider& slider)
+{
+    for (std::size_t i = 0; i < captureCount;)
+    {
+        if (captures[i].slider == &slider)
+        {
+            Release(i);
+        }
+        else
+        {
+            ++i;
+        }
+    }
+}
+
+void UiEventSystem::TakeTouch(int touchId, Vector2 position)
+{
+    Graphic* hit = Raycast(position);
+    if (hit == nullptr || captureCount == captures.size())
+    {
+        return;
+    }
+    // The nearest button or slider up from the graphic, within its canvas.
+    for (SceneObject* object = &hit->Owner(); object != nullptr; object = object->Parent())
+    {
+        if (auto* button = object->GetComponent<Button>())
+        {
+            if (button->IsInteractable() && !button->IsHeld())
+            {
+                captures[captureCount++] = {touchId, button, nullptr};
+                button->BeginPress(*this);
+            }
+            return;
+        }
+        if (auto* slider = object->GetComponent<Slider>())
+        {
+            if (slider->IsInteractable() && !slider->IsHeld())
+            {
+                captures[captureCount++] = {touchId, nullptr, slider};
+                slider->BeginDrag(*this, position);
+            }
+            return;
+        }
+        if (object->GetComponent<Canvas>() != nullptr)
+        {
+            return;
+        }
+    }
+}
+
+void UiEventSystem::LetGo(std::size_t index, bool ended, Vector2 position)
+{
+    Button* button = captures[index].button;
+    Slider* slider = captures[index].slider;
+    Release(index);
+    if (button != nullptr)
+    {
+        if (ended)
+        {
+            const Widget* area = button->HitArea();
+            button->EndPress(area != nullptr && area->ContainsScreenPoint(position));
+        }
+        else
+        {
+            button->CancelPress();
+        }
+        return;
+    }
+    if (ended)
+    {
+        slider->EndDrag();
+    }
+    else
+    {
+        slider->CancelDrag();
+    }
+}
+
 void UiEventSystem::PerformUpdate()
 {
     focusUntilNextUpdate = false;
@@ -130,59 +192,54 @@ void UiEventSystem::PerformUpdate()
         const bool captured = found != captures.begin() + static_cast<std::ptrdiff_t>(captureCount);
         if (touch.phase == TouchPhase::Began && !captured)
         {
-            Graphic* hit = Raycast(touch.position);
-            Button* button = hit != nullptr ? FindButton(*hit) : nullptr;
-            if (button != nullptr && button->IsInteractable() && !button->IsHeld() &&
-                captureCount < captures.size())
-            {
-                captures[captureCount++] = {touch.id, button};
-                button->BeginPress(*this);
-            }
+            TakeTouch(touch.id, touch.position);
             continue;
         }
         if (!captured)
         {
             continue;
         }
-        Button& button = *found->button;
         const std::size_t index = static_cast<std::size_t>(found - captures.begin());
-        if (!button.Owner().IsActiveInHierarchy() || button.Owner().IsDestroyed())
+        Component& held = found->button != nullptr ? static_cast<Component&>(*found->button)
+                                                   : static_cast<Component&>(*found->slider);
+        if (!held.Owner().IsActiveInHierarchy() || held.Owner().IsDestroyed())
         {
-            Release(index);
-            button.CancelPress();
+            Cancel(index);
             continue;
         }
-        const Widget* area = button.HitArea();
-        const bool inside = area != nullptr && area->ContainsScreenPoint(touch.position);
         switch (touch.phase)
         {
         case TouchPhase::Began:
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
-            button.UpdatePress(inside);
+            if (found->button != nullptr)
+            {
+                const Widget* area = found->button->HitArea();
+                found->button->UpdatePress(area != nullptr && area->ContainsScreenPoint(touch.position));
+            }
+            else
+            {
+                found->slider->DragTo(touch.position);
+            }
             break;
         case TouchPhase::Ended:
-            Release(index);
             focusUntilNextUpdate = true;
-            button.EndPress(inside);
+            LetGo(index, true, touch.position);
             break;
         case TouchPhase::Canceled:
-            Release(index);
             focusUntilNextUpdate = true;
-            button.CancelPress();
+            Cancel(index);
             break;
         }
     }
-    // A touch that vanished without ending (the input lost it) lets its button go.
+    // A touch that vanished without ending (the input lost it) lets its widget go.
     for (std::size_t i = 0; i < captureCount;)
     {
         const int id = captures[i].touchId;
         const auto touches = input.Touches();
         if (std::none_of(touches.begin(), touches.end(), [id](const Touch& touch) { return touch.id == id; }))
         {
-            Button* button = captures[i].button;
-            Release(i);
-            button->CancelPress();
+            Cancel(i);
         }
         else
         {

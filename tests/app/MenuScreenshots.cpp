@@ -410,6 +410,15 @@ int Run(int width, int height, const std::filesystem::path& content, const std::
                                    {
                                        return seen.r + seen.g + seen.b > 0.3F;
                                    }});
+    // Both volumes start full: each knob at its track's right end, the track filled.
+    for (const auto* volume : {&settings.musicSlider, &settings.effectsSlider})
+    {
+        settingsShot.probes.push_back({"volume slider's knob in the text colour",
+                                       ScreenCentre(*volume->knobImage),
+                                       Near(volume->knobImage->GetColor())});
+        settingsShot.probes.push_back({"volume slider's filled track", ScreenCentre(*volume->trackImage),
+                                       Shaded(volume->fillImage->GetColor(), 0.8F)});
+    }
     settingsShot.probes.push_back({"dimmed menu at the corner", corner,
                                    [](Color seen)
                                    {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/HeadlessEngineSettings.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "library/scene/ui/TextButtonController.h"
 #include "menu/CalibrationPanelController.h"
@@ -149,7 +150,7 @@ TEST(MenuController, TheSettingsOpenThePrivacyPolicyAndTheExitDialogQuits)
     EXPECT_TRUE(rig.Headless().Settings().QuitRequested());
 }
 
-TEST(MenuController, TheSettingsVolumesStepWithinTheirRangeAndAreStored)
+TEST(MenuController, TheSettingsVolumeSlidersAreDraggedAndStored)
 {
     MenuSceneRig rig;
     rig.Open();
@@ -158,17 +159,21 @@ TEST(MenuController, TheSettingsVolumesStepWithinTheirRangeAndAreStored)
     EXPECT_EQ(rig.Audio().musicVolumes, std::vector<float>{1.0F})
         << "the stored volume, applied at the start";
     EXPECT_EQ(settings.musicVolumeText->GetText(), "Music  100%");
-    rig.Tap(*settings.musicDownButtonController->ButtonText());
-    rig.Tap(*settings.musicDownButtonController->ButtonText());
-    rig.Tap(*settings.effectsUpButtonController->ButtonText());
-    for (int i = 0; i < 11; ++i)
+    // A point on a slider's track, over the screen canvas's pixels, `share` of the way along.
+    const auto at = [](const Engine::Slider& slider, float share)
     {
-        rig.Tap(*settings.effectsDownButtonController->ButtonText());
-    }
+        const auto corners = slider.HitArea()->GetWorldCorners();
+        return Engine::Vector2{corners[0].x + (corners[2].x - corners[0].x) * share,
+                               (corners[0].y + corners[1].y) * 0.5F};
+    };
+    rig.Press(MenuSceneRig::ScreenCentre(*settings.musicSlider.knobImage));
+    rig.MoveTo(at(*settings.musicSlider.slider, 0.8F), 4);
+    EXPECT_FLOAT_EQ(rig.Audio().musicVolumes.back(), 0.8F) << "the menu's music follows the knob";
+    rig.Release();
+    rig.Tap(at(*settings.effectsSlider.slider, 0.001F));
     const auto& general = rig.Persistency().GeneralInfo();
     EXPECT_EQ(general.MusicVolumePercent(), 80);
-    EXPECT_EQ(general.EffectsVolumePercent(), 0);
-    EXPECT_FLOAT_EQ(rig.Audio().musicVolumes.back(), 0.8F);
+    EXPECT_EQ(general.EffectsVolumePercent(), 0) << "a tap on the effects track's left end";
     EXPECT_EQ(settings.effectsSource->Volume(), 0.0F) << "the calibration's click follows the effects volume";
     EXPECT_EQ(settings.musicVolumeText->GetText(), "Music  80%");
     EXPECT_EQ(settings.effectsVolumeText->GetText(), "Effects  0%");
