@@ -1,8 +1,9 @@
 // The menu scene's whole frame on the headless host (input, clock, tasks, the menu controller with
 // its screens and the scenery's note bars, physics, the null renderer's draw list), behind the main
 // menu and behind level selection. The scenery runs for longer than a bar's lifetime first, so
-// every bar of the pool has flown and come back. Heap allocations are counted on every thread;
-// TAVRINE_TRACE_ALLOCATIONS=N prints the call stacks of the first N.
+// every bar of the pool has flown and come back. Heap allocations are counted on every thread and
+// fail the run when a frame makes any; TAVRINE_TRACE_ALLOCATIONS=N prints the call stacks of the
+// first N. The menu's music is a stand-in that keeps the notes at their resting size.
 
 #include "bench/support/AllocationCounter.h"
 #include "menu/MenuEnvironmentController.h"
@@ -49,6 +50,11 @@ void MenuSceneFrame(benchmark::State& state)
     if (barsInFlight == 0 || !rig.InMenu())
     {
         state.SkipWithError("The menu's scenery threw no bars while it was measured.");
+        return;
+    }
+    if (allocations != 0)
+    {
+        state.SkipWithError("The menu's frames allocated on the heap.");
         return;
     }
     state.SetLabel(levelSelection ? "level selection" : "main menu");
