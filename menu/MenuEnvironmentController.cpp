@@ -146,10 +146,6 @@ void MenuEnvironmentController::FitPlanes()
 
 void MenuEnvironmentController::PerformUpdate()
 {
-    if (notesReservoir == nullptr)
-    {
-        return;
-    }
     if (wiring.sceneCamera->PixelSize() != lastScreenSize)
     {
         ComputeStartSegments();

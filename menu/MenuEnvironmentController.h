@@ -122,7 +122,7 @@ public:
     // planes, lays out the edges and starts the notes' fade-in. A missing manager is an argument-null
     // failure naming `menuAudioManager`.
     void Initialize(const Audio::IMenuAudioManager* menuAudioManager);
-    // Once per frame, from the menu controller.
+    // Once per frame, from the menu controller, after Initialize.
     void PerformUpdate();
 
     // Takes the current level's colours at once, as where the next transition starts.
