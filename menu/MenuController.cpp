@@ -144,7 +144,7 @@ void MenuController::Start()
     wiring.levelSelectionControllerBasic->Initialize(this, wiring.audioManager, wiring.appearanceManager);
     wiring.levelSelectionControllerBasic->Parts().backButton->Clicked().Subscribe(
         [this] { HandleLevelSelectionBackButton(); });
-    wiring.environmentController->Initialize();
+    wiring.environmentController->Initialize(wiring.audioManager);
     wiring.appearanceManager->Initialize(this, wiring.environmentController,
                                          wiring.levelSelectionControllerBasic);
 

@@ -83,9 +83,9 @@ public:
 
     struct Settings
     {
-        // How far, in fractions of the screen's width and height, a finger must move before a touch
-        // is a drag.
-        Engine::Vector2 dragRelativeThreshold{0.02F, 0.02F};
+        // How far, in fractions of the screen's width and height, a finger must move along both axes
+        // before a touch is a drag; a zero leaves that axis out.
+        Engine::Vector2 dragRelativeThreshold{0.02F, 0.0F};
         // Seconds of game time between two level-end ads.
         float minimalLevelEndInterstitialAdInterval = 180.0F;
     };

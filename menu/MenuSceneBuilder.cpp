@@ -15,6 +15,7 @@
 #include "menu/AdsResolveHelper.h"
 #include "menu/MenuAppearanceManager.h"
 #include "menu/MenuController.h"
+#include "menu/MenuEnvironmentBuilder.h"
 #include "menu/MenuEnvironmentController.h"
 #include "menu/MenuOverlayCanvasController.h"
 #include "menu/MenuSceneTuning.h"
@@ -84,8 +85,7 @@ void MenuSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     camera.SetFieldOfView(tuning.fieldOfView);
     camera.SetClipPlanes(tuning.nearClip, tuning.farClip);
     auto& environment =
-        scene.CreateObject("Environment")
-            .AddComponent<MenuEnvironmentController>(tuning.environment, &camera, context.clock);
+        MenuEnvironmentBuilder::Build(scene.CreateObject("Environment"), tuning.environment, camera);
 
     Engine::SceneObject& audioObject = scene.CreateObject("Audio");
     Audio::IMenuAudioManager& audio =

@@ -2,11 +2,12 @@
 
 // The tuning values of the menu scene, read from "scenes/MenuScene" (JSON): the camera, the drag
 // threshold, the level-end ad interval and the banner's room, the level carousel, the overlay, the
-// notes' fade when a level starts and the buttons' press scale. Every value is checked as it is read.
+// scenery behind the screens with its note bars, and the buttons' press scale. Every value is
+// checked as it is read.
 
 #include "engine/core/Vector.h"
 #include "menu/MenuController.h"
-#include "menu/MenuEnvironmentController.h"
+#include "menu/MenuEnvironmentBuilder.h"
 #include "menu/levelselection/LevelSelectionController.h"
 
 #include <string_view>
@@ -28,7 +29,7 @@ struct MenuSceneTuning
     // The overlay's colour; its opacity behind a dialog.
     Engine::Color overlayColor{0, 0, 0, 1};
     float overlayDialogAlpha = 0.8F;
-    MenuEnvironmentController::Settings environment;
+    MenuEnvironmentBuilder::Settings environment;
     float pressedScaleCoef = 0.92F;
 
     // Throws Engine::ContentJson::FormatError naming the first missing or invalid field.

@@ -67,9 +67,10 @@ void MenuDragControlsBase::Update()
 
 bool MenuDragControlsBase::PassedThreshold(Engine::Vector2 point) const
 {
-    // Either axis is enough: a carousel dragged perfectly level with a mouse must still move.
+    // Both axes must pass: a threshold of zero along one of them leaves that axis out, so the level
+    // carousel drags on sideways movement alone.
     const Engine::Vector2 screen = input.ScreenSize();
-    return std::abs(point.x - touchStart.x) >= dragRelativeThreshold.x * screen.x ||
+    return std::abs(point.x - touchStart.x) >= dragRelativeThreshold.x * screen.x &&
            std::abs(point.y - touchStart.y) >= dragRelativeThreshold.y * screen.y;
 }
 

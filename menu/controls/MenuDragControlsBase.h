@@ -1,7 +1,7 @@
 #pragma once
 
-// Turns one pointer (a finger or a held mouse button) into drag phases: a pointer that moves further
-// than the threshold from where it went down becomes a drag until it is lifted; a pointer that stays
+// Turns one pointer (a finger or a held mouse button) into drag phases: a pointer that moves past
+// the threshold from where it went down becomes a drag until it is lifted; a pointer that stays
 // closer is left to the buttons as a tap. While a button holds the input focus nothing drags, so a
 // press on a button never moves the carousel.
 
@@ -33,8 +33,8 @@ public:
     using FocusQuery = std::function<bool()>;
 
     // `dragRelativeThreshold` in fractions of the screen's width and height; the pointer passes it
-    // by moving that far along either axis. A missing handler is an argument-null failure naming
-    // `controlHander`; `input` must outlive the controls.
+    // by moving at least that far along both axes (a zero leaves an axis out). A missing handler is an
+    // argument-null failure naming `controlHander`; `input` must outlive the controls.
     MenuDragControlsBase(IMenuDragControlHandler* controlHander, Engine::Vector2 dragRelativeThreshold,
                          const Engine::IInput& input, FocusQuery uiHoldsFocus);
 

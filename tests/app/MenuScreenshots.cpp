@@ -1,7 +1,8 @@
 // Screenshots of the menu scene of the shipped game, drawn by the real renderer in a hidden window
-// and driven by scripted touches: the main menu, level selection on a level the player has opened
-// (with its stars, a won mode and a locked one, and neighbours on both sides) and on the last level
-// the player can open (with the lock panel telling what the next level asks for), the settings, and
+// and driven by scripted touches: the main menu with the scenery's note bars flying behind it, level
+// selection on a level the player has opened (with its stars, a won mode and a locked one, and
+// neighbours on both sides), halfway through the turn to the next level, and on the last level the
+// player can open (with the lock panel telling what the next level asks for), the settings, and
 // the calibration screen while the player taps along and with its result. Each picture is
 // then read back and probed where its parts were laid out, in the selected level's colours.
 //   menu_screenshots WIDTH HEIGHT CONTENT_DIR OUT_DIR
@@ -20,6 +21,7 @@
 #include "engine/core/LogSink.h"
 #include "engine/host/EngineHost.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SdlGlWindow.h"
 #include "engine/scene/SceneManager.h"
@@ -33,6 +35,8 @@
 #include "library/scene/ui/TextButtonController.h"
 #include "menu/CalibrationPanelController.h"
 #include "menu/MenuController.h"
+#include "menu/MenuEnvironmentController.h"
+#include "menu/MenuNoteBarController.h"
 #include "menu/MenuOverlayCanvasController.h"
 #include "menu/MenuSceneBuilder.h"
 #include "menu/PlayButtonController.h"
@@ -107,6 +111,27 @@ std::function<bool(Color)> Shaded(Color expected, float minShade)
 std::function<bool(Color)> Near(Color expected)
 {
     return Shaded(expected, 1.0F);
+}
+
+Color Mix(Color a, Color b, float t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// A colour on the way from `from` to `to`: the background where the gradient lies over it.
+std::function<bool(Color)> Between(Color from, Color to)
+{
+    return [from, to](Color seen)
+    {
+        for (float t = 0.0F; t <= 1.0001F; t += 0.02F)
+        {
+            if (Distance(seen, Mix(from, to, t)) < 0.06F)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
 }
 
 std::function<bool(Color)> FarFrom(Color other)
@@ -321,14 +346,41 @@ int Run(int width, int height, const std::filesystem::path& content, const std::
     menu.SeedProgress();
     menu.OpenMenu();
     const Vector2 corner{3, 3};
+    // Long enough for the scenery's notes to fade in and stream across the view.
+    menu.Run(300);
 
     const auto& root = menu.Find<Tavrine::Menu::RootMenuController>().Parts();
     const auto& first = menu.Specification("dawnfield").appearanceConfig;
     const float rootScale =
         root.playButton->Owner().Parent()->GetComponent<Engine::Canvas>()->CurrentScaleFactor();
     Shot rootShot{menu.Out("root.png"), {}};
-    rootShot.probes.push_back(
-        {"background in the selected level's menu colour", corner, Near(first.menuBackColor)});
+    // The gradient lies along the bottom of the view and fades out before the top.
+    rootShot.probes.push_back({"background at the bottom between the level's menu and gradient colours",
+                               corner, Between(first.menuBackColor, first.menuBackGradientColor)});
+    rootShot.probes.push_back({"background at the top in the level's menu colour",
+                               {3, menu.Size().y - 3},
+                               Near(first.menuBackColor)});
+    const auto& environment = menu.Find<Tavrine::Menu::MenuEnvironmentController>();
+    const Engine::Camera& camera = menu.Find<Engine::Camera>();
+    int barsProbed = 0;
+    for (const Tavrine::Menu::MenuNoteBarController* bar : environment.NoteBars())
+    {
+        const Engine::Vector3 place = camera.WorldToScreenPoint(bar->Owner().GetTransform().Position());
+        const bool clearOfTheScreens = place.y < menu.Size().y * 0.2F || place.y > menu.Size().y * 0.8F;
+        if (bar->DepthVisibility() > 0.99F && place.x > 20 && place.x < menu.Size().x - 20 && place.y > 20 &&
+            place.y < menu.Size().y - 20 && clearOfTheScreens && barsProbed < 2)
+        {
+            ++barsProbed;
+            rootShot.probes.push_back({"a note bar in the level's note colours",
+                                       {place.x, place.y},
+                                       Between(first.menuNoteColor, first.menuNoteStrokeColor)});
+        }
+    }
+    if (barsProbed == 0)
+    {
+        std::printf("FAIL root.png: no note bar flies in plain sight\n");
+        return 1;
+    }
     const Vector2 play = ScreenCentre(*root.playButton->ImageButton().BackImage());
     rootShot.probes.push_back(
         {"play button's disc", {play.x - 50 * rootScale, play.y}, Near(first.rootStrokeUIColor)});
@@ -346,7 +398,8 @@ int Run(int width, int height, const std::filesystem::path& content, const std::
     const float scale = selection.Owner().GetComponent<Engine::Canvas>()->CurrentScaleFactor();
     const Vector2 side{3, menu.Size().y * 0.5F};
     Shot unlocked{menu.Out("level-unlocked.png"), {}};
-    unlocked.probes.push_back({"background in the level's menu colour", side, Near(first.menuBackColor)});
+    unlocked.probes.push_back({"background between the level's menu and gradient colours", side,
+                               Between(first.menuBackColor, first.menuBackGradientColor)});
     unlocked.probes.push_back({"top panel in the level's panel colour",
                                ScreenCentre(*selection.Parts().topPanel),
                                Shaded(first.panelHorizontalColor, 0.75F)});
@@ -381,12 +434,27 @@ int Run(int width, int height, const std::filesystem::path& content, const std::
     }
 
     menu.Tap(*selection.Parts().listRightButton->BackImage());
-    menu.Run(40);
+    menu.Run(10);
     const auto& second = menu.Specification("tidepool").appearanceConfig;
+    Shot browsing{menu.Out("level-browsing.png"), {}};
+    const Color halfwaySolid = environment.SolidColor();
+    browsing.probes.push_back({"background blending towards the next level's colours", side,
+                               Between(halfwaySolid, environment.GradientColor())});
+    if (Distance(halfwaySolid, first.menuBackColor) < 0.02F ||
+        Distance(halfwaySolid, second.menuBackColor) < 0.02F)
+    {
+        std::printf("FAIL level-browsing.png: the colours are not between the two levels'\n");
+        return 1;
+    }
+    if (!menu.Take(browsing))
+    {
+        return 1;
+    }
+    menu.Run(30);
     const auto& lock = selection.Parts().rightLockPanel->Parts();
     Shot locked{menu.Out("level-locked.png"), {}};
-    locked.probes.push_back(
-        {"background in the second level's menu colour", side, Near(second.menuBackColor)});
+    locked.probes.push_back({"background between the second level's menu and gradient colours", side,
+                             Between(second.menuBackColor, second.menuBackGradientColor)});
     locked.probes.push_back(
         {"lock panel's star, a requirement not met", ScreenCentre(*lock.starIcon), Near(second.prizesColor)});
     locked.probes.push_back({"lock panel's diamond, a requirement met and faded",

@@ -447,7 +447,7 @@ TEST(LevelSelection, AListStepSlidesTheNextCardInAndBlendsTheBackgroundToItsLeve
         rig.Services().LevelRegistry().GetLevelSpecification(1).appearanceConfig.menuBackColor;
     const Engine::Color to =
         rig.Services().LevelRegistry().GetLevelSpecification(2).appearanceConfig.menuBackColor;
-    ExpectColorNear(environment.BackColor(), from);
+    ExpectColorNear(environment.SolidColor(), from);
 
     selection.HanldeListRightClick();
     EXPECT_EQ(selection.Phase(), Phase::InProgress);
@@ -464,14 +464,14 @@ TEST(LevelSelection, AListStepSlidesTheNextCardInAndBlendsTheBackgroundToItsLeve
     rig.RunSeconds(0.1);
     EXPECT_GT(selection.SelectedLevelDetail().Position().x, 0.0F);
     EXPECT_LT(leaving.Position().x, 0.0F) << "the old card leaves on the left";
-    EXPECT_NE(environment.BackColor(), from);
+    EXPECT_NE(environment.SolidColor(), from);
 
     rig.RunSeconds(1.0);
     EXPECT_EQ(selection.Phase(), Phase::Idle);
     EXPECT_NEAR(selection.SelectedLevelDetail().Position().x, 0.0F, 0.01F);
     EXPECT_EQ(selection.PrevLevelDetail().BoundLevelSelectionItem(), nullptr);
     EXPECT_FALSE(selection.PrevLevelDetail().Owner().IsActiveSelf());
-    ExpectColorNear(environment.BackColor(), to);
+    ExpectColorNear(environment.SolidColor(), to);
 }
 
 TEST(LevelSelection, AReleasedDragMovesOnOnlyFarEnoughAndOnlyTowardsANeighbour)

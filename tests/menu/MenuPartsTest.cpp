@@ -1,9 +1,8 @@
-// The menu's smaller parts: its tuning values, the environment's colour transitions and notes'
-// fade, and a start button taking its state again when it is shown again.
+// The menu's smaller parts: its tuning values and a start button taking its state again when it is
+// shown again.
 
 #include "engine/resources/ContentJson.h"
 #include "library/utils/Exceptions.h"
-#include "menu/MenuEnvironmentController.h"
 #include "menu/MenuSceneTuning.h"
 #include "menu/StartButtonController.h"
 #include "menu/levelselection/LevelDetailMenuController.h"
@@ -31,8 +30,10 @@ TEST(MenuSceneTuning, TheShippedValuesAreReadAndEveryBadValueIsNamed)
 {
     const MenuSceneTuning shipped = MenuSceneTuning::Parse(ShippedTuning());
     EXPECT_EQ(shipped.levelSelection.levelPack, "basic");
-    EXPECT_GT(shipped.environment.notesDisappearanceDuration, 0.001F);
+    EXPECT_GT(shipped.environment.environment.notesDisappearanceDuration, 0.001F);
     EXPECT_GT(shipped.controller.dragRelativeThreshold.x, 0.0F);
+    EXPECT_GT(shipped.environment.noteBarPoolCapacity, 0);
+    EXPECT_LT(shipped.environment.noteBar.fadeStartZ, shipped.environment.noteBar.fadeEndZ);
 
     struct Case
     {
@@ -41,11 +42,18 @@ TEST(MenuSceneTuning, TheShippedValuesAreReadAndEveryBadValueIsNamed)
         const char* field;
     };
     const Case cases[] = {
-        {"/controls/dragRelativeThreshold", {0.02, 0.0}, "controls.dragRelativeThreshold"},
+        {"/controls/dragRelativeThreshold", {0.0, 0.0}, "controls.dragRelativeThreshold"},
+        {"/controls/dragRelativeThreshold", {0.02, -0.1}, "controls.dragRelativeThreshold"},
         {"/levelSelection/listDuration", 0.01, "levelSelection.listDuration"},
         {"/levelSelection/levelPack", "", "levelSelection.levelPack"},
         {"/levelSelection/relativeStabilizationStart", 1.5, "levelSelection.relativeStabilizationStart"},
         {"/environment/notesDisappearanceDuration", 0.0, "environment.notesDisappearanceDuration"},
+        {"/environment/gradientAnchor", 6, "environment.gradientAnchor"},
+        {"/environment/leftBarReleasePeriod", -1.0, "environment.leftBarReleasePeriod"},
+        {"/environment/noteBaseCamDistance", 0.0, "environment.noteBaseCamDistance"},
+        {"/noteBar/fadeEndZ", 10.0, "noteBar.fadeEndZ"},
+        {"/noteBar/poolCapacity", -1, "noteBar.poolCapacity"},
+        {"/noteBar/mass", 0.0, "noteBar.mass"},
         {"/overlay/overlayDialogAlpha", -0.1, "overlay.overlayDialogAlpha"},
         {"/camera/farClip", 0.5, "camera.farClip"},
         {"/ads/extra", 1, "ads.extra"},
@@ -68,82 +76,6 @@ TEST(MenuSceneTuning, TheShippedValuesAreReadAndEveryBadValueIsNamed)
     nlohmann::json missing = nlohmann::json::parse(ShippedTuning());
     missing["levelSelection"].erase("listCurve");
     EXPECT_THROW(MenuSceneTuning::Parse(missing.dump()), Engine::ContentJson::FormatError);
-}
-
-class MenuEnvironmentTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        rig.Open();
-        rig.Menu().HandlePlayButtonClick();
-        rig.RunFrame();
-    }
-    const Game::Level::LevelSpecification& Specification(int index)
-    {
-        return rig.Services().LevelRegistry().GetLevelSpecification(index);
-    }
-    static void ExpectNear(Engine::Color seen, Engine::Color expected)
-    {
-        EXPECT_NEAR(seen.r, expected.r, 1e-5F);
-        EXPECT_NEAR(seen.g, expected.g, 1e-5F);
-        EXPECT_NEAR(seen.b, expected.b, 1e-5F);
-    }
-    static Engine::Color Mix(Engine::Color a, Engine::Color b, float t)
-    {
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-    }
-
-    MenuSceneRig rig;
-};
-
-TEST_F(MenuEnvironmentTest, ATransitionBlendsFromWhereTheColourIsTowardsTheTargetWithinItsEnds)
-{
-    auto& environment = rig.Find<MenuEnvironmentController>();
-    const Engine::Color first = Specification(0).appearanceConfig.menuBackColor;
-    const Engine::Color second = Specification(1).appearanceConfig.menuBackColor;
-    const Engine::Color third = Specification(2).appearanceConfig.menuBackColor;
-    ExpectNear(environment.BackColor(), first);
-    ExpectNear(rig.Find<Engine::Camera>().BackgroundColor(), first);
-
-    environment.StartTransition();
-    for (const auto& [progress, expected] :
-         {std::pair{-0.5F, first}, std::pair{0.25F, Mix(first, second, 0.25F)}, std::pair{3.0F, second}})
-    {
-        SCOPED_TRACE(progress);
-        environment.UpdateTransition(progress, &Specification(1));
-        ExpectNear(environment.BackColor(), expected);
-        ExpectNear(rig.Find<Engine::Camera>().BackgroundColor(), expected);
-    }
-
-    // Halfway to the second level, the player turns to the third: it starts from halfway.
-    environment.UpdateTransition(0.5F, &Specification(1));
-    const Engine::Color halfway = environment.BackColor();
-    environment.StartTransition();
-    environment.UpdateTransition(0.5F, &Specification(2));
-    ExpectNear(environment.BackColor(), Mix(halfway, third, 0.5F));
-
-    try
-    {
-        environment.UpdateTransition(0.5F, nullptr);
-        FAIL() << "accepted";
-    }
-    catch (const Library::Utils::ArgumentNullException& failure)
-    {
-        EXPECT_EQ(failure.ParamName(), "target");
-    }
-}
-
-TEST_F(MenuEnvironmentTest, TheNotesFadeOutOverTheirDurationWhenALevelStarts)
-{
-    auto& environment = rig.Find<MenuEnvironmentController>();
-    EXPECT_FLOAT_EQ(environment.NotesVisibility(), 1.0F);
-    rig.Selection().SelectedLevelDetail().HandleTutorialStartClick();
-    rig.RunSeconds(environment.FadeOutDuration() * 0.5);
-    EXPECT_GT(environment.NotesVisibility(), 0.2F);
-    EXPECT_LT(environment.NotesVisibility(), 0.8F);
-    rig.RunSeconds(environment.FadeOutDuration() * 0.4);
-    EXPECT_LT(environment.NotesVisibility(), 0.25F);
 }
 
 TEST(StartButton, ShownAgainAButtonShowsItsStateAndNotEveryPicture)

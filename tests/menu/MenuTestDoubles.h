@@ -38,8 +38,9 @@ public:
     void StopGlobalMute() override { ++stopGlobalMuteCount; }
     void SetMusicVolume(float ratio) override { musicVolumes.push_back(ratio); }
     float RelativePulse() const override { return 0.0F; }
-    float PulsingNoteScale() const override { return 1.0F; }
+    float PulsingNoteScale() const override { return pulsingNoteScale; }
 
+    float pulsingNoteScale = 1.0F;
     int initializeCount = 0;
     int rootMusicCount = 0;
     int updateCount = 0;
