@@ -21,9 +21,9 @@ namespace
 
 constexpr int SYMBOL_SIZE = 128;
 // The planet's rim and the gizmo on it, at the drawing's left; notes run along its middle.
-constexpr Vector2 PLANET_POSITION{-190, 0};
-constexpr float PLANET_DIAMETER = 110.0F;
-constexpr Vector2 GIZMO_POSITION{-120, 0};
+constexpr Vector2 PLANET_POSITION{-175, 0};
+constexpr float PLANET_DIAMETER = 90.0F;
+constexpr Vector2 GIZMO_POSITION{-115, 0};
 constexpr float GIZMO_DIAMETER = 48.0F;
 constexpr Vector2 NOTE_SIZE{14, 40};
 constexpr float MARK_SIZE = 34.0F;

@@ -76,6 +76,9 @@ TEST(MenuPlayLoop, TheTutorialFromTheMenuLeadsToTheNextLevelAndAWinOpensTheOneAf
     ASSERT_EQ(rig.Selection().SelectedItem().LevelInfo().ResourceName(), "tutorial");
     rig.Tap(*Card(rig).startTutorial);
     EXPECT_TRUE(rig.Selection().IsLoading());
+    // The tutorial's intro comes first (a build without videos offers only its continue button).
+    ASSERT_TRUE(rig.RunUntil([&rig] { return rig.ActiveScene().Name() == "TutorialIntroScene"; }, 5.0));
+    rig.Headless().Input().RequestBack();
     WinAndReturn(rig);
 
     // Back in the menu the carousel has moved on to the first level after the tutorial.
