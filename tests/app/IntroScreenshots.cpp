@@ -1,7 +1,7 @@
 // Screenshots of the screens before a game, drawn by the real renderer in a hidden window: the
-// tutorial's intro while a video plays (a clip the probe writes in the intro's place for the run,
-// colour bars that move), and the help panel of each harder mode on the first level. Each picture is
-// read back and probed: the video's middle shows the clip, each help screen the level's backdrop.
+// tutorial's intro while its video plays, and the help panel of each harder mode on the first level.
+// Each picture is read back and probed: the video's middle shows the game, each help screen the
+// level's backdrop.
 //   intro_screenshots WIDTH HEIGHT CONTENT_DIR OUT_DIR
 // Prints one line per shot and exits with 0 when all of them pass.
 
@@ -19,7 +19,6 @@
 #include "engine/render/SdlGlWindow.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/video/VideoFileWriter.h"
 #include "engine/videomodule/VideoModuleLoader.h"
 #include "game/general/GameCharacteristic.h"
 #include "game/level/ILevelRegistry.h"
@@ -39,10 +38,8 @@ namespace
 using namespace Korvale;
 using Tavrine::Game::General::GameMode;
 
-constexpr int CLIP_WIDTH = 540;
-constexpr int CLIP_HEIGHT = 960;
-// Red over the middle of every picture.
-constexpr Engine::Color CLIP_MIDDLE{0.9F, 0.2F, 0.2F, 1};
+// The intro screen's own background, around the video.
+constexpr Engine::Color INTRO_BACKDROP{0.05F, 0.06F, 0.12F, 1};
 
 float Distance(Engine::Color a, Engine::Color b)
 {
@@ -95,27 +92,28 @@ public:
     IntroShots(const IntroShots&) = delete;
     IntroShots& operator=(const IntroShots&) = delete;
 
+    // The video at 2.5 s (the hand touching the right half), 7.2 s (the diamond) and 9.6 s (a long
+    // note held).
     bool Intro()
     {
-        const std::filesystem::path clip = content / "Intro" / "intro.webm";
-        const bool ownClip = !std::filesystem::exists(clip);
-        if (ownClip && !WriteClip(clip))
+        Open("TutorialIntroScene", 0);
+        bool passed = true;
+        int frame = 0;
+        for (const auto& [at, name] :
+             {std::pair{150, "intro.png"}, {432, "intro-diamond.png"}, {576, "intro-long-note.png"}})
         {
-            return false;
+            Run(at - frame);
+            frame = at + 1;
+            passed = Take(name,
+                          [](const Engine::Texture& shot)
+                          {
+                              // The video's middle shows the game, not the screen's backdrop.
+                              const Engine::Color middle = shot.GetPixel(shot.Width() / 2, shot.Height() / 2);
+                              return Distance(middle, INTRO_BACKDROP) > 0.05F;
+                          }) &&
+                     passed;
         }
-        Open("TutorialIntroScene", 45);
-        const bool passed =
-            Take("intro.png",
-                 [this](const Engine::Texture& shot)
-                 {
-                     return Distance(shot.GetPixel(shot.Width() / 2, shot.Height() / 2 + shot.Height() / 20),
-                                     CLIP_MIDDLE) < 0.2F;
-                 });
         host->Scenes().CloseActiveScene();
-        if (ownClip)
-        {
-            std::filesystem::remove(clip);
-        }
         return passed;
     }
 
@@ -142,51 +140,15 @@ public:
     }
 
 private:
-    static bool WriteClip(const std::filesystem::path& file)
-    {
-        std::filesystem::create_directories(file.parent_path());
-        Engine::VideoFileSettings settings;
-        settings.width = CLIP_WIDTH;
-        settings.height = CLIP_HEIGHT;
-        std::string reason;
-        auto writer = Engine::VideoFileWriter::Create(file, settings, reason);
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(CLIP_WIDTH * CLIP_HEIGHT * 4));
-        for (int frame = 0; writer && frame < 90; ++frame)
-        {
-            for (int y = 0; y < CLIP_HEIGHT; ++y)
-            {
-                for (int x = 0; x < CLIP_WIDTH; ++x)
-                {
-                    const bool middle = std::abs(y - CLIP_HEIGHT / 2) < CLIP_HEIGHT / 6;
-                    const int band = ((x + frame * 6) / 60) % 3;
-                    const Engine::Color color =
-                        middle ? CLIP_MIDDLE
-                               : Engine::Color{band == 0 ? 0.2F : 0.1F, band == 1 ? 0.6F : 0.2F,
-                                               band == 2 ? 0.8F : 0.3F, 1};
-                    std::uint8_t* pixel = &pixels[static_cast<std::size_t>((y * CLIP_WIDTH + x) * 4)];
-                    pixel[0] = static_cast<std::uint8_t>(color.r * 255);
-                    pixel[1] = static_cast<std::uint8_t>(color.g * 255);
-                    pixel[2] = static_cast<std::uint8_t>(color.b * 255);
-                    pixel[3] = 255;
-                }
-            }
-            if (!writer->AddPicture(pixels, reason))
-            {
-                writer.reset();
-            }
-        }
-        if (!writer || !writer->Finish(reason))
-        {
-            std::printf("FAIL intro clip: %s\n", reason.c_str());
-            return false;
-        }
-        return true;
-    }
-
     void Open(const char* scene, int frames)
     {
         host->Scenes().LoadSceneAsync(scene);
         host->Scenes().ApplyPendingChanges();
+        Run(frames);
+    }
+
+    void Run(int frames)
+    {
         for (int i = 0; i < frames; ++i)
         {
             time->Step(1.0 / 60.0);

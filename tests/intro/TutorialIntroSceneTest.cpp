@@ -204,7 +204,7 @@ TEST_F(TutorialIntroTest, EveryWayTheVideoCannotPlayIsReportedAndTheScreenStillC
     }
 }
 
-TEST(TutorialIntroScene, TheShippedScreenBuildsAndItsButtonContinues)
+TEST(TutorialIntroScene, TheShippedScreenPlaysTheShippedVideoAndItsButtonContinues)
 {
     IntroRig rig;
     rig.Open(TutorialIntroSceneBuilder::SCENE_NAME,
@@ -215,6 +215,10 @@ TEST(TutorialIntroScene, TheShippedScreenBuildsAndItsButtonContinues)
     rig.engine.RunFrames(30);
     auto* controller = rig.Find<Controller>();
     ASSERT_NE(controller, nullptr);
+    // The content pipeline's video, through the module the game opens.
+    EXPECT_TRUE(controller->VideoLoaded());
+    EXPECT_TRUE(controller->VideoShown());
+    EXPECT_TRUE(rig.analytics->errors.empty());
     rig.Find<Library::Scene::UI::ImageButtonController>()->Clicked().Raise();
     rig.engine.RunFrames(3);
     EXPECT_EQ(rig.ActiveSceneName(), IntroRig::GAME_SCENE_NAME);
