@@ -133,5 +133,39 @@ TEST(MenuPlayLoop, TheTutorialFromTheMenuLeadsToTheNextLevelAndAWinOpensTheOneAf
     EXPECT_FALSE(Card(rig).startSustainedButton->Disabled());
 }
 
+TEST(MenuPlayLoop, AFirstStrictGameOpensItsHelpOnceAndTheNextGoesStraightToTheGame)
+{
+    MenuSceneRigOptions options;
+    options.otherScenes = RegisterAutoplayedGame;
+    options.lastLevel = "dawnfield";
+    options.seed = [](MenuSceneRig& rig)
+    {
+        rig.Record("tutorial").SetFinishedCount(1);
+        rig.Record("dawnfield").SetStarsCount(3);
+    };
+    MenuSceneRig rig(std::move(options));
+    rig.Open();
+    rig.Tap(*rig.Root().Parts().playButton->ImageButton().BackImage());
+    ASSERT_EQ(rig.Selection().SelectedItem().LevelInfo().ResourceName(), "dawnfield");
+    ASSERT_EQ(Card(rig).startNotSustainedButton->CurrentState(), StartButtonController::State::Available);
+
+    rig.Tap(Card(rig).startNotSustainedButton->ImageButton());
+    ASSERT_TRUE(rig.RunUntil([&rig] { return rig.ActiveScene().Name() == "HelpScene"; }, 5.0));
+    EXPECT_TRUE(rig.Services().PersistencyManager().GeneralInfo().NonSustainedHelpShown());
+    rig.Headless().Input().RequestBack();
+    WinAndReturn(rig);
+
+    rig.Tap(Card(rig).startNotSustainedButton->ImageButton());
+    bool helpAgain = false;
+    ASSERT_TRUE(rig.RunUntil(
+        [&rig, &helpAgain]
+        {
+            helpAgain = helpAgain || rig.ActiveScene().Name() == "HelpScene";
+            return rig.ActiveScene().Name() == "GameScene";
+        },
+        5.0));
+    EXPECT_FALSE(helpAgain);
+}
+
 } // namespace
 } // namespace Korvale::Tavrine::Menu::Testing
