@@ -34,6 +34,14 @@ IVideoModule* VideoModuleLoader::Open(std::string& reason)
         reason = *failure;
         return nullptr;
     }
+    // A bare or relative name would be looked for along the library search path or in the working
+    // folder, where anyone could put a library of that name.
+    if (!modulePath.is_absolute())
+    {
+        failure = "The video module's path '" + modulePath.string() + "' is not absolute.";
+        reason = *failure;
+        return nullptr;
+    }
     // Bound at once, so a library missing under it is said here rather than at a later call.
     void* handle = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)

@@ -23,7 +23,8 @@ public:
     // The module's one exported function: it returns the module's only instance.
     static constexpr const char* ENTRY_POINT_NAME = "TavrineVideoModule";
 
-    // The module's file beside the running executable.
+    // The module's file beside the running executable; a relative path, which Open refuses, when the
+    // executable's own path cannot be read.
     static std::filesystem::path BesideExecutable();
 
     // `resources` must outlive the loader; videos are registered with it at the mixer's `sampleRate`.

@@ -35,5 +35,21 @@ TEST(ShippedIntroVideo, IsAPortraitClipOfAboutTenSecondsWithItsMusic)
     EXPECT_GT(loudest, 0.05F) << "the music sounds";
 }
 
+// A module named by a relative path would be whatever file of that name the working folder holds.
+TEST(VideoModuleLoader, OpensTheModuleOnlyByItsAbsolutePath)
+{
+    IntroRig rig;
+    const std::filesystem::path module = TAVRINE_VIDEO_MODULE_PATH;
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(module.parent_path());
+    Engine::VideoModuleLoader relative("./" + module.filename().string(), rig.engine.Context().resources,
+                                       48000);
+    std::string reason;
+    EXPECT_EQ(relative.Open(reason), nullptr);
+    std::filesystem::current_path(workingFolder);
+    EXPECT_EQ(reason, "The video module's path './tavrine-video.so' is not absolute.");
+    EXPECT_NE(rig.videoModule.Open(reason), nullptr) << reason;
+}
+
 } // namespace
 } // namespace Korvale::Tavrine::TutorialIntro::Testing
