@@ -1,6 +1,7 @@
 #include "intro/HelpSceneBuilder.h"
 
 #include "common/SceneTuningGroup.h"
+#include "common/Services.h"
 #include "common/ui/HudShapes.h"
 #include "engine/core/EngineContext.h"
 #include "engine/render/Camera.h"
@@ -103,6 +104,8 @@ Engine::Image& AddPanel(Engine::SceneObject& root, const char* name, const Intro
 
 void HelpSceneBuilder::Build(Engine::Scene& scene, Common::Services& services)
 {
+    // The screen's texts need localization, which a scene opened directly brings up here.
+    services.VerifyInitialization();
     Engine::EngineContext& context = scene.Context();
     const HelpTuning tuning = ReadTuning(context.resources);
     const IntroScreenKit kit(context.resources, services);

@@ -86,6 +86,8 @@ IntroTuning ReadTuning(Engine::ResourceManager& resources)
 void TutorialIntroSceneBuilder::Build(Engine::Scene& scene, const Options& options)
 {
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(options.services, "services");
+    // The screen's texts need localization, which a scene opened directly brings up here.
+    options.services->VerifyInitialization();
     Engine::EngineContext& context = scene.Context();
     const IntroTuning tuning = ReadTuning(context.resources);
     const IntroScreenKit kit(context.resources, *options.services);
