@@ -1,6 +1,6 @@
 // introvideo makes the tutorial's intro video from the built content, once: the video is kept in a
-// cache under the hash of what it shows (the tutorial level, the scenes' tuning values and texts,
-// and the recipe below), and a later build with the same sources copies it from there.
+// cache under the hash of what it shows (the tutorial level, the game scene's tuning values, the
+// texts, and the recipe below), and a later build with the same sources copies it from there.
 //   introvideo --content CONTENT_DIR --resource Intro/intro --cache CACHE_DIR
 
 #include "tools/introvideo/IntroVideoRecorder.h"
@@ -20,13 +20,14 @@ namespace
 namespace fs = std::filesystem;
 using Korvale::Tavrine::Tools::IntroVideo::IntroVideoRecorder;
 
-// Changed whenever the recorder keeps other moments or draws them otherwise.
+// Changed whenever the recorder keeps other moments, or the game draws them otherwise.
 constexpr const char* RECIPE = "intro-video 1: opening, right, left, diamond, long note; 540x960 at 30";
 
 std::string SourcesHash(const fs::path& content)
 {
-    std::vector<fs::path> files;
-    for (const char* folder : {"Levels/basic/tutorial", "scenes", "Localization"})
+    // The game scene's and its screens' tuning values, not the other scenes'.
+    std::vector<fs::path> files{content / "scenes/GameScene.json", content / "scenes/GameHud.json"};
+    for (const char* folder : {"Levels/basic/tutorial", "Localization"})
     {
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(content / folder, error))
