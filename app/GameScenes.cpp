@@ -4,6 +4,8 @@
 #include "app/RenderCheckSceneBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "intro/HelpSceneBuilder.h"
+#include "intro/TutorialIntroSceneBuilder.h"
 #include "loading/LoadingSceneBuilder.h"
 #include "menu/MenuSceneBuilder.h"
 
@@ -19,7 +21,7 @@ void RegisterGameScenes(Engine::SceneManager& scenes)
 }
 
 void RegisterGameScenes(Engine::SceneManager& scenes, Common::Services& services,
-                        Game::Scene::GameSceneBuilder::Options options)
+                        Game::Scene::GameSceneBuilder::Options options, IntroOptions intro)
 {
     RegisterGameScenes(scenes);
     options.services = &services;
@@ -31,6 +33,13 @@ void RegisterGameScenes(Engine::SceneManager& scenes, Common::Services& services
                          [&services](Engine::Scene& scene) {
                              Menu::MenuSceneBuilder::Build(scene, {&services, {}, nullptr});
                          });
+    const TutorialIntro::TutorialIntroSceneBuilder::Options introOptions{&services, intro.videoModule,
+                                                                         nullptr, intro.waitForDecoder};
+    scenes.RegisterScene(TutorialIntro::TutorialIntroSceneBuilder::SCENE_NAME,
+                         [introOptions](Engine::Scene& scene)
+                         { TutorialIntro::TutorialIntroSceneBuilder::Build(scene, introOptions); });
+    scenes.RegisterScene(TutorialIntro::HelpSceneBuilder::SCENE_NAME, [&services](Engine::Scene& scene)
+                         { TutorialIntro::HelpSceneBuilder::Build(scene, services); });
 }
 
 } // namespace Korvale::Tavrine::App

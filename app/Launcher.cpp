@@ -21,6 +21,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlGlWindow.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/videomodule/VideoModuleLoader.h"
 #include "game/general/LoadedGame.h"
 #include "game/level/LevelCatalogue.h"
 #include "game/level/LevelProgressDescription.h"
@@ -281,7 +282,11 @@ int Launcher::Run()
             std::fprintf(stderr, "tavrine: warning: %s\n",
                          Common::Persistency::StorageNoticeText::Describe(problem, localization).c_str());
         });
-    App::RegisterGameScenes(host.Scenes(), *services, gameOptions);
+    // FFmpeg is loaded only when the tutorial's intro first shows its video.
+    Engine::VideoModuleLoader videoModule(Engine::VideoModuleLoader::BesideExecutable(),
+                                          host.Context().resources, host.Audio().SampleRate());
+    App::RegisterGameScenes(host.Scenes(), *services, gameOptions,
+                            {&videoModule, options.headless || options.screenshotFile.has_value()});
     // The catalogue's entries must stay where they are while the game refers to them.
     const std::vector<Tavrine::Game::Level::LevelInfo> levels =
         Tavrine::Game::Level::LevelCatalogue::CreateLevels();

@@ -1,7 +1,8 @@
 // What a video costs the game: decoding and scaling one picture of a 30 fps portrait clip (1080 x 1920,
 // a band of colour sweeping over a gradient, with a tone under it) into a texture of the same size,
 // and the time from opening the video to its first picture. The clip is made here, once, in a
-// temporary folder.
+// temporary folder. The same for the tutorial's intro video that the build made (540 x 960, the game
+// itself with its music), into the intro screen's texture.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -97,13 +98,29 @@ const std::string& Clip()
     return bytes;
 }
 
+const std::string& IntroClip()
+{
+    static const std::string bytes = []
+    {
+        std::ifstream in(TAVRINE_INTRO_VIDEO_FILE, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }();
+    return bytes;
+}
+
 struct Playback
 {
+    explicit Playback(const std::string& clip = Clip())
+        : video(Video::Decode(clip, SAMPLE_RATE))
+        , texture(std::make_shared<Texture>(video->Width(), video->Height()))
+    {
+    }
+
     ManualTimeSource time;
     QuietLog log;
     AudioSystem audio{std::make_unique<OfflineAudioDevice>(SAMPLE_RATE, &time), time, log};
-    std::shared_ptr<const Video> video = Video::Decode(Clip(), SAMPLE_RATE);
-    std::shared_ptr<Texture> texture = std::make_shared<Texture>(WIDTH, HEIGHT);
+    std::shared_ptr<const Video> video;
+    std::shared_ptr<Texture> texture;
     TextureVideoSurface surface{texture};
     AudioSource sound{audio};
     VideoPlayer player{audio};
@@ -118,9 +135,9 @@ struct Playback
 
 // One picture a step: the decoder is waited for, so the time is what decoding and scaling a picture
 // costs the machine; the main thread's own share is the update.
-void BM_VideoDecodePerPicture(benchmark::State& state)
+void BM_VideoDecodePerPicture(benchmark::State& state, const std::string& (*clip)())
 {
-    Playback playback;
+    Playback playback(clip());
     playback.player.Open(playback.video, playback.surface);
     playback.player.SetAudioOutput(&playback.sound);
     playback.player.Play();
@@ -136,7 +153,8 @@ void BM_VideoDecodePerPicture(benchmark::State& state)
     state.counters["pictures_per_second"] =
         benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_VideoDecodePerPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VideoDecodePerPicture, Portrait1080, Clip)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VideoDecodePerPicture, Intro, IntroClip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The main thread's part of a frame with the decoder ahead: taking the due picture into the texture.
 // A fixed count of frames, as each one waits untimed for a picture to be decoded.
@@ -159,9 +177,9 @@ BENCHMARK(BM_VideoUpdateWithPictureReady)->Unit(benchmark::kMicrosecond)->Iterat
 
 // From opening the video (the decoder thread starting, the demuxer reading the header) to its first
 // picture in the texture.
-void BM_VideoOpenToFirstPicture(benchmark::State& state)
+void BM_VideoOpenToFirstPicture(benchmark::State& state, const std::string& (*clip)())
 {
-    Playback playback;
+    Playback playback(clip());
     for (auto _ : state)
     {
         playback.player.Open(playback.video, playback.surface);
@@ -176,6 +194,9 @@ void BM_VideoOpenToFirstPicture(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_VideoOpenToFirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VideoOpenToFirstPicture, Portrait1080, Clip)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_VideoOpenToFirstPicture, Intro, IntroClip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -76,6 +76,9 @@ TEST(MenuPlayLoop, TheTutorialFromTheMenuLeadsToTheNextLevelAndAWinOpensTheOneAf
     ASSERT_EQ(rig.Selection().SelectedItem().LevelInfo().ResourceName(), "tutorial");
     rig.Tap(*Card(rig).startTutorial);
     EXPECT_TRUE(rig.Selection().IsLoading());
+    // The tutorial's intro comes first (a build without videos offers only its continue button).
+    ASSERT_TRUE(rig.RunUntil([&rig] { return rig.ActiveScene().Name() == "TutorialIntroScene"; }, 5.0));
+    rig.Headless().Input().RequestBack();
     WinAndReturn(rig);
 
     // Back in the menu the carousel has moved on to the first level after the tutorial.
@@ -128,6 +131,40 @@ TEST(MenuPlayLoop, TheTutorialFromTheMenuLeadsToTheNextLevelAndAWinOpensTheOneAf
     EXPECT_EQ(after.SelectedItem().LevelInfo().ResourceName(), "tidepool");
     EXPECT_FALSE(after.SelectedItem().LevelPersistentInfo().Locked());
     EXPECT_FALSE(Card(rig).startSustainedButton->Disabled());
+}
+
+TEST(MenuPlayLoop, AFirstStrictGameOpensItsHelpOnceAndTheNextGoesStraightToTheGame)
+{
+    MenuSceneRigOptions options;
+    options.otherScenes = RegisterAutoplayedGame;
+    options.lastLevel = "dawnfield";
+    options.seed = [](MenuSceneRig& rig)
+    {
+        rig.Record("tutorial").SetFinishedCount(1);
+        rig.Record("dawnfield").SetStarsCount(3);
+    };
+    MenuSceneRig rig(std::move(options));
+    rig.Open();
+    rig.Tap(*rig.Root().Parts().playButton->ImageButton().BackImage());
+    ASSERT_EQ(rig.Selection().SelectedItem().LevelInfo().ResourceName(), "dawnfield");
+    ASSERT_EQ(Card(rig).startNotSustainedButton->CurrentState(), StartButtonController::State::Available);
+
+    rig.Tap(Card(rig).startNotSustainedButton->ImageButton());
+    ASSERT_TRUE(rig.RunUntil([&rig] { return rig.ActiveScene().Name() == "HelpScene"; }, 5.0));
+    EXPECT_TRUE(rig.Services().PersistencyManager().GeneralInfo().NonSustainedHelpShown());
+    rig.Headless().Input().RequestBack();
+    WinAndReturn(rig);
+
+    rig.Tap(Card(rig).startNotSustainedButton->ImageButton());
+    bool helpAgain = false;
+    ASSERT_TRUE(rig.RunUntil(
+        [&rig, &helpAgain]
+        {
+            helpAgain = helpAgain || rig.ActiveScene().Name() == "HelpScene";
+            return rig.ActiveScene().Name() == "GameScene";
+        },
+        5.0));
+    EXPECT_FALSE(helpAgain);
 }
 
 } // namespace
