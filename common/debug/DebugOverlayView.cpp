@@ -71,9 +71,9 @@ DebugOverlayView::Panel DebugOverlayView::BuildPanel(const char* name, float cor
     Engine::SceneObject& object = root->CreateChild(name);
     Panel panel;
     panel.backing = &object.AddComponent<Engine::Image>();
-    panel.backing->SetAnchors({corner, 1.0F}, {corner, 1.0F});
-    panel.backing->SetPivot({corner, 1.0F});
-    panel.backing->SetAnchoredPosition({corner == 0.0F ? MARGIN : -MARGIN, -MARGIN});
+    panel.backing->SetAnchors({corner, 0.0F}, {corner, 0.0F});
+    panel.backing->SetPivot({corner, 0.0F});
+    panel.backing->SetAnchoredPosition({corner == 0.0F ? MARGIN : -MARGIN, MARGIN});
     panel.backing->SetColor(BACKING);
     panel.backing->SetRaycastTarget(false);
     panel.text = &object.CreateChild("Text").AddComponent<Engine::Text>();

@@ -1,8 +1,9 @@
 #pragma once
 
 // The developer overlay's drawing: a canvas under the overlay's own object, drawn over every scene
-// and the house ads, with two panels of small text on dark backing, the figures at the top left and
-// the judged presses at the top right. It is made the first time it is shown, so an overlay never
+// and the house ads, with two panels of small text on dark backing, the figures at the bottom left
+// and the judged presses at the bottom right, clear of the game's pause button, progress strip and
+// energy bar along the top. It is made the first time it is shown, so an overlay never
 // shown costs nothing, and it goes with its parent object.
 
 #include <memory>

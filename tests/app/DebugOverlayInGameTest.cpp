@@ -105,7 +105,8 @@ TEST_P(DebugOverlayInGameTest, ShowsTheFramesPhasesAndTheLastTwentyPressesWithTh
 }
 
 // Late and early by less than the window's half.
-INSTANTIATE_TEST_SUITE_P(Offsets, DebugOverlayInGameTest, ::testing::Values(30.0, -45.0));
+INSTANTIATE_TEST_SUITE_P(Offsets, DebugOverlayInGameTest, ::testing::Values(30.0, -45.0),
+                         [](const auto& info) { return info.param < 0 ? "Early" : "Late"; });
 
 TEST(DebugOverlayInGame, OffTheGameRecordsAndMeasuresNothing)
 {

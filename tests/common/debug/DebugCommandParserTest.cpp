@@ -4,6 +4,7 @@
 #include "common/debug/DebugCommandParser.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace Korvale::Tavrine::Common::Debug
 {
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodLine{"  stars   dawnfield  3 ", Kind::SetStars, "dawnfield", 3},
                       GoodLine{"stars dawnfield 0", Kind::SetStars, "dawnfield", 0},
                       GoodLine{"diamonds neon_harbor-2 10000", Kind::SetDiamonds, "neon_harbor-2", 10000},
-                      GoodLine{"diamonds emberhall 0", Kind::SetDiamonds, "emberhall", 0}));
+                      GoodLine{"diamonds emberhall 0", Kind::SetDiamonds, "emberhall", 0}),
+    [](const auto& info) { return "Line" + std::to_string(info.index); });
 
 struct BadLine
 {
@@ -84,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"unlock basic/dawnfield", "not 'basic/dawnfield'"},
                       BadLine{"unlock dawnfield;rm", "not 'dawnfield;rm'"},
                       BadLine{"unlock $(id)", "not '$(id)'"}, BadLine{"unlock dawn\tfield", "plain letters"},
-                      BadLine{"unlock dawnf\xc3\xa9ld", "plain letters"}));
+                      BadLine{"unlock dawnf\xc3\xa9ld", "plain letters"}),
+    [](const auto& info) { return "Line" + std::to_string(info.index); });
 
 } // namespace
 } // namespace Korvale::Tavrine::Common::Debug
