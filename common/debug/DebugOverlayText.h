@@ -57,7 +57,11 @@ private:
         void Clear() { length = 0; }
         // Text that does not fit is cut off.
         void Append(const char* format, ...) __attribute__((format(printf, 2, 3)));
-        std::string_view View() const { return {data.data(), length}; }
+        // Without the last line's break.
+        std::string_view View() const
+        {
+            return {data.data(), length > 0 && data[length - 1] == '\n' ? length - 1 : length};
+        }
 
     private:
         std::array<char, CAPACITY> data{};
