@@ -6,9 +6,12 @@
 
 #include "app/GameScenes.h"
 #include "common/debug/DebugManager.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/scene/autoplay/AutoplayControls.h"
 #include "game/scene/game/GameController.h"
+#include "game/scene/ui/GameMenuController.h"
+#include "library/scene/ui/ImageButtonController.h"
 #include "tests/menu/MenuSceneRig.h"
 
 #include <cmath>
@@ -93,11 +96,12 @@ TEST_P(DebugOverlayInGameTest, ShowsTheFramesPhasesAndTheLastTwentyPressesWithTh
     EXPECT_EQ(presses.rfind("last 20 presses", 0), 0U) << presses;
     EXPECT_NE(presses.find("match"), std::string::npos) << presses;
 
-    // The pause menu's overlay button hides it, and the game's flag is its own.
-    GameController& controller = rig.Find<GameController>();
-    controller.HandlePauseClick();
+    // The pause menu's overlay button hides it.
+    rig.Find<GameController>().HandlePauseClick();
     rig.RunFrame();
-    controller.HandleDebugStatsClick();
+    Game::Scene::UI::GameMenuController& pauseMenu = rig.Find<Game::Scene::UI::GameMenuController>();
+    EXPECT_TRUE(pauseMenu.Parts().debugStatsButton->Owner().IsActiveSelf());
+    pauseMenu.DebugStatsClicked().Raise();
     rig.RunFrame();
     EXPECT_FALSE(overlay.Active());
     EXPECT_TRUE(overlay.FiguresText().empty());
@@ -108,7 +112,7 @@ TEST_P(DebugOverlayInGameTest, ShowsTheFramesPhasesAndTheLastTwentyPressesWithTh
 INSTANTIATE_TEST_SUITE_P(Offsets, DebugOverlayInGameTest, ::testing::Values(30.0, -45.0),
                          [](const auto& info) { return info.param < 0 ? "Early" : "Late"; });
 
-TEST(DebugOverlayInGame, OffTheGameRecordsAndMeasuresNothing)
+TEST(DebugOverlayInGame, OffTheGameRecordsAndMeasuresNothingAndThePauseMenuHasNoOverlayButton)
 {
     MenuSceneRig rig(PlayedBy(0.0));
     rig.Services().GameCharacteristic().SetupGame(
@@ -119,6 +123,8 @@ TEST(DebugOverlayInGame, OffTheGameRecordsAndMeasuresNothing)
     rig.RunFrames(20 * 60);
     DebugManager& overlay = rig.Services().DebugManager();
     EXPECT_EQ(overlay.JudgedPresses().Count(), 0U);
+    EXPECT_FALSE(
+        rig.Find<Game::Scene::UI::GameMenuController>().Parts().debugStatsButton->Owner().IsActiveSelf());
     EXPECT_EQ(overlay.View(), nullptr);
     EXPECT_EQ(overlay.Profiler().PhasesCount(), 0U);
 }

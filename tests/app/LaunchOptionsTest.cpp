@@ -11,23 +11,32 @@ TEST(LaunchOptionsTest, ReadsEveryOption)
 {
     LaunchOptions options;
     std::string error;
-    ASSERT_TRUE(ParseLaunchOptions({"--headless", "--frames",
-                                    "300",        "--seconds",
-                                    "1.5",        "--width",
-                                    "720",        "--height",
-                                    "1280",       "--fullscreen",
-                                    "--scene",    "MenuScene",
-                                    "--data-dir", "/tmp/p",
-                                    "--content",  "/tmp/c",
-                                    "--verbose",  "--debug-overlay",
-                                    "--seed",     "18446744073709551615",
-                                    "--fps",      "144"},
+    ASSERT_TRUE(ParseLaunchOptions({"--headless",
+                                    "--frames",
+                                    "300",
+                                    "--seconds",
+                                    "1.5",
+                                    "--width",
+                                    "720",
+                                    "--height",
+                                    "1280",
+                                    "--fullscreen",
+                                    "--scene",
+                                    "MenuScene",
+                                    "--data-dir",
+                                    "/tmp/p",
+                                    "--content",
+                                    "/tmp/c",
+                                    "--verbose",
+                                    "--seed",
+                                    "18446744073709551615",
+                                    "--fps",
+                                    "144"},
                                    options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.fullScreen);
     EXPECT_TRUE(options.verbose);
-    EXPECT_TRUE(options.debugOverlay);
     EXPECT_EQ(options.frames, 300);
     EXPECT_DOUBLE_EQ(*options.seconds, 1.5);
     EXPECT_EQ(options.width, 720);
@@ -37,6 +46,16 @@ TEST(LaunchOptionsTest, ReadsEveryOption)
     EXPECT_EQ(options.contentDirectory, "/tmp/c");
     EXPECT_EQ(options.seed, 18446744073709551615ULL);
     EXPECT_EQ(options.fps, 144);
+}
+
+TEST(LaunchOptionsTest, TheDeveloperOverlayIsOffUnlessAskedFor)
+{
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseLaunchOptions({"--headless"}, options, error)) << error;
+    EXPECT_FALSE(options.debugOverlay);
+    ASSERT_TRUE(ParseLaunchOptions({"--debug-overlay"}, options, error)) << error;
+    EXPECT_TRUE(options.debugOverlay);
 }
 
 TEST(LaunchOptionsTest, RefusesBadArgumentsWithAMessage)
