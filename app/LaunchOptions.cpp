@@ -38,6 +38,9 @@ const char* LaunchUsage()
            "  --screenshot FILE     draw the frames (60 unless --frames says) in a hidden window at 60\n"
            "                        frames a second of game time and write the last one to FILE (PNG)\n"
            "  --verbose             write the game's diagnostic messages to standard error\n"
+           "  --debug-overlay       switch the developer overlay on: frame and audio figures, in a level\n"
+           "                        the frame's phases and the last presses; F3 shows and hides it, F4\n"
+           "                        opens its command line (see the README)\n"
            "  --level RESOURCE      play this level (\"pack/resource\" or the resource name, e.g. "
            "dawnfield)\n"
            "  --mode MODE           the level's mode (with --level): Sustained (default), NotSustained,\n"
@@ -85,6 +88,10 @@ bool ParseLaunchOptions(const std::vector<std::string>& arguments, LaunchOptions
         else if (argument == "--verbose")
         {
             options.verbose = true;
+        }
+        else if (argument == "--debug-overlay")
+        {
+            options.debugOverlay = true;
         }
         else if (argument == "--help" || argument == "-h")
         {

@@ -21,6 +21,8 @@ struct LaunchOptions
     bool showHelp = false;
     // Write the game's diagnostic messages to standard error instead of discarding them.
     bool verbose = false;
+    // Switch the developer overlay on (F3 shows and hides it, F4 opens its command line).
+    bool debugOverlay = false;
     int width = 1280;
     int height = 720;
     // Run this many frames (or seconds of frames) and exit; otherwise run until the player quits.

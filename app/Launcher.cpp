@@ -274,6 +274,7 @@ int Launcher::Run()
     // From the build tree a scene may be started directly (--level, --scene); an installed game always
     // goes through the loading scene.
     serviceOptions.developmentMode = Common::Services::RunsFromBuildTree();
+    serviceOptions.debugOverlay = options.debugOverlay;
     auto services = std::make_unique<Common::Services>(host.Context(), std::move(serviceOptions));
     // What the player must know of the storage, also without --verbose and without a window.
     services->PersistencyManager().StorageProblemAdded().Subscribe(

@@ -3,6 +3,7 @@
 #include "common/ServicesObject.h"
 #include "common/ads/AdsRegistry.h"
 #include "common/ads/HouseAdChooser.h"
+#include "common/debug/DebugManager.h"
 #include "common/localization/LocalizationManager.h"
 #include "common/location/ConsentLocationProvider.h"
 #include "common/persistency/FilePersistencyManager.h"
@@ -39,6 +40,7 @@
 #include "library/utils/Exceptions.h"
 
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -171,6 +173,9 @@ struct Services::Members
     Library::Scene::AppStateManager* appStateManager = nullptr;
     Library::Scene::WakeLockManager* wakeLockManager = nullptr;
     Library::Scene::EngineMainThreadManager* mainThreadManager = nullptr;
+    Debug::DebugManager* debugManager = nullptr;
+    // Guards the persistent object's component that other threads may reach.
+    mutable std::mutex behavioralServicesLock;
     Library::Utils::Event<bool>::Token appPauseToken = 0;
 };
 
@@ -194,8 +199,20 @@ Services::Services(Engine::EngineContext& engineContext, Options options)
     members->wakeLockManager->Initialize(context.settings, context.clock);
     members->mainThreadManager = &members->object->AddComponent<Library::Scene::EngineMainThreadManager>();
     members->mainThreadManager->Initialize(context.mainThread);
+    Debug::DebugManager::Sources debugSources;
+    debugSources.statsCollector = &members->statsCollector;
+    debugSources.persistencyManager = &members->persistencyManager;
+    debugSources.levelRegistry = &members->levelRegistry;
+    debugSources.fontPath = DEBUG_OVERLAY_FONT_PATH;
+    auto& debugManager = members->object->AddComponent<Debug::DebugManager>(std::move(debugSources));
+    debugManager.SetEnabled(options.debugOverlay);
+    {
+        const std::lock_guard lock(members->behavioralServicesLock);
+        members->debugManager = &debugManager;
+    }
     auto& servicesObject =
         members->object->AddComponent<ServicesObject>(*members->appStateManager, *members->wakeLockManager);
+    servicesObject.SetDebugManager(&debugManager);
     persistentScene.SetFrameUpdater(&servicesObject);
     if (options.houseAds.value_or(Settings::HOUSE_ADS))
     {
@@ -302,6 +319,12 @@ Library::Scene::AppStateManager& Services::AppStateManager() const
 Library::Scene::WakeLockManager& Services::WakeLockManager() const
 {
     return *members->wakeLockManager;
+}
+
+Debug::DebugManager& Services::DebugManager() const
+{
+    const std::lock_guard lock(members->behavioralServicesLock);
+    return *members->debugManager;
 }
 
 Game::General::GameCharacteristic& Services::GameCharacteristic() const

@@ -4,9 +4,9 @@
 // scene: logging, analytics and its start-up, ads, the player's rough location, the social app
 // events, statistics, localization, files and their background writer, the stored progress and the
 // level catalogue. Scenes receive this object when they are registered; nothing is handed to them
-// one service at a time. Three components of the scenes' persistent object come with it: the
-// application state, the wake lock and the main-thread dispatcher, run once per frame before the
-// open scene.
+// one service at a time. Four components of the scenes' persistent object come with it: the
+// application state, the wake lock, the main-thread dispatcher and the developer overlay, run once
+// per frame before the open scene.
 //
 // The services become usable in stages (the loading scene goes through them in this order):
 // InitializeBasic (localization), InitializeAdvanced (the user record, location and consent), the
@@ -73,6 +73,11 @@ namespace Korvale::Tavrine::Common::Stats
 class IStatsCollector;
 }
 
+namespace Korvale::Tavrine::Common::Debug
+{
+class DebugManager;
+}
+
 namespace Korvale::Tavrine::Common::Localization
 {
 class LocalizationManager;
@@ -92,6 +97,8 @@ public:
     static constexpr const char* AD_PUBLISHER_ID = Settings::AD_PUBLISHER_ID;
     // The font the house ads are drawn with.
     static constexpr const char* HOUSE_ADS_FONT_PATH = "fonts/DejaVuSans";
+    // The font the developer overlay is drawn with.
+    static constexpr const char* DEBUG_OVERLAY_FONT_PATH = "fonts/DejaVuSans";
 
     struct Options
     {
@@ -107,6 +114,8 @@ public:
         std::optional<bool> houseAds;
         // The game runs from its build tree: a scene started directly completes the start-up itself.
         bool developmentMode = false;
+        // The developer overlay is switched on (and shown in every scene).
+        bool debugOverlay = false;
     };
 
     // True when the running program sits in a build tree (its folder holds CMake's cache); an
@@ -145,6 +154,8 @@ public:
     Library::Scene::AppStateManager& AppStateManager() const;
     Library::Scene::WakeLockManager& WakeLockManager() const;
     Library::Scene::EngineMainThreadManager& MainThreadManager() const;
+    // The developer overlay; reached under the lock of the persistent object's components.
+    Debug::DebugManager& DebugManager() const;
 
     bool DevelopmentMode() const { return developmentMode; }
 

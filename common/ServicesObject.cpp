@@ -1,5 +1,6 @@
 #include "common/ServicesObject.h"
 
+#include "common/debug/DebugManager.h"
 #include "library/ads/HouseAdFrameworkWrapper.h"
 #include "library/scene/AppStateManager.h"
 #include "library/scene/WakeLockManager.h"
@@ -21,6 +22,10 @@ void ServicesObject::PerformFrameUpdate()
     if (houseAds != nullptr)
     {
         houseAds->PerformUpdate();
+    }
+    if (debugManager != nullptr)
+    {
+        debugManager->PerformUpdate();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Services.h"
 #include "common/ads/AdsRegistry.h"
+#include "common/debug/DebugManager.h"
 #include "common/localization/LocalizationManager.h"
 #include "common/persistency/IPersistencyManager.h"
 #include "common/persistency/StorageNoticeText.h"
@@ -121,6 +122,7 @@ void MenuController::ShowStorageNotice()
 
 void MenuController::Start()
 {
+    wiring.services->DebugManager().SetSceneMode(Common::Debug::DebugSceneMode::Menu);
     Library::Scene::AppStateManager& appState = wiring.services->AppStateManager();
     appPauseToken = appState.AppPauseChanged().Subscribe(
         [&appState](bool paused)

@@ -2,8 +2,8 @@
 
 // The main menu: the game's title in the selected level's title colours, the play button that leads
 // to level selection, and the settings button. Leaving the game is the exit dialog, reached with the
-// back key; the game offers no developer command line, so neither button is built. Under the play
-// button, a line tells the player of the run's storage problems.
+// back key, and the developer overlay's command line opens with its key (F4), so neither has a
+// button. Under the play button, a line tells the player of the run's storage problems.
 
 #include "library/scene/ui/CanvasController.h"
 

@@ -7,6 +7,7 @@
 #include "engine/core/Vector.h"
 
 #include <span>
+#include <string_view>
 
 namespace Korvale::Engine
 {
@@ -51,6 +52,8 @@ enum class Key
     S,
     W,
     F1,
+    F3,
+    F4,
     Count,
 };
 
@@ -107,6 +110,8 @@ public:
     virtual bool WasKeyPressed(Key key) const = 0;
     // When the key last went down or up, on the clock of PollTime.
     virtual double KeyChangeTime(Key key) const = 0;
+    // The characters typed this frame on a keyboard, UTF-8; empty when none were.
+    virtual std::string_view TypedText() const = 0;
     virtual bool IsGamepadButtonHeld(GamepadButton button) const = 0;
     virtual double GamepadButtonChangeTime(GamepadButton button) const = 0;
     virtual bool WasGamepadButtonPressed(GamepadButton button) const = 0;

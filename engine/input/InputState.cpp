@@ -31,6 +31,22 @@ void InputState::BeginFrame(double time)
     keysPressed.fill(false);
     buttonsPressed.fill(false);
     backRequested = false;
+    typedLength = 0;
+}
+
+void InputState::TypeText(std::string_view text)
+{
+    // A character ends where the next byte does not continue it (continuation bytes are 10xxxxxx).
+    std::size_t whole = std::min(text.size(), MAX_TYPED_TEXT - typedLength);
+    if (whole < text.size())
+    {
+        while (whole > 0 && (static_cast<unsigned char>(text[whole]) & 0xC0U) == 0x80U)
+        {
+            --whole;
+        }
+    }
+    std::copy_n(text.data(), whole, typedText.data() + typedLength);
+    typedLength += whole;
 }
 
 Touch* InputState::Find(int id)

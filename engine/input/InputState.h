@@ -16,6 +16,8 @@ class InputState final : public IInput
 {
 public:
     static constexpr std::size_t MAX_TOUCHES = 16;
+    // Bytes of typed text one frame keeps; more within one frame is dropped.
+    static constexpr std::size_t MAX_TYPED_TEXT = 64;
 
     InputState();
 
@@ -32,6 +34,8 @@ public:
     void GamepadButtonDown(GamepadButton button, std::optional<double> time = std::nullopt);
     void GamepadButtonUp(GamepadButton button, std::optional<double> time = std::nullopt);
     void SetGamepadAxis(GamepadAxis axis, float value);
+    // Keeps only whole characters: one that would not fit is dropped with all after it.
+    void TypeText(std::string_view text);
     void RequestBack() { backRequested = true; }
     void RequestClose() { closeRequested = true; }
     void SetWindowState(WindowState state) { windowState = state; }
@@ -40,6 +44,7 @@ public:
     void Poll() override {}
     double PollTime() const override { return pollTime; }
     double KeyChangeTime(Key key) const override { return keyTimes[Index(key)]; }
+    std::string_view TypedText() const override { return {typedText.data(), typedLength}; }
     double GamepadButtonChangeTime(GamepadButton button) const override { return buttonTimes[Index(button)]; }
     std::span<const Touch> Touches() const override { return touches; }
     bool IsKeyHeld(Key key) const override { return keysHeld[Index(key)]; }
@@ -71,6 +76,8 @@ private:
     std::array<double, static_cast<std::size_t>(Key::Count)> keyTimes{};
     std::array<double, static_cast<std::size_t>(GamepadButton::Count)> buttonTimes{};
     double pollTime = 0.0;
+    std::array<char, MAX_TYPED_TEXT> typedText{};
+    std::size_t typedLength = 0;
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes{};
     bool backRequested = false;
     bool closeRequested = false;

@@ -61,6 +61,11 @@ void ScriptedInput::RequestBack()
     scripted.emplace_back([](InputState& s) { s.RequestBack(); });
 }
 
+void ScriptedInput::TypeText(std::string_view text)
+{
+    scripted.emplace_back([typed = std::string(text)](InputState& s) { s.TypeText(typed); });
+}
+
 void ScriptedInput::RequestClose()
 {
     scripted.emplace_back([](InputState& s) { s.RequestClose(); });

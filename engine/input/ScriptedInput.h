@@ -9,6 +9,7 @@
 #include "engine/input/InputState.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Korvale::Engine
@@ -28,6 +29,7 @@ public:
     void PressGamepadButton(GamepadButton button, double secondsBeforePoll = 0.0);
     void ReleaseGamepadButton(GamepadButton button, double secondsBeforePoll = 0.0);
     void SetGamepadAxis(GamepadAxis axis, float value);
+    void TypeText(std::string_view text);
     void RequestBack();
     void RequestClose();
     void SetWindowState(WindowState state);
@@ -36,6 +38,7 @@ public:
     void Poll() override;
     double PollTime() const override { return state.PollTime(); }
     double KeyChangeTime(Key key) const override { return state.KeyChangeTime(key); }
+    std::string_view TypedText() const override { return state.TypedText(); }
     double GamepadButtonChangeTime(GamepadButton button) const override
     {
         return state.GamepadButtonChangeTime(button);

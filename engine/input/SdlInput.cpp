@@ -32,6 +32,7 @@ bool MapKey(SDL_Keycode code, Key& key)
         {SDLK_l, Key::L},           {SDLK_p, Key::P},
         {SDLK_r, Key::R},           {SDLK_s, Key::S},
         {SDLK_w, Key::W},           {SDLK_F1, Key::F1},
+        {SDLK_F3, Key::F3},         {SDLK_F4, Key::F4},
     };
     for (const auto& entry : TABLE)
     {
@@ -243,6 +244,9 @@ void SdlInput::Handle(const SDL_Event& event)
                 state.KeyDown(key, time);
             }
         }
+        break;
+    case SDL_TEXTINPUT:
+        state.TypeText(event.text.text);
         break;
     case SDL_KEYUP:
     {

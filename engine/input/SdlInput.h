@@ -29,6 +29,7 @@ public:
     void Poll() override;
     double PollTime() const override { return state.PollTime(); }
     double KeyChangeTime(Key key) const override { return state.KeyChangeTime(key); }
+    std::string_view TypedText() const override { return state.TypedText(); }
     double GamepadButtonChangeTime(GamepadButton button) const override
     {
         return state.GamepadButtonChangeTime(button);

@@ -2,6 +2,7 @@
 
 #include "common/SceneTuningGroup.h"
 #include "common/Services.h"
+#include "common/debug/DebugManager.h"
 #include "common/localization/LocalizationManager.h"
 #include "common/persistency/IPersistencyManager.h"
 #include "common/persistency/model/GeneralPersistentInfo.h"
@@ -697,6 +698,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     wiring.analyticsTracker = &services.AnalyticsTracker();
     wiring.appStateManager = &services.AppStateManager();
     wiring.wakeLockManager = &services.WakeLockManager();
+    wiring.debugManager = &services.DebugManager();
     wiring.uiHoldsFocus = [&uiEvents]
     {
         return uiEvents.WidgetHoldsFocus();
@@ -712,6 +714,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     auto& controller = gameObject.AddComponent<Game::GameController>(tuning.controller, wiring);
     if (hud != nullptr)
     {
+        hud->ShowDebugStatsButton(services.DebugManager().IsEnabled());
         hud->ConnectButtons(controller);
     }
     scene.SetFrameUpdater(

@@ -53,12 +53,13 @@ void GameSceneScreens::ConnectButtons(Game::GameController& controller)
     finishMenu->ReturnToMenuClicked().Subscribe([&controller] { controller.HandleReturnToMenuClick(); });
     errorMenu->RestartClicked().Subscribe([&controller] { controller.HandleRestartClick(); });
     errorMenu->ReturnToMenuClicked().Subscribe([&controller] { controller.HandleReturnToMenuClick(); });
+    gameMenu->DebugStatsClicked().Subscribe([&controller] { controller.HandleDebugStatsClick(); });
 }
 
 void GameSceneScreens::InitializeMenus(const AppearanceConfig& appearance,
                                        std::shared_ptr<Engine::Material> uiMaterial)
 {
-    gameMenu->Initialize(&appearance, uiMaterial);
+    gameMenu->Initialize(&appearance, uiMaterial, debugStatsButtonShown);
     finishMenu->Initialize(&appearance, uiMaterial);
     errorMenu->Initialize(&appearance, std::move(uiMaterial));
 }

@@ -64,6 +64,8 @@ public:
 
     // The buttons act on this controller.
     void ConnectButtons(Game::GameController& controller);
+    // The pause menu's button for the developer overlay, shown only while the overlay is switched on.
+    void ShowDebugStatsButton(bool shown) { debugStatsButtonShown = shown; }
     const Common::UI::HudKit& Kit() const { return *kit; }
 
     void InitializeMenus(const AppearanceConfig& appearance,
@@ -103,6 +105,7 @@ private:
     UI::GameMenuController* gameMenu = nullptr;
     UI::GameResumeUIController* resumeUI = nullptr;
     UI::FinishMenuController* finishMenu = nullptr;
+    bool debugStatsButtonShown = false;
     UI::ErrorMenuController* errorMenu = nullptr;
     std::function<void()> countdownFinished;
 };

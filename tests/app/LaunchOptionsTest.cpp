@@ -48,6 +48,16 @@ TEST(LaunchOptionsTest, ReadsEveryOption)
     EXPECT_EQ(options.fps, 144);
 }
 
+TEST(LaunchOptionsTest, TheDeveloperOverlayIsOffUnlessAskedFor)
+{
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseLaunchOptions({"--headless"}, options, error)) << error;
+    EXPECT_FALSE(options.debugOverlay);
+    ASSERT_TRUE(ParseLaunchOptions({"--debug-overlay"}, options, error)) << error;
+    EXPECT_TRUE(options.debugOverlay);
+}
+
 TEST(LaunchOptionsTest, RefusesBadArgumentsWithAMessage)
 {
     const struct

@@ -1,5 +1,6 @@
 #include "game/scene/game/GameController.h"
 
+#include "common/debug/DebugManager.h"
 #include "common/persistency/IPersistencyManager.h"
 #include "common/persistency/model/LevelPersistentInfo.h"
 #include "engine/audio/AudioSystem.h"
@@ -76,6 +77,20 @@ Level::LevelSpecification::AppearanceConfig DefaultAppearance()
     appearance.titleForegroundUIColor = light;
     appearance.titleStrokeUIColor = accent;
     return appearance;
+}
+
+Common::Debug::JudgedPress::Outcome OutcomeOf(Planet::JumpType verdict)
+{
+    switch (verdict)
+    {
+    case Planet::JumpType::Match:
+        return Common::Debug::JudgedPress::Outcome::Match;
+    case Planet::JumpType::Hop:
+        return Common::Debug::JudgedPress::Outcome::Hop;
+    case Planet::JumpType::None:
+        break;
+    }
+    return Common::Debug::JudgedPress::Outcome::None;
 }
 
 bool IsOneOf(GameController::State state, std::initializer_list<GameController::State> states)
@@ -186,6 +201,11 @@ void GameController::Start()
     {
         FrameworkResume();
     }
+    if (wiring.debugManager != nullptr)
+    {
+        wiring.debugManager->SetSceneMode(Common::Debug::DebugSceneMode::InGame);
+        profiler = &wiring.debugManager->Profiler();
+    }
 
     gameControls.push_back(std::make_unique<Controls::TouchGameControls>(&actionHold.AddDevice(),
                                                                          context.input, wiring.uiHoldsFocus));
@@ -246,6 +266,14 @@ void GameController::Start()
     wiring.planet->Initialize(wiring.audioManager, wiring.audioLoadManager);
     planetInitialized = true;
     wiring.planet->Finished().Subscribe([this](bool won) { HandleLevelFinished(won); });
+    if (wiring.debugManager != nullptr && wiring.debugManager->IsEnabled())
+    {
+        wiring.planet->PressJudged().Subscribe(
+            [overlay = wiring.debugManager](Level::StaffType side, float seconds, Planet::JumpType verdict) {
+                overlay->RecordJudgedPress(
+                    {side == Level::StaffType::Left, seconds * 1000.0F, OutcomeOf(verdict)});
+            });
+    }
 
     wiring.cameraController->SetupInitialTransition();
     SetState(State::Running);
@@ -312,7 +340,9 @@ void GameController::UpdateGuarded()
     }
     try
     {
+        profiler->Begin();
         PerformUpdate();
+        profiler->End();
     }
     catch (const std::exception& failure)
     {
@@ -344,24 +374,36 @@ void GameController::PerformRunningUpdate()
 {
     const Engine::IFrameClock& clock = Owner().OwningScene().Context().clock;
     wiring.audioManager->Tick();
+    profiler->Mark("audio");
     wiring.playedGame->PlayerStats().PerformTimedUpdate(clock.DeltaTime());
+    profiler->Mark("energy");
     wiring.planet->PerformUpdate();
+    profiler->Mark("planet");
     UpdateControls(true);
+    profiler->Mark("controls");
     wiring.planet->PerformPostUpdate();
+    profiler->Mark("planet post");
     if (tutorialCanvasActive && wiring.tutorialController->PerformUpdate() && state == State::Running)
     {
         SetState(State::TutorialBreak);
     }
+    profiler->Mark("tutorial");
     wiring.gizmoLeft->PerformUpdate();
     wiring.gizmoRight->PerformUpdate();
+    profiler->Mark("gizmos");
     wiring.cameraController->PerformUpdate(true);
+    profiler->Mark("camera");
     wiring.planet->PerformPostCameraUpdate();
+    profiler->Mark("placement");
     wiring.environmentController->PerformUpdate(true);
+    profiler->Mark("environment");
     wiring.screens->UpdateGameUI(true);
+    profiler->Mark("hud");
     if (gameStatsHandler != nullptr)
     {
         gameStatsHandler->PerformUpdate();
     }
+    profiler->Mark("statistics");
 }
 
 void GameController::PerformTutorialBreakUpdate()
@@ -680,6 +722,14 @@ void GameController::HandlePauseClick()
     if (IsOneOf(state, {State::Running, State::Countdown, State::TutorialBreak}))
     {
         SetState(State::Paused);
+    }
+}
+
+void GameController::HandleDebugStatsClick()
+{
+    if (!IsAppPaused() && wiring.debugManager != nullptr && wiring.debugManager->IsEnabled())
+    {
+        wiring.debugManager->SetActive(!wiring.debugManager->Active());
     }
 }
 

@@ -7,6 +7,7 @@
 // restarted game. A failure that escapes its start-up or its frame update puts the game into Error
 // with the error menu shown; nothing ever crashes the scene.
 
+#include "common/debug/FrameProfiler.h"
 #include "engine/core/Task.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
@@ -45,6 +46,11 @@ class ILogger;
 namespace Korvale::Tavrine::Common::Persistency
 {
 class IPersistencyManager;
+}
+
+namespace Korvale::Tavrine::Common::Debug
+{
+class DebugManager;
 }
 
 namespace Korvale::Tavrine::Game::Controls
@@ -157,6 +163,8 @@ public:
         // The application's pause switch and the screen's wake lock, both of the services object.
         Library::Scene::AppStateManager* appStateManager = nullptr;
         Library::Scene::WakeLockManager* wakeLockManager = nullptr;
+        // The developer overlay of the services object; none: the scene has none.
+        Common::Debug::DebugManager* debugManager = nullptr;
         // Whether a widget of the interface holds the input focus; touches then are not the game's.
         std::function<bool()> uiHoldsFocus;
         ControlsFactory additionalControls;
@@ -201,6 +209,9 @@ public:
     void HandleReturnToMenuClick();
     void HandleRestartClick();
     void HandlePauseClick();
+    // Shows or hides the developer overlay, when it is switched on and the game is not paused by the
+    // system.
+    void HandleDebugStatsClick();
     void HandleLevelFinished(bool won);
 
 private:
@@ -270,6 +281,9 @@ private:
     IGameResultEvaluator* gameResultEvaluator = nullptr;
     IGameAnalyticsReporter* gameAnalyticsReporter = nullptr;
     IGameStatsHandler* gameStatsHandler = nullptr;
+    // The overlay's profiler, or one that stays off when there is no overlay.
+    Common::Debug::FrameProfiler idleProfiler;
+    Common::Debug::FrameProfiler* profiler = &idleProfiler;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Game

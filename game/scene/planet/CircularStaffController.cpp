@@ -340,6 +340,7 @@ void CircularStaffController::StartCollapsing()
 
 bool CircularStaffController::StartAction(double beat)
 {
+    lastJudgedPress.reset();
     if (collapsedState != Staff::CollapseState::NotCollapsed || nextNoteIndex < 0)
     {
         return false;
@@ -354,7 +355,9 @@ bool CircularStaffController::StartAction(double beat)
     }
     if (CircularNoteController* note = notes[static_cast<std::size_t>(nextNoteIndex)])
     {
+        const double notePosition = NoteAt(nextNoteIndex).position;
         pressBeat = judgedBeat;
+        pressVerdict = JumpType::None;
         judging = true;
         try
         {
@@ -366,6 +369,7 @@ bool CircularStaffController::StartAction(double beat)
             throw;
         }
         judging = false;
+        lastJudgedPress = JudgedPress{judgedBeat - notePosition, pressVerdict};
     }
     return true;
 }
@@ -404,6 +408,17 @@ bool CircularStaffController::ResolvePowerAction()
 
 JumpType CircularStaffController::Judge(const CircularNoteController& noteController, double barBeat,
                                         bool checkEnergy) const
+{
+    const JumpType verdict = JudgeBar(noteController, barBeat, checkEnergy);
+    if (judging)
+    {
+        pressVerdict = std::max(pressVerdict, verdict);
+    }
+    return verdict;
+}
+
+JumpType CircularStaffController::JudgeBar(const CircularNoteController& noteController, double barBeat,
+                                           bool checkEnergy) const
 {
     if (noteController.IsCollapsing() ||
         (checkEnergy && !planetController->PlayedGame().PlayerStats().HasMatchEnergy()))

@@ -11,6 +11,7 @@
 #include "game/scene/planet/JumpType.h"
 #include "game/scene/staff/StaffController.h"
 
+#include <optional>
 #include <vector>
 
 namespace Korvale::Engine
@@ -29,6 +30,14 @@ class PlanetController;
 class CircularStaffController final : public Staff::StaffController
 {
 public:
+    // A press that reached a note's object: beats from the note's start (early negative) and the
+    // note's best answer over its bars.
+    struct JudgedPress
+    {
+        double beatsFromNote = 0.0;
+        JumpType verdict = JumpType::None;
+    };
+
     // Share of the room behind a matched bar kept free of its trail.
     static constexpr float JUMP_TRAIL_REL_RESERVE = 0.1F;
 
@@ -59,6 +68,8 @@ public:
     // not focused yet; Match when it is focused and so is the bar, a long note's bar only while the side
     // is held or a power action runs.
     JumpType Judge(const CircularNoteController& noteController, double barBeat, bool checkEnergy) const;
+    // The press the last StartAction handed to a note object; none when it found no object.
+    const std::optional<JudgedPress>& LastJudgedPress() const { return lastJudgedPress; }
     // This staff's part is the timeline's current part.
     bool CheckIfCurrent() const;
     void PerformPostCameraUpdate(const Engine::Camera& sceneCamera);
@@ -114,6 +125,7 @@ private:
     void UnbindNote(CircularNoteController& noteObjectController, int index);
     void UpdateInner(float timeDelta, int oldFirstActiveNoteIndex, int oldLastActiveNoteIndex);
     void PerformNotesUpdate(float timeDelta);
+    JumpType JudgeBar(const CircularNoteController& noteController, double barBeat, bool checkEnergy) const;
 
     int maxControlledNotesCount;
     PlanetController* planetController = nullptr;
@@ -137,6 +149,9 @@ private:
     float longNoteBarBeatSpan = 0.0F;
     float relativeBackJumpTrailEnd = 0.0F;
     float jumpTrailMaxDuration = 0.0F;
+    std::optional<JudgedPress> lastJudgedPress;
+    // The best answer of the note's bars to the press being judged; Judge keeps it, hence mutable.
+    mutable JumpType pressVerdict = JumpType::None;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Planet

@@ -498,6 +498,11 @@ void PlanetController::StartAction(StaffType staffType, double secondsBeforePoll
         CircularStaffController* staff = StaffOf(part, staffType);
         if (staff->StartAction(staff->BeatBefore(age)))
         {
+            if (const auto& press = staff->LastJudgedPress())
+            {
+                pressJudged.Raise(staffType, staff->Data()->GetTimeFromBeats(press->beatsFromNote),
+                                  press->verdict);
+            }
             return;
         }
     }

@@ -15,6 +15,7 @@
 #include "game/level/IStaffTimingProvider.h"
 #include "game/level/StaffData.h"
 #include "game/level/StaffType.h"
+#include "game/scene/planet/JumpType.h"
 #include "library/utils/Event.h"
 
 #include <exception>
@@ -148,6 +149,9 @@ public:
 
     // (won).
     using FinishedEvent = Library::Utils::Event<bool>;
+    // (side, seconds from the note's beat with early negative, the note's answer): each press that
+    // reached a note.
+    using PressJudgedEvent = Library::Utils::Event<Level::StaffType, float, JumpType>;
 
     PlanetController(Settings settings, Wiring wiring);
 
@@ -173,6 +177,7 @@ public:
     int GetNextNoteIndex(Level::StaffType staffType, CircularStaffController*& staffController) const;
 
     FinishedEvent& Finished() { return finished; }
+    PressJudgedEvent& PressJudged() { return pressJudged; }
 
     float Radius() const { return radius; }
     float AppearanceRatio() const override { return settings.appearanceRatio; }
@@ -250,6 +255,7 @@ private:
     std::exception_ptr pendingFailure;
     bool isTutorial = false;
     FinishedEvent finished;
+    PressJudgedEvent pressJudged;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Planet

@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace Korvale::Engine
@@ -89,6 +90,23 @@ TEST(InputStateTest, KeysAreHeldUntilReleasedAndPressedForOneFrame)
     EXPECT_FALSE(input.IsKeyHeld(Key::Space));
     EXPECT_TRUE(input.WasGamepadButtonPressed(GamepadButton::South));
     EXPECT_FLOAT_EQ(input.GamepadAxisValue(GamepadAxis::LeftX), -0.5F);
+}
+
+TEST(InputStateTest, TypedTextLastsOneFrameAndKeepsOnlyWholeCharactersThatFit)
+{
+    ScriptedInput input;
+    input.TypeText("stars ");
+    input.TypeText("d\xc3\xa9");
+    input.Poll();
+    EXPECT_EQ(input.TypedText(), "stars d\xc3\xa9");
+    input.Poll();
+    EXPECT_TRUE(input.TypedText().empty());
+
+    // A two-byte character that would end one byte past the limit is dropped whole.
+    input.TypeText(std::string(InputState::MAX_TYPED_TEXT - 1, 'a'));
+    input.TypeText("\xc3\xa9" "b");
+    input.Poll();
+    EXPECT_EQ(input.TypedText(), std::string(InputState::MAX_TYPED_TEXT - 1, 'a'));
 }
 
 TEST(InputStateTest, EveryChangeKeepsWhenItHappenedOnThePollsClock)
