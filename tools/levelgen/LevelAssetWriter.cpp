@@ -1,5 +1,6 @@
 #include "tools/levelgen/LevelAssetWriter.h"
 
+#include "tools/levelgen/AudioVisualSettings.h"
 #include "tools/levelgen/ScoreError.h"
 
 #include <algorithm>
@@ -337,10 +338,7 @@ private:
               {"defaultIntensity", 1.1},
               {"defaultColor", Colour(Lighter(first.accent, 0.6f))},
               {"defaultAmbientColor", Colour(Lighter(first.gradient, 0.55f))}}},
-            {"audioVisConfig",
-             {{"type", "CircularBands"},
-              {"audioVisualTemplate", LevelAssetWriter::AUDIO_VISUAL_TEMPLATE},
-              {"freqBandsCount", 32}}},
+            {"audioVisConfig", AudioVisualSettings::ForLevel(entry.resource)},
             {"prizesConfig", {{"diamondEmissionProb", probability}, {"maxDiamondsEmitted", maxDiamonds}}},
             {"audioConfig",
              {{"noteLeftFailClip", plan.effects.noteLeftFail},

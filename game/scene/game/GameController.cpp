@@ -21,6 +21,7 @@
 #include "game/level/LevelSpecification.h"
 #include "game/scene/audio/GameAudioLoadManager.h"
 #include "game/scene/audio/GameAudioManager.h"
+#include "game/scene/audio/visual/AudioVisualController.h"
 #include "game/scene/camera/CameraController.h"
 #include "game/scene/environment/EnvironmentController.h"
 #include "game/scene/game/IGameAnalyticsReporter.h"
@@ -35,6 +36,7 @@
 #include "library/logging/ILogger.h"
 #include "library/scene/AppStateManager.h"
 #include "library/scene/WakeLockManager.h"
+#include "library/scene/audio/AudioSpectrumProvider.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/StateTransitions.h"
 
@@ -242,6 +244,14 @@ void GameController::Start()
     wiring.cameraController->Initialize(wiring.planet);
     cameraInitialized = true;
     wiring.environmentController->Initialize(wiring.planet);
+    if (wiring.audioVisualController != nullptr)
+    {
+        ExceptionUtils::AssertArgumentNotNull(wiring.spectrumProviderFactory, "spectrumProviderFactory");
+        const Level::AudioVisualBaseConfig& visual = *wiring.playedGame->LevelDefinition()->audioVisConfig;
+        audioSpectrumProvider = &wiring.spectrumProviderFactory(visual.spectrumProvider);
+        audioSpectrumProvider->Initialize(visual.freqBandsCount);
+        wiring.audioVisualController->Initialize(wiring.planet);
+    }
 
     wiring.planet->Initialize(wiring.audioManager, wiring.audioLoadManager);
     planetInitialized = true;
@@ -354,10 +364,15 @@ void GameController::PerformRunningUpdate()
     }
     wiring.gizmoLeft->PerformUpdate();
     wiring.gizmoRight->PerformUpdate();
+    if (audioSpectrumProvider != nullptr)
+    {
+        audioSpectrumProvider->PerformUpdate();
+    }
     wiring.cameraController->PerformUpdate(true);
     wiring.planet->PerformPostCameraUpdate();
     wiring.environmentController->PerformUpdate(true);
     wiring.screens->UpdateGameUI(true);
+    UpdateAudioVisual(true);
     if (gameStatsHandler != nullptr)
     {
         gameStatsHandler->PerformUpdate();
@@ -391,10 +406,19 @@ void GameController::PerformCommonTail()
         // Behind the finish screens the scenery goes on with the music.
         wiring.environmentController->PerformUpdate(state == State::Win || state == State::Loss);
         wiring.screens->UpdateGameUI(false);
+        UpdateAudioVisual(false);
     }
     if (state == State::Countdown)
     {
         wiring.screens->UpdateResumeCountdown();
+    }
+}
+
+void GameController::UpdateAudioVisual(bool isRunning)
+{
+    if (audioSpectrumProvider != nullptr)
+    {
+        wiring.audioVisualController->PerformUpdate(isRunning);
     }
 }
 

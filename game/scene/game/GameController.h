@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControlHandler.h"
 #include "game/controls/SharedActionHold.h"
+#include "game/level/AudioVisualBaseConfig.h"
 #include "game/scene/game/GameResult.h"
 
 #include <functional>
@@ -29,6 +30,11 @@ class Material;
 namespace Korvale::Library::Analytics
 {
 class IAnalyticsTracker;
+}
+
+namespace Korvale::Library::Scene::Audio
+{
+class AudioSpectrumProvider;
 }
 
 namespace Korvale::Library::Scene
@@ -62,6 +68,11 @@ namespace Korvale::Tavrine::Game::Scene::Audio
 class GameAudioLoadManager;
 class GameAudioManager;
 } // namespace Korvale::Tavrine::Game::Scene::Audio
+
+namespace Korvale::Tavrine::Game::Scene::Audio::Visual
+{
+class AudioVisualController;
+}
 
 namespace Korvale::Tavrine::Game::Scene::Camera
 {
@@ -134,6 +145,9 @@ public:
     using ControlsFactory = std::function<std::unique_ptr<Controls::IGameControls>(
         Controls::IGameControlHandler& handler, const Planet::PlanetController& planet,
         const ITutorialController* tutorial)>;
+    // Adds the spectrum provider the level asks for to the visualizer's scene object.
+    using SpectrumProviderFactory = std::function<Library::Scene::Audio::AudioSpectrumProvider&(
+        Level::AudioVisualBaseConfig::SpectrumProvider provider)>;
 
     // The scene's references. The tutorial, the result handling, the analytics reporter and the
     // statistics are optional; the rest is required at start-up.
@@ -147,6 +161,10 @@ public:
         IGameScreens* screens = nullptr;
         Camera::CameraController* cameraController = nullptr;
         Environment::EnvironmentController* environmentController = nullptr;
+        // The visualizer around the planet and where its spectrum comes from; without them the level
+        // plays with no visualizer.
+        Audio::Visual::AudioVisualController* audioVisualController = nullptr;
+        SpectrumProviderFactory spectrumProviderFactory;
         // The material the level's user-interface material is made from.
         std::shared_ptr<const Engine::Material> uiMaterial;
         const Level::ILevelRegistry* levelRegistry = nullptr;
@@ -212,6 +230,7 @@ private:
     void PerformTutorialBreakUpdate();
     void PerformCommonTail();
     void UpdateControls(bool isRunning);
+    void UpdateAudioVisual(bool isRunning);
     void ResolveGame();
     void StartStatistics();
     void InitializeScreens();
@@ -270,6 +289,7 @@ private:
     IGameResultEvaluator* gameResultEvaluator = nullptr;
     IGameAnalyticsReporter* gameAnalyticsReporter = nullptr;
     IGameStatsHandler* gameStatsHandler = nullptr;
+    Library::Scene::Audio::AudioSpectrumProvider* audioSpectrumProvider = nullptr;
 };
 
 } // namespace Korvale::Tavrine::Game::Scene::Game
