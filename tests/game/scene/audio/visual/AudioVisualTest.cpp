@@ -237,9 +237,29 @@ TEST_F(AudioVisualTest, TheRingFitsThePlanetsOutlineWhereverTheCameraStands)
     ASSERT_NE(visualizer, nullptr);
     ASSERT_EQ(visualizer->LeftSections().size(), 32U);
     ASSERT_EQ(visualizer->RightSections().size(), 32U);
+    // Band k of each side stands half a slot of 180° ÷ 32 past the top plus k slots, the left side's
+    // to the left; the stacks start at the rim.
+    const float slot = std::numbers::pi_v<float> / 32.0F;
+    for (std::size_t k : {0U, 7U, 31U})
+    {
+        SCOPED_TRACE(k);
+        const float angle = slot / 2 + static_cast<float>(k) * slot;
+        const Engine::Vector3 left =
+            visualizer->LeftSections()[k]->Owner().GetTransform().LocalRotation() * Engine::Vector3{0, 1, 0};
+        const Engine::Vector3 right =
+            visualizer->RightSections()[k]->Owner().GetTransform().LocalRotation() * Engine::Vector3{0, 1, 0};
+        EXPECT_NEAR(left.x, -std::sin(angle), 1e-5F);
+        EXPECT_NEAR(right.x, std::sin(angle), 1e-5F);
+        EXPECT_NEAR(left.y, std::cos(angle), 1e-5F);
+    }
+    const float radius = PlanetOf().Radius();
+    const auto& sectionParts = visualizer->LeftSections()[0]->Parts();
+    ASSERT_GT(sectionParts.size(), 1U);
+    // The level's quads are 15 % of the radius tall.
+    EXPECT_NEAR(sectionParts[0].Object().GetTransform().LocalPosition().y, radius * (1 - 0.075F), 1e-4F);
+
     Engine::Transform& camera = rig.Find<Engine::Camera>().Owner().GetTransform();
     const Engine::Vector3 planet = PlanetOf().Owner().GetTransform().Position();
-    const float radius = PlanetOf().Radius();
     for (const Engine::Vector3 position : {Engine::Vector3{0, 0, -12}, Engine::Vector3{1.5F, 0.5F, -20}})
     {
         camera.SetLocalPosition(position);
