@@ -1,5 +1,7 @@
 #include "tools/levelgen/AudioVisualSettings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Korvale::Tavrine::Tools::LevelGen
@@ -36,12 +38,54 @@ const std::map<std::string, Choice>& Choices()
     return choices;
 }
 
+Choice ChoiceFor(const std::string& resource)
+{
+    const auto found = Choices().find(resource);
+    return found != Choices().end() ? found->second : Choice{Kind::Quads, false};
+}
+
+Json Colour(const Rgb& c, float alpha)
+{
+    const auto round = [](float v)
+    {
+        return std::round(std::clamp(v, 0.0f, 1.0f) * 1000.0f) / 1000.0f;
+    };
+    return Json::array({round(c.r), round(c.g), round(c.b), round(alpha)});
+}
+
+Json Curve(std::initializer_list<std::pair<double, double>> keys)
+{
+    Json list = Json::array();
+    for (const auto& [time, value] : keys)
+    {
+        list.push_back({{"time", time}, {"value", value}});
+    }
+    return {{"keys", list}};
+}
+
 } // namespace
+
+Json AudioVisualSettings::ForSide(const std::string& resource, const Rgb& note, const Rgb& accent)
+{
+    // A pulse that rises at once and ebbs over most of a beat, with a little shimmer while it lasts.
+    const bool artificial = ChoiceFor(resource).artificial;
+    return {{"impulseCurve", Curve({{0, 1}, {1, artificial ? 0.35 : 0.0}})},
+            {"impulseOverTime", Curve({{0, 0}, {0.1, 1}, {1, 0}})},
+            {"impulseLength", artificial ? 0.45 : 0.25},
+            {"noiseAddInterval", 0.1},
+            {"noiseAddProb", 0.3},
+            {"noiseAbsMaxAdd", 0.05},
+            {"noiseMax", 0.2},
+            {"noiseMin", 0},
+            {"startColor", Colour(note, 0.6f)},
+            {"endColor", Colour(accent, 0.2f)},
+            {"colorChangeRelativeStart", 0.2},
+            {"colorChangeRelativeEnd", 0.8}};
+}
 
 Json AudioVisualSettings::ForLevel(const std::string& resource)
 {
-    const auto found = Choices().find(resource);
-    const Choice choice = found != Choices().end() ? found->second : Choice{Kind::Quads, false};
+    const Choice choice = ChoiceFor(resource);
     Json config;
     if (choice.kind == Kind::Quads)
     {
