@@ -11,11 +11,20 @@ namespace Korvale::Tavrine::Game::Level
 class AudioVisualBaseConfig
 {
 public:
+    // Where the visualizer's band heights come from: the measured spectrum of the music as it is
+    // mixed, or impulses made from the notes the player matches, for music whose spectrum is too busy.
+    enum class SpectrumProvider
+    {
+        FFT,
+        Artif,
+    };
+
     virtual ~AudioVisualBaseConfig() = default;
 
     // Name of the scene template of the visualizer to create.
     std::string audioVisualTemplate;
     int freqBandsCount = 32;
+    SpectrumProvider spectrumProvider = SpectrumProvider::FFT;
 };
 
 } // namespace Korvale::Tavrine::Game::Level

@@ -780,6 +780,12 @@ std::shared_ptr<const AudioVisualBaseConfig> ReadAudioVisConfig(const Json& valu
     }
     f.Get("audioVisualTemplate", config->audioVisualTemplate);
     f.Get("freqBandsCount", config->freqBandsCount);
+    if (const Json* provider = f.Find("spectrumProvider"))
+    {
+        ReadEnum(*provider, f.PathOf("spectrumProvider"), config->spectrumProvider,
+                 {{"FFT", AudioVisualBaseConfig::SpectrumProvider::FFT},
+                  {"Artif", AudioVisualBaseConfig::SpectrumProvider::Artif}});
+    }
     f.Finish();
     return config;
 }

@@ -27,8 +27,11 @@
 #include "game/level/LevelRegistry.h"
 #include "game/scene/GameRandom.h"
 #include "game/scene/GameSceneScreens.h"
+#include "game/scene/audio/ArtifAudioSpectrumProvider.h"
 #include "game/scene/audio/EngineGameAudioManager.h"
 #include "game/scene/audio/GameAudioLoadManager.h"
+#include "game/scene/audio/visual/AudioVisualController.h"
+#include "game/scene/audio/visual/AudioVisualTemplates.h"
 #include "game/scene/camera/CameraController.h"
 #include "game/scene/diamonds/DiamondController.h"
 #include "game/scene/diamonds/DiamondsEmitter.h"
@@ -58,6 +61,7 @@
 #include "game/scene/stats/GameStatsHandler.h"
 #include "game/scene/tutorial/TutorialLayerBuilder.h"
 #include "game/scene/ui/FinishMenuController.h"
+#include "library/scene/audio/FFTAudioSpectrumProvider.h"
 #include "library/utils/MathUtils.h"
 
 #include <algorithm>
@@ -628,6 +632,26 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     auto& environment =
         environmentObject.AddComponent<Environment::EnvironmentController>(&lightController, &background);
 
+    Engine::SceneObject& audioVisualObject = scene.CreateObject("AudioVisual");
+    auto& audioVisual = audioVisualObject.AddComponent<Audio::Visual::AudioVisualController>(
+        &camera, Audio::Visual::AudioVisualTemplates::Create(
+                     {}, Audio::Visual::AudioVisualTemplates::CreateMaterials(&materials)));
+    // The artificial spectrum's noise has chances of its own, so it leaves the diamonds' as they were.
+    auto& visualRandom = audioVisualObject.AddComponent<GameRandom>(random.Seed() ^ 0x5eedU);
+    const auto spectrumProviderFactory =
+        [&audioVisualObject, &playedGame, &visualRandom,
+         &audio = context.audio](Level::AudioVisualBaseConfig::SpectrumProvider provider)
+        -> Library::Scene::Audio::AudioSpectrumProvider&
+    {
+        if (provider == Level::AudioVisualBaseConfig::SpectrumProvider::Artif)
+        {
+            return audioVisualObject.AddComponent<Audio::ArtifAudioSpectrumProvider>(playedGame,
+                                                                                     visualRandom);
+        }
+        return audioVisualObject.AddComponent<Library::Scene::Audio::FFTAudioSpectrumProvider>(
+            audio, Library::Scene::Audio::FFTAudioSpectrumProvider::Settings{});
+    };
+
     Engine::SceneObject& audioObject = scene.CreateObject("Audio");
     Audio::EngineGameAudioManager::Settings audioSettings = tuning.audio;
     const auto sourceTemplate = [&audio = context.audio](float volume)
@@ -689,6 +713,8 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     wiring.screens = &screens;
     wiring.cameraController = &cameraController;
     wiring.environmentController = &environment;
+    wiring.audioVisualController = &audioVisual;
+    wiring.spectrumProviderFactory = spectrumProviderFactory;
     wiring.uiMaterial =
         hud != nullptr ? hud->Kit().ReferenceUiMaterial()
                        : std::make_shared<Engine::Material>("UI", "Unlit", Engine::Material::QUEUE_OVERLAY);

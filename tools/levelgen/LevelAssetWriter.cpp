@@ -1,5 +1,6 @@
 #include "tools/levelgen/LevelAssetWriter.h"
 
+#include "tools/levelgen/AudioVisualSettings.h"
 #include "tools/levelgen/ScoreError.h"
 
 #include <algorithm>
@@ -97,22 +98,6 @@ Json SideEffects(const Rgb& note)
               {"explodeTrailGradient", Fade(Darker(note, 0.3f), 0.8f, 0)}}},
             {"touchEffectConfig", {{"color", Colour(note, 0.8f)}}},
             {"gizmoEffectsConfig", {{"sparksColor", Colour(Lighter(note, 0.5f))}}}};
-}
-
-Json SideVisual(const Rgb& note, const Palette& p)
-{
-    return {{"impulseCurve", Curve({{0, 1}, {1, 0}})},
-            {"impulseOverTime", Curve({{0, 0}, {0.2, 1}, {1, 0}})},
-            {"impulseLength", 0.25},
-            {"noiseAddInterval", 0.1},
-            {"noiseAddProb", 0.3},
-            {"noiseAbsMaxAdd", 0.05},
-            {"noiseMax", 0.2},
-            {"noiseMin", 0},
-            {"startColor", Colour(note, 0.6f)},
-            {"endColor", Colour(p.accent, 0.2f)},
-            {"colorChangeRelativeStart", 0.2},
-            {"colorChangeRelativeEnd", 0.8}};
 }
 
 double Luminance(const Rgb& c)
@@ -306,8 +291,8 @@ private:
               {"rightEffectsConfig", SideEffects(p.right)},
               {"backDecorationsConfig", Decorations(p, sectionIndex)}}},
             {"audioVisualConfig",
-             {{"leftAudioVisualConfig", SideVisual(p.left, p)},
-              {"rightAudioVisualConfig", SideVisual(p.right, p)}}},
+             {{"leftAudioVisualConfig", AudioVisualSettings::ForSide(entry.resource, p.left, p.accent)},
+              {"rightAudioVisualConfig", AudioVisualSettings::ForSide(entry.resource, p.right, p.accent)}}},
             {"prizesConfig", {{"diamondsPulsePeriod", beat * score.meter}}},
         };
     }
@@ -337,10 +322,7 @@ private:
               {"defaultIntensity", 1.1},
               {"defaultColor", Colour(Lighter(first.accent, 0.6f))},
               {"defaultAmbientColor", Colour(Lighter(first.gradient, 0.55f))}}},
-            {"audioVisConfig",
-             {{"type", "CircularBands"},
-              {"audioVisualTemplate", LevelAssetWriter::AUDIO_VISUAL_TEMPLATE},
-              {"freqBandsCount", 32}}},
+            {"audioVisConfig", AudioVisualSettings::ForLevel(entry.resource)},
             {"prizesConfig", {{"diamondEmissionProb", probability}, {"maxDiamondsEmitted", maxDiamonds}}},
             {"audioConfig",
              {{"noteLeftFailClip", plan.effects.noteLeftFail},

@@ -20,8 +20,6 @@ class LevelAssetWriter
 public:
     // Notes and diamonds against the section's background, as a WCAG contrast ratio.
     static constexpr double MIN_CONTRAST = 3.0;
-    // The scene template name of the audio visualizer every level builds.
-    static constexpr const char* AUDIO_VISUAL_TEMPLATE = "CircularBandsAudioVisual";
 
     // Returns the files written.
     static std::vector<std::filesystem::path> Write(const std::filesystem::path& contentRoot,

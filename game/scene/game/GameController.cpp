@@ -22,6 +22,7 @@
 #include "game/level/LevelSpecification.h"
 #include "game/scene/audio/GameAudioLoadManager.h"
 #include "game/scene/audio/GameAudioManager.h"
+#include "game/scene/audio/visual/AudioVisualController.h"
 #include "game/scene/camera/CameraController.h"
 #include "game/scene/environment/EnvironmentController.h"
 #include "game/scene/game/IGameAnalyticsReporter.h"
@@ -36,6 +37,7 @@
 #include "library/logging/ILogger.h"
 #include "library/scene/AppStateManager.h"
 #include "library/scene/WakeLockManager.h"
+#include "library/scene/audio/AudioSpectrumProvider.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/StateTransitions.h"
 
@@ -262,6 +264,14 @@ void GameController::Start()
     wiring.cameraController->Initialize(wiring.planet);
     cameraInitialized = true;
     wiring.environmentController->Initialize(wiring.planet);
+    if (wiring.audioVisualController != nullptr)
+    {
+        ExceptionUtils::AssertArgumentNotNull(wiring.spectrumProviderFactory, "spectrumProviderFactory");
+        const Level::AudioVisualBaseConfig& visual = *wiring.playedGame->LevelDefinition()->audioVisConfig;
+        audioSpectrumProvider = &wiring.spectrumProviderFactory(visual.spectrumProvider);
+        audioSpectrumProvider->Initialize(visual.freqBandsCount);
+        wiring.audioVisualController->Initialize(wiring.planet);
+    }
 
     wiring.planet->Initialize(wiring.audioManager, wiring.audioLoadManager);
     planetInitialized = true;
@@ -391,6 +401,11 @@ void GameController::PerformRunningUpdate()
     wiring.gizmoLeft->PerformUpdate();
     wiring.gizmoRight->PerformUpdate();
     profiler->Mark("gizmos");
+    if (audioSpectrumProvider != nullptr)
+    {
+        audioSpectrumProvider->PerformUpdate();
+    }
+    profiler->Mark("spectrum");
     wiring.cameraController->PerformUpdate(true);
     profiler->Mark("camera");
     wiring.planet->PerformPostCameraUpdate();
@@ -399,6 +414,8 @@ void GameController::PerformRunningUpdate()
     profiler->Mark("environment");
     wiring.screens->UpdateGameUI(true);
     profiler->Mark("hud");
+    UpdateAudioVisual(true);
+    profiler->Mark("visualizer");
     if (gameStatsHandler != nullptr)
     {
         gameStatsHandler->PerformUpdate();
@@ -433,10 +450,19 @@ void GameController::PerformCommonTail()
         // Behind the finish screens the scenery goes on with the music.
         wiring.environmentController->PerformUpdate(state == State::Win || state == State::Loss);
         wiring.screens->UpdateGameUI(false);
+        UpdateAudioVisual(false);
     }
     if (state == State::Countdown)
     {
         wiring.screens->UpdateResumeCountdown();
+    }
+}
+
+void GameController::UpdateAudioVisual(bool isRunning)
+{
+    if (audioSpectrumProvider != nullptr)
+    {
+        wiring.audioVisualController->PerformUpdate(isRunning);
     }
 }
 

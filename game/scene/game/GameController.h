@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControlHandler.h"
 #include "game/controls/SharedActionHold.h"
+#include "game/level/AudioVisualBaseConfig.h"
 #include "game/scene/game/GameResult.h"
 
 #include <functional>
@@ -30,6 +31,11 @@ class Material;
 namespace Korvale::Library::Analytics
 {
 class IAnalyticsTracker;
+}
+
+namespace Korvale::Library::Scene::Audio
+{
+class AudioSpectrumProvider;
 }
 
 namespace Korvale::Library::Scene
@@ -68,6 +74,11 @@ namespace Korvale::Tavrine::Game::Scene::Audio
 class GameAudioLoadManager;
 class GameAudioManager;
 } // namespace Korvale::Tavrine::Game::Scene::Audio
+
+namespace Korvale::Tavrine::Game::Scene::Audio::Visual
+{
+class AudioVisualController;
+}
 
 namespace Korvale::Tavrine::Game::Scene::Camera
 {
@@ -140,6 +151,9 @@ public:
     using ControlsFactory = std::function<std::unique_ptr<Controls::IGameControls>(
         Controls::IGameControlHandler& handler, const Planet::PlanetController& planet,
         const ITutorialController* tutorial)>;
+    // Adds the spectrum provider the level asks for to the visualizer's scene object.
+    using SpectrumProviderFactory = std::function<Library::Scene::Audio::AudioSpectrumProvider&(
+        Level::AudioVisualBaseConfig::SpectrumProvider provider)>;
 
     // The scene's references. The tutorial, the result handling, the analytics reporter and the
     // statistics are optional; the rest is required at start-up.
@@ -153,6 +167,10 @@ public:
         IGameScreens* screens = nullptr;
         Camera::CameraController* cameraController = nullptr;
         Environment::EnvironmentController* environmentController = nullptr;
+        // The visualizer around the planet and where its spectrum comes from; without them the level
+        // plays with no visualizer.
+        Audio::Visual::AudioVisualController* audioVisualController = nullptr;
+        SpectrumProviderFactory spectrumProviderFactory;
         // The material the level's user-interface material is made from.
         std::shared_ptr<const Engine::Material> uiMaterial;
         const Level::ILevelRegistry* levelRegistry = nullptr;
@@ -223,6 +241,7 @@ private:
     void PerformTutorialBreakUpdate();
     void PerformCommonTail();
     void UpdateControls(bool isRunning);
+    void UpdateAudioVisual(bool isRunning);
     void ResolveGame();
     void StartStatistics();
     void InitializeScreens();
@@ -281,6 +300,7 @@ private:
     IGameResultEvaluator* gameResultEvaluator = nullptr;
     IGameAnalyticsReporter* gameAnalyticsReporter = nullptr;
     IGameStatsHandler* gameStatsHandler = nullptr;
+    Library::Scene::Audio::AudioSpectrumProvider* audioSpectrumProvider = nullptr;
     // The overlay's profiler, or one that stays off when there is no overlay.
     Common::Debug::FrameProfiler idleProfiler;
     Common::Debug::FrameProfiler* profiler = &idleProfiler;

@@ -59,6 +59,12 @@ PlanetController::PlanetController(Settings tuning, Wiring references)
     : settings(tuning)
     , wiring(references)
 {
+    // The parts initialised before the planet (the camera, the visualizer) already lay themselves
+    // out by its size.
+    if (wiring.crust != nullptr)
+    {
+        radius = wiring.crust->Owner().GetTransform().LocalScale().x * 0.5F;
+    }
 }
 
 void PlanetController::ValidateSetup() const
