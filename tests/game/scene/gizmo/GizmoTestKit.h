@@ -146,6 +146,14 @@ inline float GizmoTuning(const char* name)
     return scene.at("gizmos").at(name).get<float>();
 }
 
+// The shipped scene's tuning value under "planet".
+inline float PlanetTuning(const char* name)
+{
+    const json scene = Environment::Testing::ReadJson(std::filesystem::path(TAVRINE_CONTENT_DIR) / "scenes" /
+                                                      "GameScene.json");
+    return scene.at("planet").at(name).get<float>();
+}
+
 inline Planet::PlanetController& PlanetOf(GameSceneRig& rig)
 {
     return rig.Find<Planet::PlanetController>();
