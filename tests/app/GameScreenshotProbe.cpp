@@ -1,7 +1,7 @@
 // Checks a mid-level screenshot of the game scene: the planet in the middle, a gizmo lit on its left
 // and right rim, notes on the left and right staves around the planet, the HUD along the top, and
 // the progress bar at the top edge, lit from its left end, clear of the pause button and the energy
-// bar, with the section number under it.
+// bar, and the section number under the energy bar.
 // Prints one line per check and exits with 0 when all of them pass.
 
 #include "tests/app/Screenshot.h"
@@ -149,7 +149,24 @@ int main(int argc, char** argv)
     const int pauseTop = firstLightRow(0, width / 4);
     const int energyTop = firstLightRow(width / 2 + width / 8, width);
     const int gap = std::min(pauseTop, energyTop) - barHeight;
-    const int sectionNumber = countIn(cx - width / 16, barHeight + 2, cx + width / 16, height / 4,
+    // The section number stands under the energy bar: the grey below the bar's last lit row.
+    const auto lightInRow = [&](int y, int x0, int x1)
+    {
+        for (int x = x0; x < x1; ++x)
+        {
+            if (Light(image->At(x, y)))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    int energyBottom = energyTop;
+    while (energyBottom < height / 4 && lightInRow(energyBottom, width / 2 + width / 8, width))
+    {
+        ++energyBottom;
+    }
+    const int sectionNumber = countIn(width / 2 + width / 8, energyBottom + 1, width, height / 4,
                                       [&](int, int, Pixel p) { return Grey(p); });
 
     struct Check
@@ -169,7 +186,7 @@ int main(int argc, char** argv)
         {"progress bar at the top edge (its height)", barHeight >= 4 && barHeight <= height / 25, barHeight},
         {"lit spans from the bar's left end (pixels)", litRun >= width / 100 && unlitEnd, litRun},
         {"bar clear of pause button and energy (gap)", gap >= 2, gap},
-        {"section number under the bar (grey pixels)", sectionNumber > 100, sectionNumber},
+        {"section number under the energy bar (grey pixels)", sectionNumber > 100, sectionNumber},
     };
     int failed = 0;
     for (const Check& check : checks)

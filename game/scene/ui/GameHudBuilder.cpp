@@ -301,8 +301,11 @@ GameUIController& GameHudBuilder::BuildGameUI(SceneObject& root, const HudKit& k
     auto& energyController = energy.AddComponent<EnergyController>(EnergyController::Wiring{
         &fill, &frame, kit.Tuning().hud.energyFillSpeed, kit.Tuning().hud.energyFillMinSpeed, &playedGame});
 
-    Text& section = AddText(root, SECTION_NUMBER_NAME, kit, "", 28.0F, {0, -MARGIN - 44.0F}, {200, 40});
-    section.SetAnchors({0.5F, 1}, {0.5F, 1});
+    // Under the energy bar rather than over the middle, where the planet's top reaches up to the
+    // top row on wide screens.
+    Text& section =
+        AddText(root, SECTION_NUMBER_NAME, kit, "", 24.0F, {-MARGIN - 90.0F, -MARGIN - 38.0F}, {180, 34});
+    section.SetAnchors({1, 1}, {1, 1});
 
     GameUIController::Wiring wiring;
     // Outside every canvas, at the scene's root as the camera is, so it can be fitted to the view.
