@@ -27,9 +27,7 @@ IntroScreenKit::IntroScreenKit(Engine::ResourceManager& resources, Common::Servi
 void IntroScreenKit::AddCanvas(Engine::SceneObject& root, int sortingOrder) const
 {
     auto& canvas = root.AddComponent<Engine::Canvas>();
-    canvas.SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
-    canvas.SetReferenceResolution(hud.Tuning().canvas.referenceResolution,
-                                  hud.Tuning().canvas.matchWidthOrHeight);
+    hud.Tuning().canvas.ApplyTo(canvas);
     canvas.SetSortingOrder(sortingOrder);
 }
 

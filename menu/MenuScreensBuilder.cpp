@@ -81,8 +81,7 @@ constexpr int ICON_SIZE = 128;
 Engine::Canvas& MakeCanvas(SceneObject& root, const MenuScreensBuilder::Kit& kit, int sortingOrder)
 {
     auto& canvas = root.AddComponent<Engine::Canvas>();
-    canvas.SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
-    canvas.SetReferenceResolution(kit.Canvas().referenceResolution, kit.Canvas().matchWidthOrHeight);
+    kit.Canvas().ApplyTo(canvas);
     canvas.SetSortingOrder(sortingOrder);
     return canvas;
 }

@@ -2,6 +2,7 @@
 
 #include "common/SceneTuningGroup.h"
 #include "engine/resources/ContentJson.h"
+#include "engine/ui/Canvas.h"
 #include "library/utils/MathUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,13 @@ using Json = nlohmann::json;
 
 } // namespace
 
+void GameHudTuning::CanvasTuning::ApplyTo(Engine::Canvas& canvas) const
+{
+    canvas.SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
+    canvas.SetReferenceResolution(referenceResolution, matchWidthOrHeight);
+    canvas.SetMinimumSize(minimumSize);
+}
+
 GameHudTuning GameHudTuning::Parse(std::string_view text)
 {
     const Json json = Json::parse(text, nullptr, false);
@@ -29,9 +37,10 @@ GameHudTuning GameHudTuning::Parse(std::string_view text)
     GameHudTuning tuning;
 
     const SceneTuningGroup canvas = root.Group("canvas");
-    canvas.Known({"referenceResolution", "matchWidthOrHeight"});
+    canvas.Known({"referenceResolution", "matchWidthOrHeight", "minimumSize"});
     tuning.canvas.referenceResolution = canvas.Vector2Above("referenceResolution", 0.0F);
     tuning.canvas.matchWidthOrHeight = canvas.Float("matchWidthOrHeight", 0.0F, 1.0F);
+    tuning.canvas.minimumSize = canvas.Vector2Above("minimumSize", 0.0F);
     tuning.fontPath = root.NonEmptyText("font");
 
     const SceneTuningGroup hud = root.Group("hud");

@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+namespace Korvale::Engine
+{
+class Canvas;
+}
+
 namespace Korvale::Tavrine::Common::UI
 {
 
@@ -22,6 +27,12 @@ struct GameHudTuning
         // The size the screens are laid out for, and 0 to fit the width, 1 the height, or between.
         Engine::Vector2 referenceResolution{720, 720};
         float matchWidthOrHeight = 0.5F;
+        // The fewest units the screens keep along each axis, on screens far from the reference's
+        // shape (a phone wider or taller than 16:9).
+        Engine::Vector2 minimumSize{540, 540};
+
+        // Scales `canvas` with the screen by these values.
+        void ApplyTo(Engine::Canvas& canvas) const;
     };
 
     struct HudTuning

@@ -81,7 +81,16 @@ float Canvas::CurrentScaleFactor() const
         }
         const float byWidth = std::log2(pixels.x / referenceResolution.x);
         const float byHeight = std::log2(pixels.y / referenceResolution.y);
-        return std::exp2(byWidth + (byHeight - byWidth) * match);
+        float factor = std::exp2(byWidth + (byHeight - byWidth) * match);
+        if (minimumSize.x > 0.0F)
+        {
+            factor = std::min(factor, pixels.x / minimumSize.x);
+        }
+        if (minimumSize.y > 0.0F)
+        {
+            factor = std::min(factor, pixels.y / minimumSize.y);
+        }
+        return factor;
     }
     case CanvasScaleMode::ConstantPhysicalSize:
     {

@@ -37,6 +37,10 @@ public:
     // height, or between.
     void SetReferenceResolution(Vector2 size, float matchWidthOrHeight = 0.5F);
     Vector2 ReferenceResolution() const { return referenceResolution; }
+    // Scale with screen size: the fewest canvas units the screen keeps along each axis, so that a
+    // screen much wider or taller than the reference shrinks the layout rather than cutting into
+    // it; 0 on an axis sets no floor there.
+    void SetMinimumSize(Vector2 units) { minimumSize = units; }
 
     // Draws with this camera on a plane `planeDistance` in front of it; none draws over the screen.
     void SetRenderCamera(Camera* camera, float planeDistance = 10.0F);
@@ -65,6 +69,7 @@ private:
     float scaleFactor = 1.0F;
     Vector2 referenceResolution{1280, 720};
     float match = 0.5F;
+    Vector2 minimumSize{0, 0};
     Camera* camera = nullptr;
     float planeDistance = 10.0F;
     int sortingOrder = 0;

@@ -14,6 +14,7 @@
 #include "menu/levelselection/LockPanelControllerController.h"
 #include "tests/menu/MenuSceneRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -388,7 +389,8 @@ std::pair<float, float> ScreenRows(const Engine::Widget& widget)
 
 TEST(LevelSelection, TheCardSitsWhollyBetweenTheHeaderAndTheFooterOnWideAndTallScreens)
 {
-    const Engine::Vector2 screens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {1080, 1920}, {720, 1280}};
+    const Engine::Vector2 screens[] = {{1280, 720}, {1920, 1080}, {1024, 768},  {1080, 1920},
+                                       {720, 1280}, {2340, 1080}, {2400, 1080}, {1080, 2340}};
     for (const Engine::Vector2 screen : screens)
     {
         SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
@@ -403,7 +405,8 @@ TEST(LevelSelection, TheCardSitsWhollyBetweenTheHeaderAndTheFooterOnWideAndTallS
         EXPECT_LE(card.second, ScreenRows(*parts.topShadowPanel).first);
         EXPECT_LE(ScreenRows(*parts.topShadowPanel).first, ScreenRows(*parts.topPanel).first);
         EXPECT_GE(card.first, ScreenRows(*parts.bottomShadowPanel).second);
-        EXPECT_GT(card.second - card.first, screen.y * 0.25F);
+        // Still large: at least 40 % of the screen's shorter side.
+        EXPECT_GT(card.second - card.first, std::min(screen.x, screen.y) * 0.4F);
     }
 }
 

@@ -66,9 +66,7 @@ constexpr Color GLOW_TINT{1, 1, 1, 0.35F};
 Engine::Canvas& MakeCanvas(SceneObject& root, const HudKit& kit, int sortingOrder)
 {
     auto& canvas = root.AddComponent<Engine::Canvas>();
-    canvas.SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
-    canvas.SetReferenceResolution(kit.Tuning().canvas.referenceResolution,
-                                  kit.Tuning().canvas.matchWidthOrHeight);
+    kit.Tuning().canvas.ApplyTo(canvas);
     canvas.SetSortingOrder(sortingOrder);
     return canvas;
 }

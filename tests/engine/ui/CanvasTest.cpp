@@ -56,6 +56,7 @@ TEST_F(CanvasTest, TheScaleFollowsTheScreensSizeAndDensity)
         Vector2 screen;
         float density;
         float scale;
+        Vector2 minimumSize{0, 0};
     };
     const Case cases[] = {
         {CanvasScaleMode::ConstantPixelSize, 0, {2560, 1440}, 96, 1},
@@ -64,11 +65,17 @@ TEST_F(CanvasTest, TheScaleFollowsTheScreensSizeAndDensity)
         {CanvasScaleMode::ScaleWithScreenSize, 1, {640, 1440}, 96, 2},
         {CanvasScaleMode::ScaleWithScreenSize, 0.5F, {640, 1440}, 96, 1},
         {CanvasScaleMode::ConstantPhysicalSize, 0, {1280, 720}, 288, 3},
+        // A floor of units keeps a wide screen from cutting the layout's height, and a tall one its
+        // width; a screen that keeps enough units is scaled as without it.
+        {CanvasScaleMode::ScaleWithScreenSize, 0, {2560, 720}, 96, 1.2F, {0, 600}},
+        {CanvasScaleMode::ScaleWithScreenSize, 1, {640, 1440}, 96, 1.6F, {400, 0}},
+        {CanvasScaleMode::ScaleWithScreenSize, 0, {2560, 1440}, 96, 2, {600, 600}},
     };
     for (const Case& c : cases)
     {
         canvas.SetScaleMode(c.mode);
         canvas.SetReferenceResolution({1280, 720}, c.match);
+        canvas.SetMinimumSize(c.minimumSize);
         SetScreen(c.screen, c.density);
         EXPECT_NEAR(canvas.CurrentScaleFactor(), c.scale, 1e-4F)
             << static_cast<int>(c.mode) << " " << c.match;
