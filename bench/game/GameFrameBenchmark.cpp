@@ -7,8 +7,9 @@
 // counted on every thread; TAVRINE_TRACE_ALLOCATIONS=N prints the call stacks of the first N. Each
 // frame is timed on its own, so the counters give the median and the 99th percentile besides the
 // mean that the benchmark library reports. The second run also reads every frame's draw list, as a
-// renderer that draws would, so that it shows what building the list costs. The same frame against
-// note density plays a copy of the level with its notes doubled and quadrupled.
+// renderer that draws would, so that it shows what building the list costs. The frame against note
+// density plays the level's first section from copies of the level with its notes doubled and
+// quadrupled (and the original, to compare).
 
 #include "bench/game/DensifiedContent.h"
 #include "bench/game/GameSceneHarness.h"
@@ -51,12 +52,12 @@ bool InSection(const GameSceneHarness& harness, int sectionIndex, int fromCycle)
            part->characteristic.sectionIndex == sectionIndex && part->characteristic.cycleIndex >= fromCycle;
 }
 
-// Plays the densest section again and again from the content given and measures its frames.
+// Plays a section of the densest level again and again from the content given and measures its
+// frames; the player lets the first left note of the section's first verse go by.
 void MeasureRepeatingSection(benchmark::State& state, const std::filesystem::path& contentRoot,
-                             bool readsDrawList)
+                             bool readsDrawList, int section)
 {
     const LevelDensity::Densest& densest = LevelDensity::DensestShippedLevel();
-    const int section = densest.sectionIndex;
     GameSceneHarness harness(
         densest.level.ResourceName(),
         [section](const Level::PartCharacteristic& part, bool isLeft, int noteIndex)
@@ -112,23 +113,24 @@ void MeasureRepeatingSection(benchmark::State& state, const std::filesystem::pat
     state.counters["median_us"] = Percentile(frameMicroseconds, 0.5);
     state.counters["p99_us"] = Percentile(frameMicroseconds, 0.99);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["notes_per_second"] = densest.sectionNotesPerSecond;
     state.counters["cycles"] = static_cast<double>(harness.CurrentPart()->characteristic.cycleIndex);
 }
 
 void GameSceneFrame(benchmark::State& state)
 {
-    MeasureRepeatingSection(state, TAVRINE_CONTENT_DIR, state.range(0) != 0);
+    MeasureRepeatingSection(state, TAVRINE_CONTENT_DIR, state.range(0) != 0,
+                            LevelDensity::DensestShippedLevel().sectionIndex);
+    state.counters["notes_per_second"] = LevelDensity::DensestShippedLevel().sectionNotesPerSecond;
 }
 
 void GameSceneFrameAgainstNoteDensity(benchmark::State& state)
 {
     const auto doublings = static_cast<int>(state.range(0));
     const DensifiedContent content(TAVRINE_CONTENT_DIR, LevelDensity::DensestShippedLevel().level, doublings);
-    MeasureRepeatingSection(state, content.Root(), false);
+    // The first section: with notes this close the scripted player misses some of them, so a denser
+    // level never gets past it, and it repeats for as long as the benchmark runs.
+    MeasureRepeatingSection(state, content.Root(), false, 0);
     state.counters["note_factor"] = content.NoteFactor();
-    state.counters["notes_per_second"] =
-        LevelDensity::DensestShippedLevel().sectionNotesPerSecond * content.NoteFactor();
 }
 
 } // namespace
