@@ -42,7 +42,6 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
     long long playingFrames = 0;
     long long mainThreadAllocatingFrames = 0;
     long long sceneryAllocations = 0;
-    AllocationCounter::SetAsideOnThisThread(SCENERY_SYMBOL);
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -55,7 +54,10 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
             const long long allocationsBefore = AllocationCounter::Count();
             const long long mainBefore = AllocationCounter::CountOnThisThread();
             const long long sceneryBefore = AllocationCounter::SetAsideCountOnThisThread();
+            // Only while the level plays: telling the scenery's allocations apart walks the stack.
+            AllocationCounter::SetAsideOnThisThread(playing ? SCENERY_SYMBOL : nullptr);
             harness.RunFrame();
+            AllocationCounter::SetAsideOnThisThread(nullptr);
             if (inVerse && harness.CurrentPart() == part)
             {
                 ++verseFrames;
@@ -78,7 +80,6 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (harness.State() != GameState::Win)
         {
-            AllocationCounter::SetAsideOnThisThread(nullptr);
             state.SkipWithError(
                 ("The scripted player did not win the level: " + harness.FailureMessage()).c_str());
             return;
@@ -87,7 +88,6 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
         playedSeconds += harness.PlayedSeconds();
         wallSeconds += seconds;
     }
-    AllocationCounter::SetAsideOnThisThread(nullptr);
     state.SetLabel(densest.level.ResourceName());
     state.counters["x_realtime"] = playedSeconds / wallSeconds;
     state.counters["level_seconds"] = playedSeconds / static_cast<double>(state.iterations());

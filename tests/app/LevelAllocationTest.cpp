@@ -48,7 +48,6 @@ PlayedLevel PlayCountingAllocations(const std::string& levelResource)
     GameSceneHarness harness(levelResource);
     int lastSection = -1;
     AllocationCounter::TraceOnThisThread(0);
-    AllocationCounter::SetAsideOnThisThread(SCENERY_SYMBOL);
     bool tracing = false;
     while (!harness.Ended() && harness.PlayedSeconds() < LEVEL_LIMIT_SECONDS)
     {
@@ -60,7 +59,10 @@ PlayedLevel PlayCountingAllocations(const std::string& levelResource)
         }
         const long long before = AllocationCounter::CountOnThisThread();
         const long long sceneryBefore = AllocationCounter::SetAsideCountOnThisThread();
+        // Only while the level plays: telling the scenery's allocations apart walks the stack.
+        AllocationCounter::SetAsideOnThisThread(playing ? SCENERY_SYMBOL : nullptr);
         harness.RunFrame();
+        AllocationCounter::SetAsideOnThisThread(nullptr);
         const long long scenery = AllocationCounter::SetAsideCountOnThisThread() - sceneryBefore;
         const long long allocations = AllocationCounter::CountOnThisThread() - before - scenery;
         // The frame in which the level is won shows the result and stores the progress.
@@ -82,7 +84,6 @@ PlayedLevel PlayCountingAllocations(const std::string& levelResource)
         }
     }
     AllocationCounter::TraceOnThisThread(0);
-    AllocationCounter::SetAsideOnThisThread(nullptr);
     played.state = harness.State();
     played.failure = harness.FailureMessage();
     return played;
