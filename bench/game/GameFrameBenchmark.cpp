@@ -7,8 +7,11 @@
 // counted on every thread; TAVRINE_TRACE_ALLOCATIONS=N prints the call stacks of the first N. Each
 // frame is timed on its own, so the counters give the median and the 99th percentile besides the
 // mean that the benchmark library reports. The second run also reads every frame's draw list, as a
-// renderer that draws would, so that it shows what building the list costs.
+// renderer that draws would, so that it shows what building the list costs. The frame against note
+// density plays the level's first section from copies of the level with its notes doubled and
+// quadrupled (and the original, to compare).
 
+#include "bench/game/DensifiedContent.h"
 #include "bench/game/GameSceneHarness.h"
 #include "bench/game/LevelDensity.h"
 #include "bench/support/AllocationCounter.h"
@@ -25,6 +28,7 @@ namespace
 
 using namespace Korvale::Tavrine::Game;
 using Korvale::Bench::AllocationCounter;
+using Korvale::Bench::DensifiedContent;
 using Korvale::Bench::GameSceneHarness;
 using Korvale::Bench::LevelDensity;
 
@@ -48,16 +52,17 @@ bool InSection(const GameSceneHarness& harness, int sectionIndex, int fromCycle)
            part->characteristic.sectionIndex == sectionIndex && part->characteristic.cycleIndex >= fromCycle;
 }
 
-void GameSceneFrame(benchmark::State& state)
+// Plays a section of the densest level again and again from the content given and measures its
+// frames; the player lets the first left note of the section's first verse go by.
+void MeasureRepeatingSection(benchmark::State& state, const std::filesystem::path& contentRoot,
+                             bool readsDrawList, int section)
 {
     const LevelDensity::Densest& densest = LevelDensity::DensestShippedLevel();
-    const int section = densest.sectionIndex;
-    const bool readsDrawList = state.range(0) != 0;
-    GameSceneHarness harness(densest.level.ResourceName(),
-                             [section](const Level::PartCharacteristic& part, bool isLeft, int noteIndex) {
-                                 return part.sectionIndex == section && part.verseIndex == 0 && isLeft &&
-                                        noteIndex == 0;
-                             });
+    GameSceneHarness harness(
+        densest.level.ResourceName(),
+        [section](const Level::PartCharacteristic& part, bool isLeft, int noteIndex)
+        { return part.sectionIndex == section && part.verseIndex == 0 && isLeft && noteIndex == 0; },
+        contentRoot);
     while (!InSection(harness, section, WARM_CYCLES))
     {
         if (harness.Ended() || harness.PlayedSeconds() > WARM_UP_LIMIT_SECONDS)
@@ -108,11 +113,34 @@ void GameSceneFrame(benchmark::State& state)
     state.counters["median_us"] = Percentile(frameMicroseconds, 0.5);
     state.counters["p99_us"] = Percentile(frameMicroseconds, 0.99);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["notes_per_second"] = densest.sectionNotesPerSecond;
     state.counters["cycles"] = static_cast<double>(harness.CurrentPart()->characteristic.cycleIndex);
+}
+
+void GameSceneFrame(benchmark::State& state)
+{
+    MeasureRepeatingSection(state, TAVRINE_CONTENT_DIR, state.range(0) != 0,
+                            LevelDensity::DensestShippedLevel().sectionIndex);
+    state.counters["notes_per_second"] = LevelDensity::DensestShippedLevel().sectionNotesPerSecond;
+}
+
+void GameSceneFrameAgainstNoteDensity(benchmark::State& state)
+{
+    const auto doublings = static_cast<int>(state.range(0));
+    const DensifiedContent content(TAVRINE_CONTENT_DIR, LevelDensity::DensestShippedLevel().level, doublings);
+    // The first section: with notes this close the scripted player misses some of them, so a denser
+    // level never gets past it, and it repeats for as long as the benchmark runs.
+    MeasureRepeatingSection(state, content.Root(), false, 0);
+    state.counters["note_factor"] = content.NoteFactor();
 }
 
 } // namespace
 
 // 7,200 frames are two minutes of play at 60 frames a second.
 BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(MEASURED_FRAMES)->Arg(0)->Arg(1);
+// The argument is the number of doublings of the notes.
+BENCHMARK(GameSceneFrameAgainstNoteDensity)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2);

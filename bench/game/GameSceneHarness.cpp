@@ -21,9 +21,10 @@ using namespace Korvale::Tavrine;
 } // namespace
 
 GameSceneHarness::GameSceneHarness(std::string_view levelResource,
-                                   Game::Scene::Autoplay::AutoplayControls::MissRule missRule)
+                                   Game::Scene::Autoplay::AutoplayControls::MissRule missRule,
+                                   const std::filesystem::path& contentRoot)
     : levels(Game::Level::LevelCatalogue::CreateLevels())
-    , engine(TAVRINE_CONTENT_DIR)
+    , engine(contentRoot)
 {
     const Game::Level::LevelInfo* level = nullptr;
     for (const auto& candidate : levels)

@@ -12,6 +12,7 @@
 #include "game/scene/game/GameController.h"
 #include "support/HeadlessEngine.h"
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,11 @@ class GameSceneHarness
 {
 public:
     // Opens the game scene on the catalogue level with that resource name, in Sustained mode at the
-    // easy difficulty; the scripted player lets the notes the rule names go by.
+    // easy difficulty, from the build's content or the one given; the scripted player lets the notes
+    // the rule names go by.
     explicit GameSceneHarness(std::string_view levelResource,
-                              Tavrine::Game::Scene::Autoplay::AutoplayControls::MissRule missRule = {});
+                              Tavrine::Game::Scene::Autoplay::AutoplayControls::MissRule missRule = {},
+                              const std::filesystem::path& contentRoot = TAVRINE_CONTENT_DIR);
     ~GameSceneHarness();
     GameSceneHarness(const GameSceneHarness&) = delete;
     GameSceneHarness& operator=(const GameSceneHarness&) = delete;

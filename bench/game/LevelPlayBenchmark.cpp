@@ -1,8 +1,9 @@
 // The densest catalogue level played from the opening of its game scene to its win by the scripted
 // player, headless, as fast as the machine allows: how many times faster than real time it runs, the
-// memory the process holds in RAM while the level plays (sampled once a second of game time), and
-// how many frames of its verses allocated on the heap (a verse's frames allocate only when the next
-// section's audio starts loading, and once for the game's performance statistics event).
+// memory the process holds in RAM while the level plays (sampled once a second of game time), how
+// many frames of its verses allocated on the heap on any thread, and how many of all the frames in
+// which the level plays allocated on the main thread, section changes included (the background's
+// decorations, which still build each section's objects, counted apart).
 
 #include "bench/game/GameSceneHarness.h"
 #include "bench/game/LevelDensity.h"
@@ -25,6 +26,8 @@ using GameState = Korvale::Tavrine::Game::Scene::Game::GameController::State;
 using PartType = Korvale::Tavrine::Game::Level::ActivePartDescription::PartType;
 
 constexpr double LEVEL_LIMIT_SECONDS = 1800.0;
+// The mangled namespace of the background's scenery.
+constexpr const char* SCENERY_SYMBOL = "11Environment";
 constexpr long long SAMPLE_EVERY_FRAMES = 60;
 
 void DensestLevelPlayedByAutoplay(benchmark::State& state)
@@ -36,6 +39,9 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
     double wallSeconds = 0.0;
     long long verseFrames = 0;
     long long allocatingVerseFrames = 0;
+    long long playingFrames = 0;
+    long long mainThreadAllocatingFrames = 0;
+    long long sceneryAllocations = 0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -44,12 +50,26 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
         {
             const auto* part = harness.CurrentPart();
             const bool inVerse = part != nullptr && part->type == PartType::Verse;
+            const bool playing = part != nullptr && harness.State() == GameState::Running;
             const long long allocationsBefore = AllocationCounter::Count();
+            const long long mainBefore = AllocationCounter::CountOnThisThread();
+            const long long sceneryBefore = AllocationCounter::SetAsideCountOnThisThread();
+            // Only while the level plays: telling the scenery's allocations apart walks the stack.
+            AllocationCounter::SetAsideOnThisThread(playing ? SCENERY_SYMBOL : nullptr);
             harness.RunFrame();
+            AllocationCounter::SetAsideOnThisThread(nullptr);
             if (inVerse && harness.CurrentPart() == part)
             {
                 ++verseFrames;
                 allocatingVerseFrames += AllocationCounter::Count() > allocationsBefore ? 1 : 0;
+            }
+            const long long scenery = AllocationCounter::SetAsideCountOnThisThread() - sceneryBefore;
+            if (playing && !harness.Ended())
+            {
+                ++playingFrames;
+                sceneryAllocations += scenery;
+                mainThreadAllocatingFrames +=
+                    AllocationCounter::CountOnThisThread() - mainBefore > scenery ? 1 : 0;
             }
             if (harness.Frames() % SAMPLE_EVERY_FRAMES == 0)
             {
@@ -77,6 +97,12 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
         static_cast<double>(verseFrames) / static_cast<double>(state.iterations());
     state.counters["verse_frames_allocating"] =
         static_cast<double>(allocatingVerseFrames) / static_cast<double>(state.iterations());
+    state.counters["playing_frames"] =
+        static_cast<double>(playingFrames) / static_cast<double>(state.iterations());
+    state.counters["playing_frames_allocating_main"] =
+        static_cast<double>(mainThreadAllocatingFrames) / static_cast<double>(state.iterations());
+    state.counters["scenery_allocations"] =
+        static_cast<double>(sceneryAllocations) / static_cast<double>(state.iterations());
 }
 
 } // namespace

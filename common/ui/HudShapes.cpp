@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace Korvale::Tavrine::Common::UI
@@ -66,22 +68,57 @@ float Band(float distance, float thickness)
     return std::abs(distance + thickness * 0.5F) - thickness * 0.5F;
 }
 
+// Pictures from this many pixels on are painted on several threads at once, a band of rows each:
+// every pixel depends on its own position only, so the picture is the same.
+constexpr int PARALLEL_PAINT_PIXELS = 64 * 64;
+constexpr unsigned MAX_PAINT_THREADS = 4;
+
 // Paints white with the coverage of the shape whose signed distance (in pixels, negative inside)
 // `distance` gives for a pixel centre; `shade` scales the brightness by height (0 bottom, 1 top).
 std::shared_ptr<Engine::Texture> Paint(int width, int height, const std::function<float(Vector2)>& distance,
                                        const std::function<float(float)>& shade = {})
 {
     auto texture = std::make_shared<Engine::Texture>(width, height, Engine::Color{1, 1, 1, 0});
-    for (int y = 0; y < height; ++y)
+    Engine::Texture& picture = *texture;
+    const auto paintRows = [&](int firstRow, int endRow)
     {
-        const float brightness =
-            shade ? shade((static_cast<float>(y) + 0.5F) / static_cast<float>(height)) : 1.0F;
-        for (int x = 0; x < width; ++x)
+        for (int y = firstRow; y < endRow; ++y)
         {
-            const float d = distance({static_cast<float>(x) + 0.5F, static_cast<float>(y) + 0.5F});
-            const float coverage = std::clamp(0.5F - d, 0.0F, 1.0F);
-            texture->SetPixel(x, y, {brightness, brightness, brightness, coverage});
+            const float brightness =
+                shade ? shade((static_cast<float>(y) + 0.5F) / static_cast<float>(height)) : 1.0F;
+            for (int x = 0; x < width; ++x)
+            {
+                const float d = distance({static_cast<float>(x) + 0.5F, static_cast<float>(y) + 0.5F});
+                const float coverage = std::clamp(0.5F - d, 0.0F, 1.0F);
+                picture.SetPixel(x, y, {brightness, brightness, brightness, coverage});
+            }
         }
+    };
+    const unsigned threads = width * height >= PARALLEL_PAINT_PIXELS
+                                 ? std::clamp(std::thread::hardware_concurrency(), 1U, MAX_PAINT_THREADS)
+                                 : 1U;
+    const auto bandStart = [&](unsigned band)
+    {
+        return static_cast<int>(height * band / threads);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    for (unsigned band = 1; band < threads; ++band)
+    {
+        try
+        {
+            helpers.emplace_back(paintRows, bandStart(band), bandStart(band + 1));
+        }
+        catch (const std::system_error&)
+        {
+            // Where no thread can be started the band is painted here.
+            paintRows(bandStart(band), bandStart(band + 1));
+        }
+    }
+    paintRows(0, bandStart(1));
+    for (auto& helper : helpers)
+    {
+        helper.join();
     }
     return texture;
 }

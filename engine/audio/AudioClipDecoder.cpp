@@ -4,11 +4,15 @@
 #include "engine/resources/ResourceManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <sndfile.h>
 #include <soxr.h>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace Korvale::Engine
 {
@@ -16,6 +20,11 @@ namespace
 {
 
 constexpr sf_count_t READ_BLOCK_FRAMES = 8192;
+// Sounds of at least two such parts are decoded in parts on up to MAX_DECODE_THREADS threads.
+constexpr sf_count_t PART_MIN_FRAMES = 96000;
+constexpr unsigned MAX_DECODE_THREADS = 4;
+// Frames each part decodes before its own, to check that its seek was exact.
+constexpr sf_count_t PART_OVERLAP_FRAMES = 4096;
 
 // libsndfile reads the asset's bytes from memory through these.
 struct MemoryFile
@@ -90,6 +99,194 @@ std::vector<float> Resample(const std::vector<float>& samples, int channels, int
     return resampled;
 }
 
+// A sound opened from the asset's bytes in memory; every part decoded at once has its own.
+class SoundFile
+{
+public:
+    explicit SoundFile(const std::string& bytes)
+        : memory{bytes}
+    {
+        SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
+        file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+        if (file == nullptr)
+        {
+            throw std::runtime_error(std::string("not a sound file that can be read (") +
+                                     sf_strerror(nullptr) + ")");
+        }
+    }
+    ~SoundFile() { sf_close(file); }
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+
+    const SF_INFO& Info() const { return info; }
+    SNDFILE* File() const { return file; }
+    // Throws with the decoder's reason once a read has failed.
+    void CheckRead() const
+    {
+        if (sf_error(file) != SF_ERR_NO_ERROR)
+        {
+            throw std::runtime_error(std::string("the sound cannot be decoded (") + sf_strerror(file) + ")");
+        }
+    }
+
+private:
+    MemoryFile memory;
+    SF_INFO info{};
+    SNDFILE* file = nullptr;
+};
+
+// Reads from the sound's position to its end onto `samples`, which hold `frames` frames already: the
+// data decides the length, not the header.
+void DecodeToTheEnd(SoundFile& sound, sf_count_t frames, std::vector<float>& samples)
+{
+    const auto channels = static_cast<std::size_t>(sound.Info().channels);
+    const sf_count_t expected =
+        std::clamp<sf_count_t>(sound.Info().frames, 0, sound.Info().samplerate * 600LL);
+    samples.resize(static_cast<std::size_t>(std::max(expected, frames + READ_BLOCK_FRAMES)) * channels);
+    while (true)
+    {
+        if (static_cast<std::size_t>(frames + READ_BLOCK_FRAMES) * channels > samples.size())
+        {
+            samples.resize(samples.size() * 2);
+        }
+        const sf_count_t room = static_cast<sf_count_t>(samples.size() / channels) - frames;
+        const sf_count_t read = sf_readf_float(sound.File(), samples.data() + frames * channels, room);
+        if (read <= 0)
+        {
+            break;
+        }
+        frames += read;
+    }
+    sound.CheckRead();
+    samples.resize(static_cast<std::size_t>(frames) * channels);
+}
+
+// The clip's frames from `start` for `count` frames, on its own opening of the sound, and the
+// `overlap` frames before them; false when the sound did not give them all, or, for the last part,
+// when it goes on beyond them.
+bool DecodePart(const std::string& bytes, sf_count_t start, sf_count_t count, bool last, float* overlap,
+                sf_count_t overlapFrames, float* destination)
+{
+    SoundFile sound(bytes);
+    const sf_count_t from = start - overlapFrames;
+    if (from > 0 && sf_seek(sound.File(), from, SEEK_SET) != from)
+    {
+        return false;
+    }
+    bool whole = sf_readf_float(sound.File(), overlap, overlapFrames) == overlapFrames &&
+                 sf_readf_float(sound.File(), destination, count) == count;
+    if (whole && last)
+    {
+        std::array<float, AudioClip::MAX_CHANNELS> beyond{};
+        whole = sf_readf_float(sound.File(), beyond.data(), 1) == 0;
+    }
+    sound.CheckRead();
+    return whole;
+}
+
+enum class PartsDecoding
+{
+    NotTried,
+    Done,
+    Failed,
+};
+
+// A long sound decoded in parts on several threads at once, each part from its own seek. The sound
+// library's seek is not always exact, so each part also decodes the frames before it, which must be
+// sound (not silence, where a wrong seek would not show) and equal to the end of the part before:
+// then the parts join into what one pass gives. Not tried when the sound is too short for it or
+// cannot seek; failed, with nothing kept, when a seek or the header's length proves wrong.
+PartsDecoding DecodeInParts(const std::string& bytes, const SF_INFO& info, std::vector<float>& samples)
+{
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, MAX_DECODE_THREADS);
+    const sf_count_t frames = info.frames;
+    if (threads < 2 || info.seekable == 0 || frames < PART_MIN_FRAMES * 2 || frames > info.samplerate * 600LL)
+    {
+        return PartsDecoding::NotTried;
+    }
+    const auto parts = std::min<sf_count_t>(threads, frames / PART_MIN_FRAMES);
+    const auto channels = static_cast<std::size_t>(info.channels);
+    samples.resize(static_cast<std::size_t>(frames) * channels);
+    const auto partStart = [&](sf_count_t part)
+    {
+        return frames * part / parts;
+    };
+    std::vector<char> whole(static_cast<std::size_t>(parts), 0);
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+    std::vector<float> overlaps(static_cast<std::size_t>(parts * PART_OVERLAP_FRAMES) * channels);
+    const auto overlapOf = [&](sf_count_t part)
+    {
+        return overlaps.data() + part * PART_OVERLAP_FRAMES * static_cast<sf_count_t>(channels);
+    };
+    const auto decode = [&](sf_count_t part)
+    {
+        try
+        {
+            const sf_count_t start = partStart(part);
+            whole[static_cast<std::size_t>(part)] =
+                DecodePart(bytes, start, partStart(part + 1) - start, part + 1 == parts, overlapOf(part),
+                           part > 0 ? PART_OVERLAP_FRAMES : 0,
+                           samples.data() + start * static_cast<sf_count_t>(channels))
+                    ? 1
+                    : 0;
+        }
+        catch (...)
+        {
+            failures[static_cast<std::size_t>(part)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(parts));
+    for (sf_count_t part = 1; part < parts; ++part)
+    {
+        try
+        {
+            helpers.emplace_back(decode, part);
+        }
+        catch (const std::system_error&)
+        {
+            // Where no thread can be started the part is decoded here, after the first.
+            helpers.emplace_back();
+        }
+    }
+    decode(0);
+    for (sf_count_t part = 1; part < parts; ++part)
+    {
+        std::thread& helper = helpers[static_cast<std::size_t>(part - 1)];
+        if (helper.joinable())
+        {
+            helper.join();
+        }
+        else
+        {
+            decode(part);
+        }
+    }
+    for (const auto& failure : failures)
+    {
+        if (failure)
+        {
+            std::rethrow_exception(failure);
+        }
+    }
+    bool joined = std::find(whole.begin(), whole.end(), 0) == whole.end();
+    for (sf_count_t part = 1; part < parts && joined; ++part)
+    {
+        const float* overlap = overlapOf(part);
+        const float* before =
+            samples.data() + (partStart(part) - PART_OVERLAP_FRAMES) * static_cast<sf_count_t>(channels);
+        const std::size_t count = static_cast<std::size_t>(PART_OVERLAP_FRAMES) * channels;
+        joined = std::equal(overlap, overlap + count, before) &&
+                 std::any_of(overlap, overlap + count, [](float sample) { return sample != 0.0F; });
+    }
+    if (!joined)
+    {
+        samples.clear();
+        return PartsDecoding::Failed;
+    }
+    return PartsDecoding::Done;
+}
+
 } // namespace
 
 const std::vector<std::string>& AudioClipDecoder::Extensions()
@@ -104,49 +301,32 @@ std::shared_ptr<const AudioClip> AudioClipDecoder::Decode(const std::string& byt
     {
         throw std::invalid_argument("Clips are decoded for a positive sample rate.");
     }
-    SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
-    MemoryFile memory{bytes};
-    SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
-    if (file == nullptr)
-    {
-        throw std::runtime_error(std::string("not a sound file that can be read (") + sf_strerror(nullptr) +
-                                 ")");
-    }
+    SoundFile sound(bytes);
+    const SF_INFO& info = sound.Info();
     const int channels = info.channels;
     const int fileRate = info.samplerate;
     if (channels < 1 || channels > AudioClip::MAX_CHANNELS || fileRate <= 0)
     {
-        sf_close(file);
         throw std::runtime_error("the sound has " + std::to_string(channels) +
                                  " channels; clips are mono or stereo");
     }
     std::vector<float> samples;
-    std::vector<float> block(static_cast<std::size_t>(READ_BLOCK_FRAMES * channels));
-    // The header's frame count is not trusted beyond a first guess: the data decides.
-    samples.reserve(
-        static_cast<std::size_t>(std::clamp<sf_count_t>(info.frames, 0, fileRate * 600LL) * channels));
-    while (true)
+    const PartsDecoding parts = DecodeInParts(bytes, info, samples);
+    if (parts == PartsDecoding::NotTried)
     {
-        const sf_count_t read = sf_readf_float(file, block.data(), READ_BLOCK_FRAMES);
-        if (read <= 0)
-        {
-            break;
-        }
-        samples.insert(samples.end(), block.begin(),
-                       block.begin() + static_cast<std::ptrdiff_t>(read * channels));
+        DecodeToTheEnd(sound, 0, samples);
     }
-    const int error = sf_error(file);
-    std::string failure = error != SF_ERR_NO_ERROR ? sf_strerror(file) : std::string();
-    sf_close(file);
-    if (!failure.empty())
+    else if (parts == PartsDecoding::Failed)
     {
-        throw std::runtime_error("the sound cannot be decoded (" + failure + ")");
+        SoundFile again(bytes);
+        DecodeToTheEnd(again, 0, samples);
     }
     if (samples.empty())
     {
         throw std::runtime_error("the sound holds no frames");
     }
+    // Parts decoded apart may give a silent sample the other sign of zero than one pass does.
+    std::replace(samples.begin(), samples.end(), -0.0F, 0.0F);
     if (fileRate != sampleRate)
     {
         samples = Resample(samples, channels, fileRate, sampleRate);

@@ -7,7 +7,10 @@
 //   Task FadeOut(...) { co_await NextFrame{}; co_await WaitForSeconds{0.5F}; co_await LoadOther(); }
 //
 // A task may await another task; the inner one runs at once and the outer resumes when it finishes,
-// receiving any exception it threw.
+// receiving any exception it threw. A task with a TaskFramePool among its parameters keeps its frame
+// in that pool; any other task's frame comes from the heap.
+
+#include "engine/core/TaskFramePool.h"
 
 #include <coroutine>
 #include <exception>
@@ -27,6 +30,23 @@ public:
         TaskRecord* record = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr exception;
+
+        static void* operator new(std::size_t size) { return TaskFramePool::AllocateFrame(size, nullptr); }
+        template <class... Parameters> static void* operator new(std::size_t size, Parameters&... parameters)
+        {
+            TaskFramePool* pool = nullptr;
+            ((pool = PoolOf(parameters, pool)), ...);
+            return TaskFramePool::AllocateFrame(size, pool);
+        }
+        static void operator delete(void* frame, std::size_t size) noexcept
+        {
+            TaskFramePool::FreeFrame(frame, size);
+        }
+        static TaskFramePool* PoolOf(TaskFramePool& pool, TaskFramePool*) { return &pool; }
+        template <class Parameter> static TaskFramePool* PoolOf(Parameter&, TaskFramePool* found)
+        {
+            return found;
+        }
 
         Task get_return_object() { return Task{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }

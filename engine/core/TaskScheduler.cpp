@@ -15,6 +15,13 @@ TaskScheduler::TaskScheduler(const IFrameClock& frameClock, ILogSink& logSink)
     : clock(frameClock)
     , log(logSink)
 {
+    records.reserve(RESERVED_TASKS);
+    ended.reserve(RESERVED_TASKS);
+    spareRecords.reserve(RESERVED_TASKS);
+    for (std::size_t i = 0; i < SPARE_RECORDS; ++i)
+    {
+        spareRecords.push_back(std::make_unique<TaskRecord>());
+    }
 }
 
 TaskScheduler::~TaskScheduler() = default;
@@ -25,7 +32,16 @@ void TaskScheduler::Start(Task task, const void* owner)
     {
         return;
     }
-    auto record = std::make_unique<TaskRecord>();
+    std::unique_ptr<TaskRecord> record;
+    if (spareRecords.empty())
+    {
+        record = std::make_unique<TaskRecord>();
+    }
+    else
+    {
+        record = std::move(spareRecords.back());
+        spareRecords.pop_back();
+    }
     record->scheduler = this;
     record->owner = owner;
     record->leaf = task.GetHandle();
@@ -194,20 +210,41 @@ void TaskScheduler::Sweep()
     {
         return;
     }
-    const auto firstEnded =
-        std::stable_partition(records.begin(), records.end(),
-                              [](const auto& record) { return !record->finished && !record->cancelled; });
-    if (firstEnded == records.end())
+    // Moved out first, keeping the order of the rest: destroying a frame may cancel further tasks,
+    // which must find the list whole.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        if (records[i]->finished || records[i]->cancelled)
+        {
+            ended.push_back(std::move(records[i]));
+        }
+        else
+        {
+            if (kept != i)
+            {
+                records[kept] = std::move(records[i]);
+            }
+            ++kept;
+        }
+    }
+    if (ended.empty())
     {
         return;
     }
-    // Moved out first: destroying a frame may cancel further tasks, which must find the list whole.
-    std::vector<std::unique_ptr<TaskRecord>> ended(std::make_move_iterator(firstEnded),
-                                                   std::make_move_iterator(records.end()));
-    records.erase(firstEnded, records.end());
+    records.resize(kept);
     ++resumeDepth;
-    ended.clear();
+    for (auto& record : ended)
+    {
+        record->root = Task{};
+    }
     --resumeDepth;
+    for (auto& record : ended)
+    {
+        *record = TaskRecord{};
+        spareRecords.push_back(std::move(record));
+    }
+    ended.clear();
 }
 
 } // namespace Korvale::Engine

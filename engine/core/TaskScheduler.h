@@ -2,7 +2,8 @@
 
 // Runs the tasks of the game on the main thread: the launcher's frame calls ResumeTasks after the
 // clock has advanced and ResumeEndOfFrameTasks after rendering. A task belongs to an owner (a scene
-// object) and ends with it.
+// object) and ends with it. The records of ended tasks are kept for the next ones, so that starting and
+// ending tasks in play allocates nothing beyond what the task's frame needs.
 
 #include "engine/core/Task.h"
 
@@ -44,6 +45,10 @@ struct TaskRecord
 class TaskScheduler
 {
 public:
+    // Tasks that can run at once before the scheduler's lists grow.
+    static constexpr std::size_t RESERVED_TASKS = 64;
+    static constexpr std::size_t SPARE_RECORDS = 16;
+
     TaskScheduler(const IFrameClock& clock, ILogSink& log);
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
@@ -74,6 +79,9 @@ private:
     const IFrameClock& clock;
     ILogSink& log;
     std::vector<std::unique_ptr<TaskRecord>> records;
+    // Swept out of `records`, their frames being destroyed.
+    std::vector<std::unique_ptr<TaskRecord>> ended;
+    std::vector<std::unique_ptr<TaskRecord>> spareRecords;
     bool inEndOfFramePass = false;
     int resumeDepth = 0;
 };

@@ -7,7 +7,9 @@
 #include "engine/platform/ThreadPriority.h"
 #include "engine/resources/TextAsset.h"
 
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace Korvale::Engine
@@ -39,6 +41,7 @@ ResourceManager::ResourceManager(std::filesystem::path root, MainThreadQueue& qu
     , mainThread(queue)
     , log(logSink)
 {
+    jobs.reserve(RESERVED_JOBS);
     RegisterType<TextAsset>("text", {".json", ".txt"},
                             [](const std::string& bytes)
                             { return std::make_shared<const TextAsset>(TextAsset{bytes}); });
@@ -135,7 +138,7 @@ std::shared_ptr<const void> ResourceManager::ReadAndDecode(const AssetType& type
 
 std::shared_ptr<const void> ResourceManager::LoadErased(std::type_index type, std::string_view path)
 {
-    const auto cached = cache.find(CacheKey{std::string(path), type});
+    const auto cached = cache.find(CacheKeyView{path, type});
     if (cached != cache.end())
     {
         return cached->second;
@@ -149,13 +152,63 @@ std::shared_ptr<const void> ResourceManager::LoadErased(std::type_index type, st
                   "Unable to load '" + std::string(path) + "' as " + assetType.name + ": " + reason + ".");
         return nullptr;
     }
-    cache.emplace(CacheKey{std::string(path), type}, asset);
-    return asset;
+    return KeepInCache(path, type, std::move(asset));
+}
+
+const std::shared_ptr<const void>& ResourceManager::KeepInCache(std::string_view path, std::type_index type,
+                                                                std::shared_ptr<const void> asset)
+{
+    // A load that finished first keeps its instance, so every holder shares one.
+    const auto cached = cache.find(CacheKeyView{path, type});
+    if (cached != cache.end())
+    {
+        return cached->second;
+    }
+    if (spareCacheEntries.empty())
+    {
+        return cache.emplace(CacheKey{std::string(path), type}, std::move(asset)).first->second;
+    }
+    AssetCache::node_type entry = std::move(spareCacheEntries.back());
+    spareCacheEntries.pop_back();
+    entry.key().first.assign(path);
+    entry.key().second = type;
+    entry.mapped() = std::move(asset);
+    return cache.insert(std::move(entry)).position->second;
+}
+
+void ResourceManager::ReserveCacheEntries(std::size_t count, std::size_t pathLength)
+{
+    if (spareCacheEntries.capacity() < count)
+    {
+        spareCacheEntries.reserve(count);
+    }
+    AssetCache blanks;
+    for (std::size_t i = spareCacheEntries.size(); i < count; ++i)
+    {
+        std::string path = std::to_string(i);
+        path.reserve(pathLength);
+        blanks.emplace(CacheKey{std::move(path), typeid(void)}, nullptr);
+    }
+    while (!blanks.empty())
+    {
+        spareCacheEntries.push_back(blanks.extract(blanks.begin()));
+    }
+}
+
+void ResourceManager::RestartErased(ResourceRequestBase& request, std::string_view path)
+{
+    if (request.pending)
+    {
+        throw std::logic_error("The request for '" + request.Path() +
+                               "' is asked again while it is pending.");
+    }
+    request.Restart(path);
 }
 
 void ResourceManager::LoadAsyncErased(std::type_index type, std::shared_ptr<ResourceRequestBase> request)
 {
-    const auto cached = cache.find(CacheKey{request->Path(), type});
+    request->pending = true;
+    const auto cached = cache.find(CacheKeyView{request->Path(), type});
     if (cached != cache.end())
     {
         mainThread.Post([request, asset = cached->second] { request->Complete(asset); });
@@ -183,7 +236,7 @@ void ResourceManager::RunWorker()
             return;
         }
         Job job = std::move(jobs.front());
-        jobs.pop_front();
+        jobs.erase(jobs.begin());
         guard.unlock();
         if (!lowPriority && lowPriorityRequested)
         {
@@ -197,7 +250,6 @@ void ResourceManager::RunWorker()
         mainThread.Post(
             [this, job = std::move(job), asset = std::move(asset), reason = std::move(reason)]
             {
-                const CacheKey key{job.request->Path(), job.type};
                 if (!asset)
                 {
                     log.Write(LogLevel::Warning, "Unable to load '" + job.request->Path() + "' as " +
@@ -205,8 +257,7 @@ void ResourceManager::RunWorker()
                     job.request->Complete(nullptr);
                     return;
                 }
-                // A load that finished first keeps its instance, so every holder shares one.
-                job.request->Complete(cache.emplace(key, asset).first->second);
+                job.request->Complete(KeepInCache(job.request->Path(), job.type, asset));
             });
         guard.lock();
         --unfinishedJobs;
@@ -228,7 +279,20 @@ void ResourceManager::SetBackgroundLoadingLowPriority()
 
 void ResourceManager::Release(std::string_view path)
 {
-    std::erase_if(cache, [path](const auto& entry) { return entry.first.first == path; });
+    for (auto entry = cache.begin(); entry != cache.end();)
+    {
+        const auto next = std::next(entry);
+        if (entry->first.first == path)
+        {
+            AssetCache::node_type released = cache.extract(entry);
+            released.mapped().reset();
+            if (spareCacheEntries.size() < spareCacheEntries.capacity())
+            {
+                spareCacheEntries.push_back(std::move(released));
+            }
+        }
+        entry = next;
+    }
 }
 
 bool ResourceManager::IsLoaded(std::string_view path) const

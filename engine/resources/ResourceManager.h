@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -34,6 +33,9 @@ class MainThreadQueue;
 class ResourceManager
 {
 public:
+    // Asynchronous loads that can wait in the queue before it grows.
+    static constexpr std::size_t RESERVED_JOBS = 64;
+
     using Decoder = std::function<std::shared_ptr<const void>(const std::string& bytes)>;
 
     ResourceManager(std::filesystem::path contentRoot, MainThreadQueue& mainThread, ILogSink& log);
@@ -72,6 +74,19 @@ public:
         LoadAsyncErased(typeid(T), request);
         return request;
     }
+    // The same with a request of the caller's that is not pending, asked again for `path`: loads that
+    // repeat in play allocate nothing for their request. Throws std::logic_error for a pending one.
+    template <class T>
+    void LoadAsync(const std::shared_ptr<ResourceRequest<T>>& request, std::string_view path)
+    {
+        RestartErased(*request, path);
+        LoadAsyncErased(typeid(T), request);
+    }
+
+    // Keeps room for at least `count` cached assets besides those cached now, with paths of up to
+    // `pathLength` characters, so that caching them allocates nothing; released entries go back to
+    // that room while it has space.
+    void ReserveCacheEntries(std::size_t count, std::size_t pathLength);
 
     // Drops the shared instances of this path; holders keep theirs, and the next load reads the file
     // again.
@@ -104,10 +119,27 @@ private:
         std::shared_ptr<ResourceRequestBase> request;
     };
     using CacheKey = std::pair<std::string, std::type_index>;
+    using CacheKeyView = std::pair<std::string_view, std::type_index>;
+    // Finds cached assets by a view of their path, without making a key.
+    struct CacheOrder
+    {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const
+        {
+            const std::string_view first = a.first;
+            const std::string_view second = b.first;
+            return first < second || (first == second && a.second < b.second);
+        }
+    };
+    using AssetCache = std::map<CacheKey, std::shared_ptr<const void>, CacheOrder>;
 
     void RegisterErased(std::type_index type, AssetType assetType);
     std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path);
     void LoadAsyncErased(std::type_index type, std::shared_ptr<ResourceRequestBase> request);
+    static void RestartErased(ResourceRequestBase& request, std::string_view path);
+    // The cached instance of the path, which `asset` becomes when there is none yet.
+    const std::shared_ptr<const void>& KeepInCache(std::string_view path, std::type_index type,
+                                                   std::shared_ptr<const void> asset);
     const AssetType& TypeOf(std::type_index type) const;
     // Reads and decodes; safe on the worker.
     std::shared_ptr<const void> ReadAndDecode(const AssetType& type, std::string_view path,
@@ -118,13 +150,15 @@ private:
     MainThreadQueue& mainThread;
     ILogSink& log;
     std::map<std::type_index, AssetType> types;
-    std::map<CacheKey, std::shared_ptr<const void>> cache;
+    AssetCache cache;
+    std::vector<AssetCache::node_type> spareCacheEntries;
 
     // Guards the worker's job queue, its count of unfinished jobs and its stop flag, nothing else.
     std::mutex jobsLock;
     std::condition_variable jobsChanged;
     std::condition_variable jobsFinished;
-    std::deque<Job> jobs;
+    // A short queue in reserved storage: taking its front moves the few behind it.
+    std::vector<Job> jobs;
     // Queued or being decoded; a job is finished once its completion is posted.
     std::size_t unfinishedJobs = 0;
     bool stopping = false;

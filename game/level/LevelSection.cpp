@@ -86,7 +86,7 @@ void LevelSection::Validate(const LevelDefinition& parent) const
     }
 }
 
-void LevelSection::CollectTracks(std::vector<std::string>& tracks) const
+void LevelSection::CollectTracks(std::vector<std::string_view>& tracks) const
 {
     if (std::find(tracks.begin(), tracks.end(), preTrackResource) == tracks.end())
     {

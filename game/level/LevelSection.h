@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Korvale::Tavrine::Game::Level
@@ -222,8 +223,8 @@ struct LevelSection
     // names the file in its failures.
     void Validate(const LevelDefinition& parent) const;
     // Appends the pre track, then each verse's back, left and right tracks, skipping those the list
-    // already holds.
-    void CollectTracks(std::vector<std::string>& tracks) const;
+    // already holds, as views that last as long as the section.
+    void CollectTracks(std::vector<std::string_view>& tracks) const;
     // The note after the given one on the same side within one pass of the section; false (and the
     // outputs untouched) after the last note of the last verse.
     bool GetNextNoteIndex(int noteIndex, int verseIndex, bool isLeft, int& nextNoteIndex,

@@ -12,7 +12,7 @@ namespace
 constexpr const char* LEFT_STAFF_MISSING = "Level verse left staff cannot be null.";
 constexpr const char* RIGHT_STAFF_MISSING = "Level verse right staff cannot be null.";
 
-void AddTrack(std::vector<std::string>& tracks, const std::string& track)
+void AddTrack(std::vector<std::string_view>& tracks, std::string_view track)
 {
     if (std::find(tracks.begin(), tracks.end(), track) == tracks.end())
     {
@@ -41,7 +41,7 @@ const StaffData& LevelVerse::GetStaffData(bool isLeft) const
     return *staff;
 }
 
-void LevelVerse::CollectTracks(std::vector<std::string>& tracks) const
+void LevelVerse::CollectTracks(std::vector<std::string_view>& tracks) const
 {
     AddTrack(tracks, backTrackResource);
     AddTrack(tracks, GetStaffData(true).audioTrackResource);

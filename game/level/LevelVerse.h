@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Korvale::Tavrine::Game::Level
@@ -28,8 +29,9 @@ struct LevelVerse
     int NotesCount() const;
     // A level-validation failure when a staff is missing (as Validate reports it).
     const StaffData& GetStaffData(bool isLeft) const;
-    // Appends the back track and the left and right staves' tracks that the list does not hold yet.
-    void CollectTracks(std::vector<std::string>& tracks) const;
+    // Appends the back track and the left and right staves' tracks that the list does not hold yet,
+    // as views that last as long as the verse.
+    void CollectTracks(std::vector<std::string_view>& tracks) const;
     // Both staves' checks, and shifts that are not negative; a verse read from a file names the file
     // and the staff in its failures.
     void Validate() const;

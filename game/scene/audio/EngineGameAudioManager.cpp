@@ -92,7 +92,7 @@ EngineGameAudioManager::EngineGameAudioManager(Engine::AudioSystem& audioSystem,
     , fxAudioSourceTemplate(std::move(settings.fxAudioSourceTemplate))
     , mutedVolumeRatio(settings.mutedVolumeRatio)
     , briefNoteDuration(settings.briefNoteDuration)
-    , completionTarget(std::make_shared<CompletionTarget>(CompletionTarget{this, &resourceManager}))
+    , completionTarget(std::make_shared<CompletionTarget>(CompletionTarget{this, &resourceManager, {}}))
 {
     if (!(mutedVolumeRatio >= 0.0F && mutedVolumeRatio <= 1.0F))
     {
@@ -103,10 +103,34 @@ EngineGameAudioManager::EngineGameAudioManager(Engine::AudioSystem& audioSystem,
         throw ArgumentOutOfRangeException(
             "briefNoteDuration", "The brief note duration must be a finite number of seconds, 0 or more.");
     }
+    // Room for a level's clips, so that loading them as its sections change allocates nothing.
+    resources.ReserveCacheEntries(RESERVED_CLIPS, RESERVED_PATH_LENGTH);
+    LoadedClips blanks;
+    for (std::size_t i = 0; i < RESERVED_CLIPS; ++i)
+    {
+        std::string path = std::to_string(i);
+        path.reserve(RESERVED_PATH_LENGTH);
+        blanks.emplace(std::move(path), nullptr);
+    }
+    spareClips.reserve(RESERVED_CLIPS);
+    while (!blanks.empty())
+    {
+        spareClips.push_back(blanks.extract(blanks.begin()));
+    }
+    loadRequests.reserve(RESERVED_LOADS);
+    while (loadRequests.size() < RESERVED_LOADS)
+    {
+        AddLoadSlot();
+    }
 }
 
 EngineGameAudioManager::~EngineGameAudioManager()
 {
+    completionTarget->abandonedPaths.reserve(loadRequests.size());
+    for (const LoadRequest& slot : loadRequests)
+    {
+        completionTarget->abandonedPaths.push_back(slot.path);
+    }
     completionTarget->manager = nullptr;
     // The clips would otherwise stay in the resource manager's cache after the level is left.
     for (const auto& loaded : loadedAudioClips)
@@ -245,7 +269,8 @@ bool EngineGameAudioManager::IsBeingLoaded(std::string_view resourcePath) const
 {
     ExceptionUtils::AssertArgumentNotNullOrEmpty(resourcePath, "resourcePath");
     return std::any_of(loadRequests.begin(), loadRequests.end(),
-                       [resourcePath](const LoadRequest& pending) { return pending.path == resourcePath; });
+                       [resourcePath](const LoadRequest& slot)
+                       { return slot.id != 0 && slot.path == resourcePath; });
 }
 
 void EngineGameAudioManager::CheckCanLoad(std::string_view resourcePath) const
@@ -271,38 +296,85 @@ void EngineGameAudioManager::LoadAudioClip(std::string_view resourcePath)
     {
         throw InvalidOperationException(Quoted("Loaded audio resource '", resourcePath, "' is null."));
     }
-    loadedAudioClips.emplace(std::string(resourcePath), std::move(clip));
+    KeepClip(resourcePath, std::move(clip));
+}
+
+void EngineGameAudioManager::KeepClip(std::string_view resourcePath,
+                                      std::shared_ptr<const Engine::AudioClip> clip)
+{
+    if (spareClips.empty())
+    {
+        loadedAudioClips.emplace(std::string(resourcePath), std::move(clip));
+        return;
+    }
+    LoadedClips::node_type entry = std::move(spareClips.back());
+    spareClips.pop_back();
+    entry.key().assign(resourcePath);
+    entry.mapped() = std::move(clip);
+    loadedAudioClips.insert(std::move(entry));
 }
 
 std::shared_ptr<const Engine::IAsyncOperation>
 EngineGameAudioManager::LoadAudioClipAsync(std::string_view resourcePath)
 {
     CheckCanLoad(resourcePath);
-    const std::uint64_t id = ++lastLoadRequestId;
-    auto request = resources.LoadAsync<Engine::AudioClip>(
-        resourcePath,
-        [target = completionTarget, id,
-         path = std::string(resourcePath)](const std::shared_ptr<const Engine::AudioClip>& asset)
+    LoadRequest& slot = FreeLoadSlot();
+    slot.id = ++lastLoadRequestId;
+    slot.path.assign(resourcePath);
+    try
+    {
+        resources.LoadAsync(slot.request, resourcePath);
+    }
+    catch (...)
+    {
+        slot.id = 0;
+        throw;
+    }
+    return slot.request;
+}
+
+EngineGameAudioManager::LoadRequest& EngineGameAudioManager::FreeLoadSlot()
+{
+    for (LoadRequest& slot : loadRequests)
+    {
+        // A caller that still holds the last load's request keeps seeing that load.
+        if (slot.id == 0 && slot.request.use_count() == 1)
+        {
+            return slot;
+        }
+    }
+    return AddLoadSlot();
+}
+
+EngineGameAudioManager::LoadRequest& EngineGameAudioManager::AddLoadSlot()
+{
+    const std::size_t index = loadRequests.size();
+    LoadRequest& slot = loadRequests.emplace_back();
+    slot.path.reserve(RESERVED_PATH_LENGTH);
+    std::string requestPath;
+    requestPath.reserve(RESERVED_PATH_LENGTH);
+    slot.request = std::make_shared<AudioClipRequest>(
+        std::move(requestPath),
+        [target = completionTarget, index](const std::shared_ptr<const Engine::AudioClip>& asset)
         {
             if (target->manager == nullptr)
             {
-                target->resources->Release(path);
+                target->resources->Release(target->abandonedPaths[index]);
                 return;
             }
-            target->manager->CompleteLoading(id, asset);
+            target->manager->CompleteLoading(index, asset);
         });
-    loadRequests.push_back({id, request, std::string(resourcePath)});
-    return request;
+    return slot;
 }
 
-void EngineGameAudioManager::CompleteLoading(std::uint64_t requestId,
+void EngineGameAudioManager::CompleteLoading(std::size_t slot,
                                              const std::shared_ptr<const Engine::AudioClip>& asset)
 {
     // Completions run from the engine's main-thread queue: a failure thrown there would end the whole
     // frame loop. It is logged and reported instead, and the clip stays unloaded for the caller to see.
     try
     {
-        HandleLoadingCompleted(requestId, asset);
+        HandleLoadingCompleted(slot, asset);
     }
     catch (const std::exception& failure)
     {
@@ -311,23 +383,21 @@ void EngineGameAudioManager::CompleteLoading(std::uint64_t requestId,
     }
 }
 
-void EngineGameAudioManager::HandleLoadingCompleted(std::uint64_t requestId,
+void EngineGameAudioManager::HandleLoadingCompleted(std::size_t slot,
                                                     const std::shared_ptr<const Engine::AudioClip>& asset)
 {
-    const auto pending =
-        std::find_if(loadRequests.begin(), loadRequests.end(),
-                     [requestId](const LoadRequest& entry) { return entry.id == requestId; });
-    if (pending == loadRequests.end())
+    LoadRequest& pending = loadRequests[slot];
+    if (pending.id == 0)
     {
         throw InvalidOperationException("Loading completed unexpected.");
     }
-    std::string path = pending->path;
+    const std::string& path = pending.path;
     if (loadedAudioClips.contains(path))
     {
         throw InvalidOperationException(Quoted("Unable to process loading completed of resource '", path,
                                                "' - resource already loaded."));
     }
-    loadRequests.erase(pending);
+    pending.id = 0;
     if (!asset)
     {
         throw InvalidOperationException(Quoted("Unable to process loading completed of audio resource '",
@@ -338,7 +408,7 @@ void EngineGameAudioManager::HandleLoadingCompleted(std::uint64_t requestId,
         resources.Release(path);
         return;
     }
-    loadedAudioClips.emplace(std::move(path), asset);
+    KeepClip(path, asset);
 }
 
 void EngineGameAudioManager::UnloadClip(std::string_view resourcePath)
@@ -356,14 +426,20 @@ void EngineGameAudioManager::UnloadClip(std::string_view resourcePath)
             Quoted("Unable to unload audio resource '", resourcePath, "' - resource not loaded."));
     }
     resources.Release(resourcePath);
-    loadedAudioClips.erase(loaded);
+    LoadedClips::node_type entry = loadedAudioClips.extract(loaded);
+    entry.mapped().reset();
+    if (spareClips.size() < spareClips.capacity())
+    {
+        spareClips.push_back(std::move(entry));
+    }
 }
 
-void EngineGameAudioManager::ResolveClipsLoadUnload(const std::vector<std::string>& reqClips,
-                                                    std::vector<std::string>& clipsToLoad,
-                                                    std::vector<std::string>& clipsToUnload) const
+void EngineGameAudioManager::ResolveClipsLoadUnload(const std::vector<std::string_view>& reqClips,
+                                                    std::vector<std::string_view>& clipsToLoad,
+                                                    std::vector<std::string_view>& clipsToUnload) const
 {
-    if (!loadRequests.empty())
+    if (std::any_of(loadRequests.begin(), loadRequests.end(),
+                    [](const LoadRequest& slot) { return slot.id != 0; }))
     {
         throw InvalidOperationException(
             "Loading has to be finished when resolving next clips load / unload.");

@@ -53,6 +53,11 @@ public:
     static constexpr float DEFAULT_BRIEF_NOTE_DURATION = 0.25F;
     static constexpr int SUBS_COUNT = 2;
     static constexpr int TRACK_TYPES_COUNT = 3;
+    // Clips loaded at once and loads pending at once, with paths up to RESERVED_PATH_LENGTH
+    // characters, before loading a clip allocates.
+    static constexpr std::size_t RESERVED_CLIPS = 32;
+    static constexpr std::size_t RESERVED_LOADS = 4;
+    static constexpr std::size_t RESERVED_PATH_LENGTH = 128;
 
     // The scene's wiring and tuning values.
     struct Settings
@@ -87,9 +92,9 @@ public:
     bool IsLoaded(std::string_view resourcePath) const override;
     bool IsBeingLoaded(std::string_view resourcePath) const override;
     void UnloadClip(std::string_view resourcePath) override;
-    void ResolveClipsLoadUnload(const std::vector<std::string>& reqClips,
-                                std::vector<std::string>& clipsToLoad,
-                                std::vector<std::string>& clipsToUnload) const override;
+    void ResolveClipsLoadUnload(const std::vector<std::string_view>& reqClips,
+                                std::vector<std::string_view>& clipsToLoad,
+                                std::vector<std::string_view>& clipsToUnload) const override;
 
     bool IsScheduledUnsafe(int audioSubIndex, AudioTrackType type) const override;
     bool IsScheduledUnsafe(int audioSubIndex) const override;
@@ -122,18 +127,23 @@ public:
 private:
     using AudioClipRequest = Engine::ResourceRequest<Engine::AudioClip>;
 
+    using LoadedClips = std::map<std::string, std::shared_ptr<const Engine::AudioClip>, std::less<>>;
+
+    // A slot for one load at a time, its request made once and asked again for each load.
     struct LoadRequest
     {
+        // 0 while the slot is free.
         std::uint64_t id = 0;
-        std::shared_ptr<const AudioClipRequest> request;
+        std::shared_ptr<AudioClipRequest> request;
         std::string path;
     };
     // Reached by load completions; `manager` is cleared when the manager goes, so that a load that
-    // completes afterwards is let go of at once.
+    // completes afterwards is let go of at once, by the path its slot held.
     struct CompletionTarget
     {
         EngineGameAudioManager* manager = nullptr;
         Engine::ResourceManager* resources = nullptr;
+        std::vector<std::string> abandonedPaths;
     };
 
     static void CheckSub(int audioSubIndex);
@@ -147,9 +157,12 @@ private:
     Engine::AudioSource* BuildSource(const Engine::SceneTemplate& sourceTemplate, int slot);
 
     void CheckCanLoad(std::string_view resourcePath) const;
-    void CompleteLoading(std::uint64_t requestId, const std::shared_ptr<const Engine::AudioClip>& asset);
-    void HandleLoadingCompleted(std::uint64_t requestId,
-                                const std::shared_ptr<const Engine::AudioClip>& asset);
+    // A slot that nobody else holds, a new one when every slot is in use.
+    LoadRequest& FreeLoadSlot();
+    LoadRequest& AddLoadSlot();
+    void CompleteLoading(std::size_t slot, const std::shared_ptr<const Engine::AudioClip>& asset);
+    void HandleLoadingCompleted(std::size_t slot, const std::shared_ptr<const Engine::AudioClip>& asset);
+    void KeepClip(std::string_view resourcePath, std::shared_ptr<const Engine::AudioClip> clip);
 
     void Schedule(AudioTrackType type, int audioSubIndex, std::string_view clipResourcePath, double delay);
     void StopPlayback(AudioTrackType type, int audioSubIndex);
@@ -179,7 +192,9 @@ private:
     Engine::AudioSource* rightBriefAudioSource = nullptr;
     Engine::AudioSource* fxAudioSource = nullptr;
 
-    std::map<std::string, std::shared_ptr<const Engine::AudioClip>, std::less<>> loadedAudioClips;
+    LoadedClips loadedAudioClips;
+    // Entries of unloaded clips, kept with their paths' storage for the next clips.
+    std::vector<LoadedClips::node_type> spareClips;
     std::vector<LoadRequest> loadRequests;
     std::uint64_t lastLoadRequestId = 0;
     std::shared_ptr<CompletionTarget> completionTarget;

@@ -50,7 +50,7 @@ void GameAudioLoadManager::CollectTracks(int secionIndex, const Level::LevelDefi
     audioClipResourceCollection.clear();
     sections[static_cast<std::size_t>(secionIndex)]->CollectTracks(audioClipResourceCollection);
     const bool last = secionIndex == static_cast<int>(sections.size()) - 1;
-    const std::string& following =
+    const std::string_view following =
         last ? levelDefinition.postTrackResource
              : sections[static_cast<std::size_t>(secionIndex) + 1]->preTrackResource;
     if (std::find(audioClipResourceCollection.begin(), audioClipResourceCollection.end(), following) ==
@@ -70,6 +70,7 @@ void GameAudioLoadManager::LoadFirstSectionAudio(
             "Unable to load first section audio when some async loading already in progress.");
     }
     GameAudioManager& manager = RequireAudioManager();
+    level = levelDefinition;
     CollectTracks(0, *levelDefinition);
     for (const auto& path : audioClipResourceCollection)
     {
@@ -93,6 +94,7 @@ Engine::Task GameAudioLoadManager::LoadSectionAudioAsync(
     loadingInProgress = true;
     try
     {
+        level = levelDefinition;
         CollectTracks(sectionIndex, *levelDefinition);
         manager.ResolveClipsLoadUnload(audioClipResourceCollection, audioClipsToLoad, audioClipsToUnload);
     }
@@ -101,10 +103,11 @@ Engine::Task GameAudioLoadManager::LoadSectionAudioAsync(
         loadingInProgress = false;
         throw;
     }
-    return RunSectionLoad(sectionIndex, std::move(loadingFinishedCallback), sectionPreAudioSubIndex);
+    return RunSectionLoad(sectionLoadFrames, sectionIndex, std::move(loadingFinishedCallback),
+                          sectionPreAudioSubIndex);
 }
 
-Engine::Task GameAudioLoadManager::RunSectionLoad(int sectionIndex,
+Engine::Task GameAudioLoadManager::RunSectionLoad(Engine::TaskFramePool& /*frames*/, int sectionIndex,
                                                   LoadingFinishedCallback loadingFinishedCallback,
                                                   int sectionPreAudioSubIndex)
 {
@@ -121,15 +124,17 @@ Engine::Task GameAudioLoadManager::RunSectionLoad(int sectionIndex,
             co_await Engine::NextFrame{};
             co_await Engine::NextFrame{};
         }
+        // They viewed the manager's paths of the clips let go of.
+        audioClipsToUnload.clear();
         for (std::size_t i = 0; i < audioClipsToLoad.size(); ++i)
         {
-            const std::string& path = audioClipsToLoad[i];
+            const std::string_view path = audioClipsToLoad[i];
             const auto load = manager.LoadAudioClipAsync(path);
             co_await Engine::WaitUntilDone{*load};
             // A failed load must not be reported to the planet as a loaded section.
             if (!manager.IsLoaded(path))
             {
-                throw InvalidOperationException("Loaded audio resource '" + path + "' is null.");
+                throw InvalidOperationException("Loaded audio resource '" + std::string(path) + "' is null.");
             }
             co_await Engine::NextFrame{};
             co_await Engine::NextFrame{};

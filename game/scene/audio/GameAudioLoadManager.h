@@ -2,14 +2,16 @@
 
 // Keeps only the music of the section being played in memory: the first section's clips are loaded at
 // scene start, and each later section's while its pre track plays, after the clips it no longer needs
-// have been let go of. It reaches the audio only through the game audio manager.
+// have been let go of. It reaches the audio only through the game audio manager. A section's change
+// allocates nothing: its lists view the level's paths, and its task's frame has a block of its own.
 
 #include "engine/core/Task.h"
+#include "engine/core/TaskFramePool.h"
 #include "engine/scene/Component.h"
 
 #include <functional>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Korvale::Tavrine::Game::Level
@@ -26,6 +28,8 @@ class GameAudioLoadManager final : public Engine::Component
 {
 public:
     static constexpr std::size_t INITIAL_CAPACITY = 20;
+    // Bytes for the frame of a section's loading task.
+    static constexpr std::size_t SECTION_LOAD_FRAME_SIZE = 1024;
 
     using LoadingFinishedCallback = std::function<void(int sectionIndex)>;
 
@@ -34,7 +38,7 @@ public:
     void Initialize(GameAudioManager* audioManager);
 
     // The section's pre track, each verse's back, left and right tracks, then the next section's pre
-    // track or, after the last section, the level's post track; each path once.
+    // track or, after the last section, the level's post track; each path once, viewing the level's.
     void CollectTracks(int secionIndex, const Level::LevelDefinition& levelDefinition);
     // Loads section 0's clips one after the other.
     void LoadFirstSectionAudio(const std::shared_ptr<const Level::LevelDefinition>& levelDefinition);
@@ -48,21 +52,25 @@ public:
                                        int sectionPreAudioSubIndex);
 
     bool LoadingInProgress() const { return loadingInProgress; }
-    const std::vector<std::string>& AudioClipResourceCollection() const
+    const std::vector<std::string_view>& AudioClipResourceCollection() const
     {
         return audioClipResourceCollection;
     }
-    const std::vector<std::string>& AudioClipsToLoad() const { return audioClipsToLoad; }
-    const std::vector<std::string>& AudioClipsToUnload() const { return audioClipsToUnload; }
+    const std::vector<std::string_view>& AudioClipsToLoad() const { return audioClipsToLoad; }
+    // Emptied once they have been let go of.
+    const std::vector<std::string_view>& AudioClipsToUnload() const { return audioClipsToUnload; }
 
 private:
     GameAudioManager& RequireAudioManager() const;
-    Engine::Task RunSectionLoad(int sectionIndex, LoadingFinishedCallback loadingFinishedCallback,
-                                int sectionPreAudioSubIndex);
+    Engine::Task RunSectionLoad(Engine::TaskFramePool& frames, int sectionIndex,
+                                LoadingFinishedCallback loadingFinishedCallback, int sectionPreAudioSubIndex);
 
-    std::vector<std::string> audioClipResourceCollection;
-    std::vector<std::string> audioClipsToLoad;
-    std::vector<std::string> audioClipsToUnload;
+    // The level whose paths the lists view.
+    std::shared_ptr<const Level::LevelDefinition> level;
+    std::vector<std::string_view> audioClipResourceCollection;
+    std::vector<std::string_view> audioClipsToLoad;
+    std::vector<std::string_view> audioClipsToUnload;
+    Engine::TaskFramePool sectionLoadFrames{1, SECTION_LOAD_FRAME_SIZE};
     GameAudioManager* audioManager = nullptr;
     bool loadingInProgress = false;
 };

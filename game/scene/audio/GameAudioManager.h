@@ -47,10 +47,11 @@ public:
     virtual bool IsBeingLoaded(std::string_view resourcePath) const = 0;
     virtual void UnloadClip(std::string_view resourcePath) = 0;
     // Fills clipsToLoad with the required paths not loaded and clipsToUnload with the loaded paths
-    // not required.
-    virtual void ResolveClipsLoadUnload(const std::vector<std::string>& reqClips,
-                                        std::vector<std::string>& clipsToLoad,
-                                        std::vector<std::string>& clipsToUnload) const = 0;
+    // not required. clipsToLoad views the required paths; clipsToUnload views the manager's own,
+    // each valid until that clip is unloaded.
+    virtual void ResolveClipsLoadUnload(const std::vector<std::string_view>& reqClips,
+                                        std::vector<std::string_view>& clipsToLoad,
+                                        std::vector<std::string_view>& clipsToUnload) const = 0;
 
     // Waiting for its start on the audio clock (as of the last tick, and what was sent since).
     virtual bool IsScheduledUnsafe(int audioSubIndex, AudioTrackType type) const = 0;

@@ -564,10 +564,11 @@ void PlanetController::StartSectionAudioLoading(int sectionIndex, int preAudioSu
     Engine::Task loading = audioLoadManager->LoadSectionAudioAsync(
         sectionIndex, level, [this](int loadedSectionIndex) { OnAudioLoadingFinished(loadedSectionIndex); },
         preAudioSubIndex);
-    Owner().StartTask(GuardSectionAudioLoading(std::move(loading)));
+    Owner().StartTask(GuardSectionAudioLoading(sectionLoadingGuardFrames, std::move(loading)));
 }
 
-Engine::Task PlanetController::GuardSectionAudioLoading(Engine::Task loading)
+Engine::Task PlanetController::GuardSectionAudioLoading(Engine::TaskFramePool& /*frames*/,
+                                                        Engine::Task loading)
 {
     // Tasks run outside the game controller's guarded frame update: a failure that escaped here would
     // only be logged, and the game would sit on the pre part forever.

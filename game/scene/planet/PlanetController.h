@@ -10,6 +10,7 @@
 // drives it.
 
 #include "engine/core/Task.h"
+#include "engine/core/TaskFramePool.h"
 #include "engine/scene/Component.h"
 #include "game/level/AudioTrackType.h"
 #include "game/level/IStaffTimingProvider.h"
@@ -213,7 +214,7 @@ private:
     void StartSectionAudioLoading(int sectionIndex, int preAudioSubIndex);
     // Keeps what the section's loading task or its completion threw for the next frame update, which
     // runs inside the game controller's guard.
-    Engine::Task GuardSectionAudioLoading(Engine::Task loading);
+    Engine::Task GuardSectionAudioLoading(Engine::TaskFramePool& frames, Engine::Task loading);
     void RethrowPendingFailure();
     void OnAudioLoadingFinished(int sectionIndex);
     void CheckForStagnantAudioError(float newProgress);
@@ -253,6 +254,8 @@ private:
     float lastProgress = INITIAL_LAST_PROGRESS;
     float lastProgressChangeTime = 0.0F;
     std::exception_ptr pendingFailure;
+    // The guard of a section's audio loading starts at every section change without allocating.
+    Engine::TaskFramePool sectionLoadingGuardFrames{1, 256};
     bool isTutorial = false;
     FinishedEvent finished;
     PressJudgedEvent pressJudged;

@@ -9,8 +9,10 @@
 #include "tests/engine/audio/AudioTestKit.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <thread>
 
 namespace Korvale::Engine::AudioTests
@@ -93,6 +95,68 @@ TEST_F(AudioClipDecoderTest, OggWavAndFlacDecodeAtTheMixersRate)
         EXPECT_NEAR(clip->Length(), 0.5, c.lengthTolerance);
         // Resampling keeps the pitch: 440 Hz is 264 crossings in 0.3 s.
         EXPECT_NEAR(CrossingsInTheMiddle(*clip), 264, 2);
+    }
+}
+
+// What one pass of the sound library gives for the file, with every zero made positive.
+std::vector<float> DecodedInOnePass(const std::filesystem::path& file, int& channels)
+{
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    if (sound == nullptr)
+    {
+        return {};
+    }
+    std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
+    samples.resize(
+        static_cast<std::size_t>(sf_readf_float(sound, samples.data(), info.frames) * info.channels));
+    sf_close(sound);
+    channels = info.channels;
+    for (float& sample : samples)
+    {
+        sample = sample == 0.0F ? 0.0F : sample;
+    }
+    return samples;
+}
+
+// Long sounds are decoded in parts at once; the parts join sample for sample into one pass's result,
+// silences and all, whatever the length.
+TEST_F(AudioClipDecoderTest, ALongSoundDecodesToWhatOnePassGives)
+{
+    struct Case
+    {
+        const char* file;
+        AudioFileFormat format;
+        int channels;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"long.ogg", AudioFileFormat::OggVorbis, 2, 12.3},
+        {"long-mono.ogg", AudioFileFormat::OggVorbis, 1, 9.01},
+        {"long.flac", AudioFileFormat::Flac, 2, 8.0},
+        {"just-two-parts.ogg", AudioFileFormat::OggVorbis, 2, 4.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::vector<float> tone = Sine(440.0, c.seconds, c.channels, 0.5F, RATE);
+        // Silent stretches, where decoding from a seek may give zeros of the other sign.
+        for (std::size_t i = 0; i < tone.size(); ++i)
+        {
+            tone[i] *= (i / static_cast<std::size_t>(RATE * c.channels)) % 3 == 1 ? 0.0F : 1.0F;
+        }
+        std::string reason;
+        const auto file = root / "Sounds" / c.file;
+        ASSERT_TRUE(AudioFileWriter::Write(file, tone, c.channels, RATE, c.format, &reason)) << reason;
+        const auto bytes = TextFile::ReadAll(file, &reason);
+        ASSERT_TRUE(bytes) << reason;
+
+        const auto clip = AudioClipDecoder::Decode(*bytes, RATE);
+        int channels = 0;
+        const std::vector<float> expected = DecodedInOnePass(file, channels);
+        ASSERT_EQ(clip->Channels(), channels);
+        ASSERT_EQ(clip->Samples().size(), expected.size());
+        EXPECT_EQ(std::memcmp(clip->Samples().data(), expected.data(), expected.size() * sizeof(float)), 0);
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/FrameClock.h"
+#include "engine/core/TaskFramePool.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessEngine.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -281,6 +284,86 @@ TEST_F(TaskSchedulerTest, ATaskStartedByATaskWaitsForTheNextFrameLikeAnyOther)
     EXPECT_EQ(trace, (Trace{"started another"}));
     engine.RunFrame();
     EXPECT_EQ(trace, (Trace{"started another", "game", "update"}));
+}
+
+Task PooledWait(TaskFramePool& /*frames*/, Trace& trace, bool& destroyed, int frames)
+{
+    const FrameGuard guard{destroyed};
+    for (int i = 0; i < frames; ++i)
+    {
+        co_await NextFrame{};
+    }
+    trace.push_back("pooled");
+}
+
+Task LargePooledWait(TaskFramePool& /*frames*/, Trace& trace)
+{
+    std::array<char, 4096> scratch{};
+    co_await NextFrame{};
+    trace.push_back(std::string(1, scratch[0] == 0 ? 'z' : 'x'));
+}
+
+// A task takes its frame from the pool among its parameters and gives it back when it ends; one that
+// finds the pool in use or too small for it runs all the same from the heap.
+TEST_F(TaskSchedulerTest, APooledTaskKeepsItsFrameInThePoolWhileItRuns)
+{
+    TaskFramePool pool(1, 512);
+    bool firstDestroyed = false;
+    bool secondDestroyed = false;
+    owner->StartTask(PooledWait(pool, trace, firstDestroyed, 1));
+    EXPECT_EQ(pool.FreeBlocks(), 0U);
+    owner->StartTask(PooledWait(pool, trace, secondDestroyed, 2));
+    owner->StartTask(LargePooledWait(pool, trace));
+    engine.RunFrame();
+    EXPECT_TRUE(firstDestroyed);
+    EXPECT_EQ(pool.FreeBlocks(), 1U);
+    engine.RunFrame();
+    EXPECT_TRUE(secondDestroyed);
+    EXPECT_EQ(trace, (Trace{"pooled", "z", "update", "pooled", "update"}));
+
+    owner->StartTask(PooledWait(pool, trace, firstDestroyed, 1));
+    EXPECT_EQ(pool.FreeBlocks(), 0U);
+    engine.RunFrame();
+    EXPECT_EQ(pool.FreeBlocks(), 1U);
+}
+
+// The frame is destroyed after its pool has gone: its block stays valid until then.
+TEST_F(TaskSchedulerTest, ATaskFrameMayOutliveItsPool)
+{
+    auto pool = std::make_unique<TaskFramePool>(2, 512);
+    owner->StartTask(PooledWait(*pool, trace, frameDestroyed, 1000));
+    engine.RunFrame();
+    pool.reset();
+    engine.RunFrame();
+    owner->Destroy();
+    EXPECT_TRUE(frameDestroyed);
+    engine.RunFrame();
+    EXPECT_EQ(engine.Context().tasks.RunningCount(), 0U);
+}
+
+Task MarkEachFrame(Trace& trace, std::string name, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        co_await NextFrame{};
+        trace.push_back(name);
+    }
+}
+
+// Tasks that end are swept out between frames and their records start the next tasks; the others
+// keep their order.
+TEST_F(TaskSchedulerTest, TasksGoOnInTheirOrderAsOthersEndAndStart)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        trace.clear();
+        owner->StartTask(MarkEachFrame(trace, "a", 1));
+        owner->StartTask(MarkEachFrame(trace, "b", 3));
+        owner->StartTask(MarkEachFrame(trace, "c", 2));
+        engine.RunFrames(3);
+        EXPECT_EQ(trace, (Trace{"a", "b", "c", "update", "b", "c", "update", "b", "update"}));
+        EXPECT_EQ(engine.Context().tasks.RunningCount(), 0U);
+    }
 }
 
 } // namespace

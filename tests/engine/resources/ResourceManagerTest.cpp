@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Korvale::Engine
 {
@@ -185,6 +186,63 @@ TEST_F(ResourceManagerTest, AfterWaitingForAsynchronousLoadsTheNextFrameDelivers
     EXPECT_TRUE(broken->IsDone());
     EXPECT_EQ(broken->Asset(), nullptr);
     EXPECT_TRUE(missing->IsDone());
+}
+
+// One request of the caller's loads path after path with its one callback, each time from the file
+// (the first asset was let go of), and cannot be asked again while it is pending.
+TEST_F(ResourceManagerTest, ARequestAskedAgainLoadsTheNewPathWithTheSameCallback)
+{
+    std::vector<std::string> delivered;
+    const auto request = std::make_shared<ResourceRequest<TextAsset>>(
+        std::string(),
+        [&](const auto& asset) { delivered.push_back(asset != nullptr ? asset->text : "none"); });
+
+    resources().LoadAsync(request, "greeting");
+    EXPECT_TRUE(request->IsPending());
+    EXPECT_THROW(resources().LoadAsync(request, "broken"), std::logic_error);
+    engine.RunFrame();
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_FALSE(request->IsPending());
+    const auto first = request->Asset();
+    ASSERT_NE(first, nullptr);
+
+    resources().Release("greeting");
+    resources().LoadAsync(request, "nothing-here");
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(request->Asset(), nullptr);
+    engine.RunFrame();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Path(), "nothing-here");
+    EXPECT_EQ(request->Asset(), nullptr);
+
+    resources().LoadAsync(request, "greeting");
+    engine.RunFrame();
+    ASSERT_NE(request->Asset(), nullptr);
+    EXPECT_NE(request->Asset(), first);
+    EXPECT_EQ(resources().Load<TextAsset>("greeting"), request->Asset());
+    EXPECT_EQ(delivered, (std::vector<std::string>{first->text, "none", first->text}));
+}
+
+// Entries released and entries reserved hold the next assets cached, whatever their path, and the
+// cache still shares one instance per path.
+TEST_F(ResourceManagerTest, ReleasedAndReservedCacheEntriesHoldTheNextAssets)
+{
+    resources().ReserveCacheEntries(1, 4);
+    const auto greeting = resources().Load<TextAsset>("greeting");
+    const auto broken = resources().Load<TextAsset>("broken");
+    ASSERT_NE(greeting, nullptr);
+    ASSERT_NE(broken, nullptr);
+    resources().Release("greeting");
+    EXPECT_FALSE(resources().IsLoaded("greeting"));
+    EXPECT_EQ(resources().Load<TextAsset>("broken"), broken);
+
+    resources().Release("broken");
+    const auto again = resources().Load<TextAsset>("greeting");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, greeting);
+    EXPECT_EQ(again->text, greeting->text);
+    EXPECT_EQ(resources().Load<TextAsset>("greeting"), again);
+    EXPECT_FALSE(resources().IsLoaded("broken"));
 }
 
 } // namespace

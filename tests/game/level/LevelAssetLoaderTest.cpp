@@ -65,9 +65,9 @@ TEST_F(LevelAssetLoaderTest, ReadsALevelWhoseSectionsShareOneInstancePerVerse)
     EXPECT_EQ(second.verses[1], first.verses[0]);
     // A verse listed twice counts its notes twice and its tracks once.
     EXPECT_EQ(first.NotesCount(), 5 + 3 + 5);
-    std::vector<std::string> tracks;
+    std::vector<std::string_view> tracks;
     first.CollectTracks(tracks);
-    EXPECT_EQ(tracks, (std::vector<std::string>{
+    EXPECT_EQ(tracks, (std::vector<std::string_view>{
                           "Levels/basic/fixture/audio/pre1", "Levels/basic/fixture/audio/a_back",
                           "Levels/basic/fixture/audio/a_left", "Levels/basic/fixture/audio/a_right",
                           "Levels/basic/fixture/audio/b_back", "Levels/basic/fixture/audio/b_left"}));

@@ -492,10 +492,10 @@ TEST(LevelSectionTest, AVerseListedTwiceCountsItsNotesTwiceAndItsTracksOnce)
     Fixture fixture;
     fixture.first->verses = {fixture.a, fixture.b, fixture.a};
     EXPECT_EQ(fixture.first->NotesCount(), 3 + 4 + 3);
-    std::vector<std::string> tracks{"b_left"};
+    std::vector<std::string_view> tracks{"b_left"};
     fixture.first->CollectTracks(tracks);
-    EXPECT_EQ(tracks, (std::vector<std::string>{"b_left", "pre0", "a_back", "a_left", "a_right", "b_back",
-                                                "b_right"}));
+    EXPECT_EQ(tracks, (std::vector<std::string_view>{"b_left", "pre0", "a_back", "a_left", "a_right",
+                                                     "b_back", "b_right"}));
 }
 
 TEST(StaffDataTest, ConvertsBeatsAndTellsLongNotes)

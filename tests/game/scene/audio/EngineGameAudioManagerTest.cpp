@@ -101,8 +101,8 @@ TEST(EngineGameAudioManager, LoadsClipsByPathAndRefusesWhatIsLoadedOrLoading)
                                              "Unable to load resource 'Music/b' - loading in progress.");
     ExpectFailure<InvalidOperationException>([&] { manager.UnloadClip("Music/b"); },
                                              "Unable to unload resource 'Music/b' - loading in progress.");
-    std::vector<std::string> toLoad;
-    std::vector<std::string> toUnload;
+    std::vector<std::string_view> toLoad;
+    std::vector<std::string_view> toUnload;
     ExpectFailure<InvalidOperationException>(
         [&] { manager.ResolveClipsLoadUnload({"Music/a"}, toLoad, toUnload); },
         "Loading has to be finished when resolving next clips load / unload.");
@@ -112,8 +112,8 @@ TEST(EngineGameAudioManager, LoadsClipsByPathAndRefusesWhatIsLoadedOrLoading)
     EXPECT_FALSE(manager.IsBeingLoaded("Music/b"));
 
     manager.ResolveClipsLoadUnload({"Music/c", "Music/b", "Music/d"}, toLoad, toUnload);
-    EXPECT_EQ(toLoad, (std::vector<std::string>{"Music/c", "Music/d"}));
-    EXPECT_EQ(toUnload, (std::vector<std::string>{"Music/a"}));
+    EXPECT_EQ(toLoad, (std::vector<std::string_view>{"Music/c", "Music/d"}));
+    EXPECT_EQ(toUnload, (std::vector<std::string_view>{"Music/a"}));
 
     manager.UnloadClip("Music/a");
     EXPECT_FALSE(manager.IsLoaded("Music/a"));

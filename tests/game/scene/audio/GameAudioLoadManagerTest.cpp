@@ -26,6 +26,7 @@ using Library::Utils::ArgumentNullException;
 using Library::Utils::ArgumentOutOfRangeException;
 using Library::Utils::InvalidOperationException;
 using Paths = std::vector<std::string>;
+using PathViews = std::vector<std::string_view>;
 using ::testing::_;
 using ::testing::NiceMock;
 using ::testing::Return;
@@ -76,7 +77,7 @@ TEST(GameAudioLoadManager, CollectsEachTrackOfASectionOnceAndWhatStartsThePartAf
         const char* name;
         std::shared_ptr<const LevelDefinition> level;
         int section;
-        Paths expected;
+        PathViews expected;
     };
     const Case cases[] = {
         {"a level of one section",
@@ -188,8 +189,8 @@ TEST(GameAudioLoadManager, ASectionChangeKeepsSharedClipsAndLetsGoOfTheRestOnlyO
     const double started = scene.Headless().Host().Clock().GameTime();
     change.Start();
     EXPECT_TRUE(change.loader.LoadingInProgress());
-    EXPECT_EQ(change.loader.AudioClipsToLoad(), (Paths{"M/l1", "M/post"}));
-    EXPECT_EQ(change.loader.AudioClipsToUnload(), (Paths{"M/l0", "M/pre0"}));
+    EXPECT_EQ(change.loader.AudioClipsToLoad(), (PathViews{"M/l1", "M/post"}));
+    EXPECT_EQ(change.loader.AudioClipsToUnload(), (PathViews{"M/l0", "M/pre0"}));
 
     bool unloadSeen = false;
     for (int i = 0; i < 5000 && change.finishedSections.empty(); ++i)
@@ -259,7 +260,7 @@ public:
     MOCK_METHOD(bool, IsLoaded, (std::string_view), (const, override));
     MOCK_METHOD(bool, IsBeingLoaded, (std::string_view), (const, override));
     MOCK_METHOD(void, UnloadClip, (std::string_view), (override));
-    MOCK_METHOD(void, ResolveClipsLoadUnload, (const Paths&, Paths&, Paths&), (const, override));
+    MOCK_METHOD(void, ResolveClipsLoadUnload, (const PathViews&, PathViews&, PathViews&), (const, override));
     MOCK_METHOD(bool, IsScheduledUnsafe, (int, AudioTrackType), (const, override));
     MOCK_METHOD(bool, IsScheduledUnsafe, (int), (const, override));
     MOCK_METHOD(bool, IsPlaying, (int, AudioTrackType), (const, override));
@@ -300,7 +301,7 @@ struct MockedLoad
         ON_CALL(audio, IsLoaded(_)).WillByDefault(Return(true));
         ON_CALL(audio, ResolveClipsLoadUnload(_, _, _))
             .WillByDefault(
-                [this](const Paths& required, Paths& toLoad, Paths& toUnload)
+                [this](const PathViews& required, PathViews& toLoad, PathViews& toUnload)
                 {
                     Note("resolve " + std::to_string(required.size()));
                     toLoad = load;
@@ -342,8 +343,8 @@ struct MockedLoad
         }
     }
 
-    Paths load{"M/l1", "M/post"};
-    Paths unload{"M/l0", "M/pre0"};
+    PathViews load{"M/l1", "M/post"};
+    PathViews unload{"M/l0", "M/pre0"};
     Korvale::Testing::HeadlessEngine engine;
     Engine::SceneObject& object = engine.OpenScene("LoadTest", [](Engine::Scene&) {}).CreateObject("Audio");
     NiceMock<MockGameAudioManager>& audio = object.AddComponent<NiceMock<MockGameAudioManager>>();

@@ -95,15 +95,15 @@ TEST_P(ShippedLevelTest, PassesTheStructuralAndAudioChecksOfEverySection)
     ASSERT_NE(level, nullptr);
     ASSERT_NO_THROW(level->Validate());
 
-    std::vector<std::string> tracks;
+    std::vector<std::string_view> tracks;
     for (const auto& section : level->levelSections)
     {
         section->CollectTracks(tracks);
     }
     tracks.push_back(level->postTrackResource);
-    for (const std::string& track : tracks)
+    for (const std::string_view track : tracks)
     {
-        scene.LoadClip(track);
+        scene.LoadClip(std::string(track));
     }
     scene.Timing().appearanceRatio = STRICTEST_APPEARANCE_RATIO;
     scene.Timing().disappearanceRatio = STRICTEST_DISAPPEARANCE_RATIO;

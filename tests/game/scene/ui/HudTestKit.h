@@ -66,7 +66,7 @@ public:
 class MockGameAudioManager : public Audio::GameAudioManager
 {
 public:
-    using Paths = std::vector<std::string>;
+    using Paths = std::vector<std::string_view>;
     MOCK_METHOD(bool, Initialized, (), (const, override));
     MOCK_METHOD(void, Initialize, (), (override));
     MOCK_METHOD(std::shared_ptr<const Engine::AudioClip>, GetAudioClip, (std::string_view),
