@@ -77,9 +77,10 @@ public:
     Color LightColor() const { return lightColor; }
 
 private:
-    // Drawables a frame holds before the arrays first grow: more than the game's scenes show at once,
-    // so even their first frames of play allocate nothing.
-    static constexpr std::size_t INITIAL_CAPACITY = 256;
+    // Drawables a frame holds before the arrays first grow: more than the game's scenes show at once
+    // (the spectrum ring alone can show 320 parts), so even their first frames of play allocate
+    // nothing.
+    static constexpr std::size_t INITIAL_CAPACITY = 2048;
 
     struct WorldEntry
     {
