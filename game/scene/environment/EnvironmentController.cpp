@@ -2,6 +2,7 @@
 
 #include "game/general/LoadedGame.h"
 #include "game/scene/environment/BackgroundController.h"
+#include "game/scene/environment/EffectsController.h"
 #include "game/scene/environment/LightController.h"
 #include "game/scene/planet/PlanetController.h"
 #include "library/utils/ExceptionUtils.h"
@@ -9,8 +10,10 @@
 namespace Korvale::Tavrine::Game::Scene::Environment
 {
 
-EnvironmentController::EnvironmentController(LightController* lights, BackgroundController* background)
-    : lightController(lights)
+EnvironmentController::EnvironmentController(EffectsController* effects, LightController* lights,
+                                             BackgroundController* background)
+    : effectsController(effects)
+    , lightController(lights)
     , backgroundController(background)
 {
 }
@@ -18,8 +21,10 @@ EnvironmentController::EnvironmentController(LightController* lights, Background
 void EnvironmentController::Initialize(Planet::PlanetController* planet)
 {
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(planet, "planetController");
+    Library::Utils::ExceptionUtils::AssertArgumentNotNull(effectsController, "effectsController");
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(lightController, "lightController");
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(backgroundController, "backgroundController");
+    effectsController->Initialize(planet->PlayedGame());
     lightController->Initialize(planet->PlayedGame());
     backgroundController->Initialize(planet, planet->PlayedGame().LevelDefinition().get());
     planetController = planet;
@@ -31,6 +36,7 @@ void EnvironmentController::PerformUpdate(bool isRunning)
     {
         return;
     }
+    effectsController->PerformUpdate(isRunning);
     lightController->PerformUpdate(isRunning);
     backgroundController->PerformUpdate(isRunning);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The game scene's scenery, as the game controller drives it: the lights and the background with
-// its decorations, initialised once the level is loaded and updated once per frame.
+// The game scene's scenery, as the game controller drives it: the effects (weather and moving
+// layers), the lights and the background with its decorations, initialised once the level is loaded
+// and updated once per frame.
 
 #include "engine/scene/Component.h"
 
@@ -14,22 +15,25 @@ namespace Korvale::Tavrine::Game::Scene::Environment
 {
 
 class BackgroundController;
+class EffectsController;
 class LightController;
 
 class EnvironmentController final : public Engine::Component
 {
 public:
-    // Both required at initialisation; they outlive the controller.
-    EnvironmentController(LightController* lightController, BackgroundController* backgroundController);
+    // All required at initialisation; they outlive the controller.
+    EnvironmentController(EffectsController* effectsController, LightController* lightController,
+                          BackgroundController* backgroundController);
 
     // Argument-null failure naming planetController.
     void Initialize(Planet::PlanetController* planetController);
-    // The lights, then the background. The game passes true while it runs and behind its finish
+    // The effects, the lights, then the background. The game passes true while it runs and behind its finish
     // screens, so the scenery keeps moving there.
     void PerformUpdate(bool isRunning);
     bool Initialized() const { return planetController != nullptr; }
 
 private:
+    EffectsController* effectsController;
     LightController* lightController;
     BackgroundController* backgroundController;
     Planet::PlanetController* planetController = nullptr;

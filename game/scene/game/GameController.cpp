@@ -31,6 +31,7 @@
 #include "game/scene/game/ITutorialController.h"
 #include "game/scene/gizmo/GizmoController.h"
 #include "game/scene/planet/PlanetController.h"
+#include "game/scene/touch/TouchEffectsController.h"
 #include "library/analytics/IAnalyticsTracker.h"
 #include "library/logging/ILogger.h"
 #include "library/scene/AppStateManager.h"
@@ -177,6 +178,7 @@ void GameController::Start()
     ExceptionUtils::AssertArgumentNotNull(wiring.screens, "screens");
     ExceptionUtils::AssertArgumentNotNull(wiring.cameraController, "cameraController");
     ExceptionUtils::AssertArgumentNotNull(wiring.environmentController, "environmentController");
+    ExceptionUtils::AssertArgumentNotNull(wiring.touchEffectsController, "touchEffectsController");
     ExceptionUtils::AssertArgumentNotNull(wiring.uiMaterial, "uiMaterial");
     ExceptionUtils::AssertArgumentNotNull(wiring.levelRegistry, "levelRegistry");
     ExceptionUtils::AssertArgumentNotNull(wiring.appStateManager, "appStateManager");
@@ -242,6 +244,7 @@ void GameController::Start()
     wiring.cameraController->Initialize(wiring.planet);
     cameraInitialized = true;
     wiring.environmentController->Initialize(wiring.planet);
+    wiring.touchEffectsController->Initialize(&gameControls, *wiring.playedGame);
 
     wiring.planet->Initialize(wiring.audioManager, wiring.audioLoadManager);
     planetInitialized = true;

@@ -73,6 +73,11 @@ namespace Korvale::Tavrine::Game::Scene::Environment
 class EnvironmentController;
 }
 
+namespace Korvale::Tavrine::Game::Scene::Touch
+{
+class TouchEffectsController;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Gizmo
 {
 class GizmoController;
@@ -147,6 +152,7 @@ public:
         IGameScreens* screens = nullptr;
         Camera::CameraController* cameraController = nullptr;
         Environment::EnvironmentController* environmentController = nullptr;
+        Touch::TouchEffectsController* touchEffectsController = nullptr;
         // The material the level's user-interface material is made from.
         std::shared_ptr<const Engine::Material> uiMaterial;
         const Level::ILevelRegistry* levelRegistry = nullptr;
