@@ -54,6 +54,7 @@
 #include "game/scene/planet/PlanetSettings.h"
 #include "game/scene/planet/PlanetTemplates.h"
 #include "game/scene/pulse/MatchPulseProvider.h"
+#include "game/scene/pulse/SceneryClock.h"
 #include "game/scene/pulse/StaffPulseProvider.h"
 #include "game/scene/stats/GameStatsHandler.h"
 #include "game/scene/tutorial/TutorialLayerBuilder.h"
@@ -615,10 +616,12 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     materials.Add(MATERIAL_DECORATION, decorationMaterial);
     materials.Add(MATERIAL_DECORATION_GLOW, decorationGlowMaterial);
     Engine::SceneObject& environmentObject = scene.CreateObject("Environment");
+    auto& sceneryClock = environmentObject.AddComponent<Pulse::SceneryClock>();
     Environment::BackDecorBase::Resources decorationResources;
     decorationResources.materials = &materials;
     decorationResources.defaultMaterial = decorationMaterial;
     decorationResources.renderSettings = &renderSettings;
+    decorationResources.sceneryClock = &sceneryClock;
     Environment::BackgroundController::Wiring backgroundWiring;
     backgroundWiring.sceneCamera = &camera;
     backgroundWiring.solidQuad =
@@ -643,7 +646,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     auto& effects =
         GameSceneScenery::BuildEffects(environmentObject, camera, tuning.scenery, materials, flakeMaterial);
     auto& environment = environmentObject.AddComponent<Environment::EnvironmentController>(
-        &effects, &lightController, &background);
+        &effects, &lightController, &background, &sceneryClock);
 
     Engine::SceneObject& audioObject = scene.CreateObject("Audio");
     Audio::EngineGameAudioManager::Settings audioSettings = tuning.audio;

@@ -11,6 +11,11 @@ namespace Korvale::Tavrine::Game::Scene::Planet
 class PlanetController;
 }
 
+namespace Korvale::Tavrine::Game::Scene::Pulse
+{
+class SceneryClock;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Environment
 {
 
@@ -23,12 +28,13 @@ class EnvironmentController final : public Engine::Component
 public:
     // All required at initialisation; they outlive the controller.
     EnvironmentController(EffectsController* effectsController, LightController* lightController,
-                          BackgroundController* backgroundController);
+                          BackgroundController* backgroundController, Pulse::SceneryClock* sceneryClock);
 
     // Argument-null failure naming planetController.
     void Initialize(Planet::PlanetController* planetController);
-    // The effects, the lights, then the background. The game passes true while it runs and behind its finish
-    // screens, so the scenery keeps moving there.
+    // The effects, the lights, then the background. The game passes true while it runs and behind its
+    // finish screens, so the scenery keeps moving there: once the game has ended its pulses follow the
+    // scenery's own clock.
     void PerformUpdate(bool isRunning);
     bool Initialized() const { return planetController != nullptr; }
 
@@ -36,6 +42,7 @@ private:
     EffectsController* effectsController;
     LightController* lightController;
     BackgroundController* backgroundController;
+    Pulse::SceneryClock* sceneryClock;
     Planet::PlanetController* planetController = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
@@ -8,6 +9,8 @@
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/scene/environment/BackDecorationsController.h"
+#include "game/scene/environment/CentralBackDecor.h"
 #include "game/scene/environment/EffectsController.h"
 #include "game/scene/environment/MovingLayerController.h"
 #include "game/scene/environment/MovingLayersController.h"
@@ -276,6 +279,58 @@ TEST(SceneryMaterialsTest, ALevelNamingAWeatherTheSceneDoesNotHaveStopsInError)
     GameSceneRig rig(options);
     ASSERT_TRUE(rig.RunUntilState(Game::GameController::State::Error, 0.5));
     EXPECT_EQ(rig.Controller().FailureMessage(), "Unable to find particle effect 'Hail'.");
+}
+
+TEST(SceneryClockTest, BehindTheWinScreenTheLightsGoOnPulsing)
+{
+    GameSceneRig rig(SceneryOptions());
+    ASSERT_TRUE(rig.RunUntilState(Game::GameController::State::Win, 120.0))
+        << rig.Controller().FailureMessage();
+    const Engine::Light& light = rig.Find<Engine::Light>();
+    float lowest = light.Intensity();
+    float highest = light.Intensity();
+    for (int frame = 0; frame < 180; ++frame)
+    {
+        rig.RunFrame();
+        lowest = std::min(lowest, light.Intensity());
+        highest = std::max(highest, light.Intensity());
+    }
+    // The last section swings its intensity by 0.4 at its lowest over 1.5 s.
+    EXPECT_GT(highest - lowest, 0.2F);
+}
+
+TEST(SceneryClockTest, BehindTheLossScreenTheRingsKeepStreamingOut)
+{
+    GameSceneRigOptions options = SceneryOptions();
+    options.mode = General::GameMode::Perfect;
+    options.missRule = [](const Level::PartCharacteristic& part, bool, int noteIndex)
+    {
+        return part.sectionIndex == 1 && part.cycleIndex == 0 && part.verseIndex == 0 && noteIndex == 1;
+    };
+    GameSceneRig rig(options);
+    ASSERT_TRUE(rig.RunUntilState(Game::GameController::State::Loss, 120.0))
+        << rig.Controller().FailureMessage();
+    const auto& decorations = rig.Find<BackDecorationsController>();
+    ASSERT_FALSE(decorations.Decorations().empty());
+    const auto* central = dynamic_cast<const CentralBackDecor*>(decorations.Decorations().front());
+    ASSERT_NE(central, nullptr);
+    // Over four of its periods old rings leave and new ones come out from the planet.
+    float smallestSeen = central->FarScale();
+    std::vector<const CentralBackDecor::Ring*> before(central->ActiveRings().begin(),
+                                                      central->ActiveRings().end());
+    const float firstScale = before.empty() ? 0.0F : before.front()->scale;
+    for (int frame = 0; frame < 240; ++frame)
+    {
+        rig.RunFrame();
+        for (const auto* ring : central->ActiveRings())
+        {
+            smallestSeen = std::min(smallestSeen, ring->scale);
+        }
+    }
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(before.front()->scale, firstScale);
+    EXPECT_LT(smallestSeen, central->NearScale() + 0.5F * (central->FarScale() - central->NearScale()));
+    EXPECT_EQ(rig.Controller().GetState(), Game::GameController::State::Loss);
 }
 
 TEST(SceneryTexturesTest, CloudsAndStarsTileSeamlesslyAndComeFromTheirSeed)
