@@ -138,6 +138,8 @@ GameSceneScenery::BuildTouchEffects(Engine::Scene& scene, Engine::Camera& camera
     auto material =
         std::make_shared<Engine::Material>("TouchRing", "Unlit", Engine::Material::QUEUE_TRANSPARENT + 40);
     material->SetBlend(Engine::BlendMode::Additive);
+    // Where the finger is, over the planet as much as beside it.
+    material->SetDepthTest(false);
     Engine::SceneObject& root = scene.CreateObject("TouchEffects");
     const auto emitter = [&](const char* name)
     {

@@ -83,8 +83,8 @@ Json Side(const Rgb& note, const Palette& p)
         {"backGradColor", Colour(Mix(p.gradient, note, 0.12f))},
         {"backGradActiveColor", Colour(Mix(p.gradient, note, 0.3f))},
         // The torches add light: faint at rest, so the notes stay the brightest thing on the beam.
-        {"torchColor", Colour(note, 0.14f)},
-        {"torchMatchColor", Colour(Lighter(note, 0.5f), 0.45f)},
+        {"torchColor", Colour(note, 0.07f)},
+        {"torchMatchColor", Colour(Lighter(note, 0.5f), 0.32f)},
     };
 }
 

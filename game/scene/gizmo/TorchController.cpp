@@ -27,7 +27,7 @@ namespace
 
 constexpr Engine::Vector3 VIEW_AXIS{0, 0, 1};
 // The beam's sides glow at this share of its middle, so its whole width stays readable.
-constexpr float SIDE_ALPHA = 0.55F;
+constexpr float SIDE_ALPHA = 0.3F;
 
 Engine::Color Mix(Engine::Color a, Engine::Color b, float t)
 {
