@@ -3,6 +3,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
@@ -12,6 +13,7 @@
 #include "game/scene/environment/BackDecorationsController.h"
 #include "game/scene/environment/CentralBackDecor.h"
 #include "game/scene/environment/EffectsController.h"
+#include "game/scene/environment/EnvironmentMaterials.h"
 #include "game/scene/environment/MovingLayerController.h"
 #include "game/scene/environment/MovingLayersController.h"
 #include "game/scene/environment/SceneryTextures.h"
@@ -130,6 +132,39 @@ TEST(MovingLayersTest, ALayerScrollsByItsVelocityFadesWithTheSectionsAndHidesWhe
     rig.RunFrame();
     EXPECT_EQ(layer.CurrentColor().a, 0.0F);
     EXPECT_FALSE(layer.IsShown());
+}
+
+TEST(MovingLayersTest, ALayerHiddenByATransparentColourShowsAgainWithAVisibleOne)
+{
+    GameSceneRig rig(EffectsOptions(false));
+    ASSERT_TRUE(rig.RunUntil([&] { return CurrentPart(rig) != nullptr; }, 5.0));
+    Engine::SceneObject& object = rig.GetScene().CreateObject("Layer");
+    object.AddComponent<Engine::MeshRenderer>().SetMesh(Engine::Mesh::CreateQuad());
+    auto& layer = object.AddComponent<MovingLayerController>();
+    EnvironmentMaterials none;
+    Level::LevelDefinition::MovingLayerFullConfig config;
+    config.basicConfig = {{1, 1, 1, 0.5F}, {0, 0}, {1, 1}};
+    config.distanceFromCamera = 20.0F;
+    layer.Initialize(config, none);
+    const Engine::Camera& camera = rig.Find<Engine::Camera>();
+    struct Step
+    {
+        float alpha;
+        bool shown;
+    };
+    for (const Step step :
+         {Step{0.0F, false}, Step{0.0F, false}, Step{0.3F, true}, Step{0.0F, false}, Step{1.0F, true}})
+    {
+        layer.UpdateConfig({{1, 1, 1, step.alpha}, {0, 0}, {1, 1}}, 0.5F);
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            rig.RunFrame();
+            layer.PerformUpdate(true, camera);
+        }
+        EXPECT_EQ(layer.IsShown(), step.shown) << "alpha " << step.alpha;
+        EXPECT_FLOAT_EQ(object.GetComponent<Engine::Drawable>()->Overrides().GetColor("_Color").a,
+                        step.alpha);
+    }
 }
 
 TEST(WeatherTest, TheLevelsSnowFallsFromTheCameraAtEachSectionsDensity)
