@@ -230,6 +230,17 @@ TEST(TorchTest, EachTorchOpensToItsGizmosTimingZoneFromThePlanetsCentreAndFlashe
     EXPECT_GT(brightest, 0.5F) << "a match flashes the beam towards its match colour";
 }
 
+TEST(TorchTest, AGizmoThatCannotRiseShowsItsTorchAtOnce)
+{
+    GameSceneRig rig(EffectsOptions(false));
+    ASSERT_TRUE(rig.RunUntil([&] { return CurrentPart(rig) != nullptr; }, 5.0));
+    auto* right = dynamic_cast<Gizmo::GizmoController*>(rig.Find<Planet::PlanetController>().GizmoRight());
+    ASSERT_NE(right, nullptr);
+    ASSERT_FALSE(right->Torch()->IsShown());
+    right->SetupApperanceTransition(0.001F, 1.0F);
+    EXPECT_TRUE(right->Torch()->IsShown());
+}
+
 TEST(TouchEffectsTest, AMatchThrowsARingWhereTheFingerHoldsThatSide)
 {
     GameSceneRig rig(EffectsOptions());
