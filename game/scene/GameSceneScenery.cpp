@@ -66,9 +66,10 @@ GameSceneScenery::Tuning GameSceneScenery::ReadTuning(const nlohmann::json& docu
     scenery.Known({"torch", "touch", "rain", "snow"});
     Tuning tuning;
     const SceneTuningGroup torch = scenery.Group("torch");
-    torch.Known({"angleChangeDuration", "depth"});
+    torch.Known({"angleChangeDuration", "depth", "reachInRadii"});
     tuning.torch.angleChangeDuration = torch.Float("angleChangeDuration", 0, 10);
     tuning.torch.depth = torch.Float("depth", -10, 10);
+    tuning.torch.reachInRadii = torch.Float("reachInRadii", 1, Gizmo::TorchController::LENGTH_IN_RADII);
     const SceneTuningGroup touch = scenery.Group("touch");
     touch.Known({"minEmitPeriod", "circleVerticesCount", "circleWidth", "ringSize", "ringLifetime"});
     tuning.touchEmitter.minEmitPeriod = touch.Float("minEmitPeriod", 0, 10);
@@ -97,8 +98,9 @@ Engine::SceneTemplate GameSceneScenery::TorchTemplate(const Tuning& tuning)
     auto material =
         std::make_shared<Engine::Material>("Torch", "Unlit", Engine::Material::QUEUE_FIRST_TRANSPARENT + 50);
     material->SetBlend(Engine::BlendMode::Additive);
-    return {"Torch", [settings = tuning.torch, material,
-                      mesh = Gizmo::TorchController::CreateBeamMesh()](Engine::SceneObject& root)
+    const auto mesh = Gizmo::TorchController::CreateBeamMesh(tuning.torch.reachInRadii /
+                                                             Gizmo::TorchController::LENGTH_IN_RADII);
+    return {"Torch", [settings = tuning.torch, material, mesh](Engine::SceneObject& root)
             {
                 auto& renderer = root.AddComponent<Engine::MeshRenderer>();
                 renderer.SetMesh(mesh);

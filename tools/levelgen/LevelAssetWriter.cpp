@@ -82,9 +82,9 @@ Json Side(const Rgb& note, const Palette& p)
         {"gizmoGlowZDistance", 0.1},
         {"backGradColor", Colour(Mix(p.gradient, note, 0.12f))},
         {"backGradActiveColor", Colour(Mix(p.gradient, note, 0.3f))},
-        // The torches add light: faint at rest, so the notes stay the brightest thing on the beam.
-        {"torchColor", Colour(note, 0.07f)},
-        {"torchMatchColor", Colour(Lighter(note, 0.5f), 0.32f)},
+        // The torches add light: soft at rest, so the notes stay the brightest thing on the beam.
+        {"torchColor", Colour(note, 0.18f)},
+        {"torchMatchColor", Colour(Lighter(note, 0.5f), 0.45f)},
     };
 }
 

@@ -26,8 +26,6 @@ namespace
 {
 
 constexpr Engine::Vector3 VIEW_AXIS{0, 0, 1};
-// The beam's sides glow at this share of its middle, so its whole width stays readable.
-constexpr float SIDE_ALPHA = 0.3F;
 
 Engine::Color Mix(Engine::Color a, Engine::Color b, float t)
 {
@@ -49,13 +47,13 @@ TorchController::~TorchController()
     }
 }
 
-std::shared_ptr<Engine::Mesh> TorchController::CreateBeamMesh()
+std::shared_ptr<Engine::Mesh> TorchController::CreateBeamMesh(float reach)
 {
     auto mesh = std::make_shared<Engine::Mesh>();
-    mesh->Vertices() = {{0, 0, 0}, {-0.5F, 1, 0}, {0, 1, 0}, {0.5F, 1, 0}};
-    mesh->TextureCoordinates() = {{0.5F, 0}, {0, 1}, {0.5F, 1}, {1, 1}};
-    mesh->Colors() = {{1, 1, 1, 1}, {1, 1, 1, SIDE_ALPHA}, {1, 1, 1, 1}, {1, 1, 1, SIDE_ALPHA}};
-    mesh->Indices() = {0, 2, 1, 0, 3, 2};
+    mesh->Vertices() = {{0, 0, 0}, {-0.5F * reach, reach, 0}, {0.5F * reach, reach, 0}};
+    mesh->TextureCoordinates() = {{0.5F, 0}, {0, 1}, {1, 1}};
+    mesh->Colors() = {{1, 1, 1, 1}, {1, 1, 1, 0}, {1, 1, 1, 0}};
+    mesh->Indices() = {0, 2, 1};
     mesh->MarkModified();
     return mesh;
 }

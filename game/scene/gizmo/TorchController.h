@@ -56,15 +56,18 @@ public:
         float angleChangeDuration = 0.5F;
         // How far behind the planet's plane the beam lies, so that the planet covers its root.
         float depth = 0.5F;
+        // Planet radii from the centre at which the beam has faded out, so that it lights the notes'
+        // way to the gizmo and leaves the screen's corners to the HUD.
+        float reachInRadii = 2.2F;
     };
 
     explicit TorchController(Settings settings);
     ~TorchController() override;
 
-    // A wedge with its tip at the origin and its far edge, one unit wide, one unit up: scaled by the
-    // beam's width at its far end and its length, it spans the same angle at every distance. Brighter
-    // along its middle than at its sides.
-    static std::shared_ptr<Engine::Mesh> CreateBeamMesh();
+    // A wedge with its tip at the origin whose sides, scaled by the beam's width at its far end and
+    // its length, span the same angle at every distance: (-y / 2, y) to (y / 2, y). It is opaque at the
+    // tip and fades out at `reach` (a share of the length), beyond which nothing is drawn.
+    static std::shared_ptr<Engine::Mesh> CreateBeamMesh(float reach);
 
     // Argument-null failure naming gizmoController. Hidden at first; the object's drawable is required.
     void Initialize(GizmoController* gizmoController);
