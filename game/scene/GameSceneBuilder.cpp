@@ -26,6 +26,7 @@
 #include "game/general/LoadedGame.h"
 #include "game/level/LevelRegistry.h"
 #include "game/scene/GameRandom.h"
+#include "game/scene/GameSceneScenery.h"
 #include "game/scene/GameSceneScreens.h"
 #include "game/scene/audio/ArtifAudioSpectrumProvider.h"
 #include "game/scene/audio/EngineGameAudioManager.h"
@@ -57,6 +58,7 @@
 #include "game/scene/planet/PlanetSettings.h"
 #include "game/scene/planet/PlanetTemplates.h"
 #include "game/scene/pulse/MatchPulseProvider.h"
+#include "game/scene/pulse/SceneryClock.h"
 #include "game/scene/pulse/StaffPulseProvider.h"
 #include "game/scene/stats/GameStatsHandler.h"
 #include "game/scene/tutorial/TutorialLayerBuilder.h"
@@ -124,6 +126,7 @@ struct GameSceneTuning
     float effectsVolume = 0.8F;
 
     Game::GameController::Settings controller;
+    GameSceneScenery::Tuning scenery;
 };
 
 // The tutorial's timing, hands and text; its diamond lesson follows the tutorial diamond's own section
@@ -207,7 +210,8 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
                                  "' are not a JSON object.");
     }
     ContentJson::RefuseUnknownFields(
-        document, "", {"camera", "light", "planet", "gizmos", "diamond", "tutorial", "audio", "game"});
+        document, "",
+        {"camera", "light", "planet", "gizmos", "diamond", "tutorial", "audio", "game", "scenery"});
     GameSceneTuning tuning;
 
     const SceneTuningGroup camera(document, "camera");
@@ -305,6 +309,7 @@ GameSceneTuning ReadTuning(Engine::ResourceManager& resources)
     const SceneTuningGroup game(document, "game");
     game.Known({"wakeLockTimeout"});
     tuning.controller.wakeLockTimeout = game.Float("wakeLockTimeout", 1, 3600);
+    tuning.scenery = GameSceneScenery::ReadTuning(document);
     return tuning;
 }
 
@@ -400,7 +405,8 @@ Gizmo::GizmoController& BuildGizmo(Engine::Scene& scene, const char* name, float
                                    const GameSceneTuning& tuning,
                                    const std::shared_ptr<Engine::Material>& gizmoMaterial,
                                    const std::shared_ptr<Engine::Material>& glowMaterial,
-                                   const std::shared_ptr<Engine::Material>& sparkMaterial)
+                                   const std::shared_ptr<Engine::Material>& sparkMaterial,
+                                   const Environment::EnvironmentMaterials& materials)
 {
     const auto quad = Engine::Mesh::CreateQuad();
     Engine::SceneObject& glowObject = scene.CreateObject(std::string(name) + "Glow");
@@ -436,6 +442,8 @@ Gizmo::GizmoController& BuildGizmo(Engine::Scene& scene, const char* name, float
     settings.baseAngle = baseAngle;
     settings.enablingDuration = tuning.gizmoEnablingDuration;
     settings.outlineWidthUnit = tuning.gizmoOutlineWidthUnit;
+    settings.torchTemplate = GameSceneScenery::TorchTemplate(tuning.scenery);
+    settings.materials = &materials;
     return gizmoObject.AddComponent<Gizmo::GizmoController>(settings, &glow, &sparks);
 }
 
@@ -546,11 +554,15 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     auto crustMaterial =
         std::make_shared<Engine::Material>("PlanetCrust", Environment::EnvironmentShaders::PLANET_SURFACE);
     auto crustOutlineMaterial = std::make_shared<Engine::Material>("PlanetCrustOutline", "Unlit");
+    Environment::EnvironmentMaterials& materials = assets.materials;
+    materials.Add(GameSceneBuilder::MATERIAL_PLANET_SURFACE, crustMaterial);
+    materials.Add(GameSceneBuilder::MATERIAL_GIZMO, gizmoMaterial);
+    GameSceneScenery::AddMaterials(materials, assets.textures);
 
     auto& gizmoLeft = BuildGizmo(scene, "GizmoLeft", tuning.gizmoLeftAngle, tuning, gizmoMaterial,
-                                 glowMaterial, sparkMaterial);
+                                 glowMaterial, sparkMaterial, materials);
     auto& gizmoRight = BuildGizmo(scene, "GizmoRight", tuning.gizmoRightAngle, tuning, gizmoMaterial,
-                                  glowMaterial, sparkMaterial);
+                                  glowMaterial, sparkMaterial, materials);
 
     Engine::SceneObject& planetObject = scene.CreateObject("Planet");
     Engine::SceneObject& crustObject = planetObject.CreateChild("Crust");
@@ -560,7 +572,9 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     crustRenderer.SetMaterial(crustMaterial);
     auto& outlineRenderer = crustObject.CreateChild("Outline").AddComponent<Engine::MeshRenderer>();
     outlineRenderer.SetMaterial(crustOutlineMaterial);
-    auto& crust = crustObject.AddComponent<Gizmo::PlanetCrustController>(tuning.crust, &outlineRenderer);
+    Gizmo::PlanetCrustController::Settings crustSettings = tuning.crust;
+    crustSettings.materials = &materials;
+    auto& crust = crustObject.AddComponent<Gizmo::PlanetCrustController>(crustSettings, &outlineRenderer);
     auto& staffPulse = planetObject.AddComponent<Pulse::StaffPulseProvider>(tuning.staffPulseChangeDuration);
     auto& matchPulse = planetObject.AddComponent<Pulse::MatchPulseProvider>(tuning.toMatchDuration,
                                                                             tuning.fromMatchDuration);
@@ -597,20 +611,22 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     planetSettings.barGlowMaterial = barGlowMaterial;
     auto& planet = Planet::PlanetTemplates::Build(planetObject, planetSettings, planetWiring);
 
-    Environment::EnvironmentMaterials& materials = assets.materials;
     const auto solidMaterial = BackgroundMaterial("BackgroundSolid", 0, Engine::BlendMode::Opaque);
     const auto gradientMaterial = BackgroundMaterial("BackgroundGradient", 1, Engine::BlendMode::Alpha);
-    const auto sideMaterial = BackgroundMaterial("BackgroundSide", 2, Engine::BlendMode::Alpha);
-    const auto decorationMaterial = BackgroundMaterial("Decoration", 3, Engine::BlendMode::Alpha);
-    const auto decorationGlowMaterial = BackgroundMaterial("DecorationGlow", 4, Engine::BlendMode::Additive);
+    // Queues 1002 and 1003, between the gradient and the side gradients, are the moving layers'.
+    const auto sideMaterial = BackgroundMaterial("BackgroundSide", 4, Engine::BlendMode::Alpha);
+    const auto decorationMaterial = BackgroundMaterial("Decoration", 5, Engine::BlendMode::Alpha);
+    const auto decorationGlowMaterial = BackgroundMaterial("DecorationGlow", 6, Engine::BlendMode::Additive);
     materials.Add(MATERIAL_BACKGROUND_SOLID, solidMaterial);
     materials.Add(MATERIAL_DECORATION, decorationMaterial);
     materials.Add(MATERIAL_DECORATION_GLOW, decorationGlowMaterial);
     Engine::SceneObject& environmentObject = scene.CreateObject("Environment");
+    auto& sceneryClock = environmentObject.AddComponent<Pulse::SceneryClock>();
     Environment::BackDecorBase::Resources decorationResources;
     decorationResources.materials = &materials;
     decorationResources.defaultMaterial = decorationMaterial;
     decorationResources.renderSettings = &renderSettings;
+    decorationResources.sceneryClock = &sceneryClock;
     Environment::BackgroundController::Wiring backgroundWiring;
     backgroundWiring.sceneCamera = &camera;
     backgroundWiring.solidQuad =
@@ -629,8 +645,13 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     backgroundWiring.materials = &materials;
     auto& background = environmentObject.AddComponent<Environment::BackgroundController>(
         Environment::BackgroundController::Settings{}, backgroundWiring);
-    auto& environment =
-        environmentObject.AddComponent<Environment::EnvironmentController>(&lightController, &background);
+    auto flakeMaterial = std::make_shared<Engine::Material>("Weather", "Unlit",
+                                                            Engine::Material::QUEUE_FIRST_TRANSPARENT + 60);
+    flakeMaterial->Properties().SetTexture("_MainTex", softSpot.get());
+    auto& effects =
+        GameSceneScenery::BuildEffects(environmentObject, camera, tuning.scenery, materials, flakeMaterial);
+    auto& environment = environmentObject.AddComponent<Environment::EnvironmentController>(
+        &effects, &lightController, &background, &sceneryClock);
 
     Engine::SceneObject& audioVisualObject = scene.CreateObject("AudioVisual");
     auto& audioVisual = audioVisualObject.AddComponent<Audio::Visual::AudioVisualController>(
@@ -715,6 +736,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const Options& options)
     wiring.environmentController = &environment;
     wiring.audioVisualController = &audioVisual;
     wiring.spectrumProviderFactory = spectrumProviderFactory;
+    wiring.touchEffectsController = &GameSceneScenery::BuildTouchEffects(scene, camera, tuning.scenery);
     wiring.uiMaterial =
         hud != nullptr ? hud->Kit().ReferenceUiMaterial()
                        : std::make_shared<Engine::Material>("UI", "Unlit", Engine::Material::QUEUE_OVERLAY);

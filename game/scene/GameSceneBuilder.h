@@ -40,6 +40,9 @@ public:
     static constexpr const char* MATERIAL_BACKGROUND_SOLID = "Materials/Environment/BackgroundSolid";
     static constexpr const char* MATERIAL_DECORATION = "Materials/Environment/Decoration";
     static constexpr const char* MATERIAL_DECORATION_GLOW = "Materials/Environment/DecorationGlow";
+    // ... for the planet's crust and the gizmos.
+    static constexpr const char* MATERIAL_PLANET_SURFACE = "Materials/Environment/PlanetSurface";
+    static constexpr const char* MATERIAL_GIZMO = "Materials/Environment/Gizmo";
 
     // Builds other screens above the play field than the game's own HUD and menus (tests record
     // what the game does to them); they live on objects of the scene.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace Korvale::Tavrine::Tools::LevelGen
@@ -82,8 +83,9 @@ Json Side(const Rgb& note, const Palette& p)
         {"gizmoGlowZDistance", 0.1},
         {"backGradColor", Colour(Mix(p.gradient, note, 0.12f))},
         {"backGradActiveColor", Colour(Mix(p.gradient, note, 0.3f))},
-        {"torchColor", Colour(note)},
-        {"torchMatchColor", Colour(Lighter(note, 0.5f))},
+        // The torches add light: soft at rest, so the notes stay the brightest thing on the beam.
+        {"torchColor", Colour(note, 0.18f)},
+        {"torchMatchColor", Colour(Lighter(note, 0.5f), 0.45f)},
     };
 }
 
@@ -154,7 +156,9 @@ public:
         {
             Save(base + "/verses/" + name + ".verse.json", VerseJson(verse));
         }
-        Save(base + "/easy/" + entry.resource + ".level.json", DefinitionJson(sections));
+        Json definition = DefinitionJson(sections);
+        AddLevelScenery(definition);
+        Save(base + "/easy/" + entry.resource + ".level.json", definition);
         Save(base + "/" + entry.resource + "_spec.specification.json", SpecificationJson());
         return written;
     }
@@ -191,6 +195,115 @@ private:
                 }
             }
         }
+    }
+
+    // The level's moving layers and weather, chosen for its music: drifting clouds for the daylight
+    // and stormy pieces, slowly drifting stars for the night ones; rain over the bossa, the synthwave
+    // and the storm, snow (or ash) over the glassy house and the Celtic hall.
+    struct SceneryStyle
+    {
+        bool clouds = false;
+        bool stars = false;
+        const char* weather = nullptr;
+        // The weather's density in the first section and its growth from section to section.
+        double weatherBase = 0;
+        double weatherGrowth = 0;
+        // Bars for the clouds to drift one tile.
+        double cloudBars = 24;
+    };
+
+    SceneryStyle Style() const
+    {
+        static const std::map<std::string, SceneryStyle, std::less<>> styles = {
+            {"tutorial", {false, true, nullptr, 0, 0, 24}},
+            {"dawnfield", {true, false, nullptr, 0, 0, 32}},
+            {"tidepool", {true, false, "Rain", 0.12, 0.12, 24}},
+            {"emberhall", {false, true, "Snow", 0.3, 0.1, 24}},
+            {"neonharbor", {false, true, "Rain", 0.35, 0.1, 24}},
+            {"copperline", {true, false, nullptr, 0, 0, 12}},
+            {"glassgarden", {false, true, "Snow", 0.3, 0.15, 24}},
+            {"stormcrown", {true, false, "Rain", 0.5, 0.2, 6}},
+        };
+        const auto found = styles.find(entry.resource);
+        if (found != styles.end())
+        {
+            return found->second;
+        }
+        return {entry.number % 2 == 0, entry.number % 2 == 1, nullptr, 0, 0, 24};
+    }
+
+    double Bar() const { return 60.0 / plan.bpm * score.meter; }
+
+    // The section's look of each layer the level has, in the level's order: clouds, then stars.
+    Json MovingLayers(const Palette& p, int sectionIndex) const
+    {
+        const SceneryStyle style = Style();
+        const double turn = sectionIndex % 2 == 0 ? 1 : -1;
+        Json layers = Json::array();
+        if (style.clouds)
+        {
+            const double speed = 1 / (style.cloudBars * Bar());
+            const double tiling = 1.3 + 0.2 * (sectionIndex % 3);
+            layers.push_back({{"color", Colour(Mix(p.gradient, {1, 1, 1}, 0.35f),
+                                               0.3f + 0.08f * static_cast<float>(sectionIndex % 2))},
+                              {"velocity", Json::array({speed * turn, speed * 0.15})},
+                              {"tiling", Json::array({tiling, tiling})}});
+        }
+        if (style.stars)
+        {
+            const double speed = 1 / (64 * Bar());
+            layers.push_back({{"color", Colour(Lighter(Mix(p.accent, p.right, 0.3f), 0.6f), 0.85f)},
+                              {"velocity", Json::array({speed * turn, -speed * 0.5})},
+                              {"tiling", Json::array({3, 3})}});
+        }
+        return layers;
+    }
+
+    Json ParticleEffects(const Palette& p, int sectionIndex) const
+    {
+        const SceneryStyle style = Style();
+        if (style.weather == nullptr)
+        {
+            return Json::array();
+        }
+        const bool rain = std::string(style.weather) == "Rain";
+        const double intensity = std::min(1.0, style.weatherBase + style.weatherGrowth * sectionIndex);
+        const Rgb colour = rain ? Lighter(Mix(p.gradient, p.right, 0.4f), 0.55f) : Lighter(p.accent, 0.6f);
+        return Json::array({{{"particleStartColor", Colour(colour, rain ? 0.4f : 0.7f)},
+                             {"emittingIntensity", intensity},
+                             {"effectSpecificJson", Json::object()}}});
+    }
+
+    // The level's layers with their first look fully transparent, so they fade in with the first
+    // section, its weather effects by name, and the materials of its planet and gizmos.
+    void AddLevelScenery(Json& definition) const
+    {
+        const SceneryStyle style = Style();
+        const Json looks = MovingLayers(*plan.sections.front().palette, 0);
+        Json layers = Json::array();
+        std::size_t look = 0;
+        const auto add = [&](const char* material, double distance, int queue)
+        {
+            Json basic = looks.at(look++);
+            basic["color"][3] = 0;
+            layers.push_back({{"basicConfig", basic},
+                              {"material", material},
+                              {"distanceFromCamera", distance},
+                              {"materialRenderQueue", queue}});
+        };
+        if (style.clouds)
+        {
+            add("Materials/Environment/Clouds", 24, 1003);
+        }
+        if (style.stars)
+        {
+            add("Materials/Environment/Stars", 28, 1002);
+        }
+        definition["movingLayersConfig"] = layers;
+        definition["particleEffects"] =
+            style.weather != nullptr ? Json::array({style.weather}) : Json::array();
+        definition["appearanceConfig"]["planetCrustMaterial"] = "Materials/Environment/PlanetSurface";
+        definition["appearanceConfig"]["gizmoMaterial"] = "Materials/Environment/Gizmo";
     }
 
     // The section's back decorations, chosen by the level and the section so that neighbouring
@@ -289,7 +402,9 @@ private:
             {"effectsConfig",
              {{"leftEffectsConfig", SideEffects(p.left)},
               {"rightEffectsConfig", SideEffects(p.right)},
-              {"backDecorationsConfig", Decorations(p, sectionIndex)}}},
+              {"backDecorationsConfig", Decorations(p, sectionIndex)},
+              {"movingLayersConfig", MovingLayers(p, sectionIndex)},
+              {"particleEffectsConfig", ParticleEffects(p, sectionIndex)}}},
             {"audioVisualConfig",
              {{"leftAudioVisualConfig", AudioVisualSettings::ForSide(entry.resource, p.left, p.accent)},
               {"rightAudioVisualConfig", AudioVisualSettings::ForSide(entry.resource, p.right, p.accent)}}},

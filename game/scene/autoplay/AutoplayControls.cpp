@@ -1,5 +1,7 @@
 #include "game/scene/autoplay/AutoplayControls.h"
 
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
 #include "game/controls/IGameControlHandler.h"
 #include "game/general/LoadedGame.h"
 #include "game/level/ActivePartDescription.h"
@@ -8,6 +10,7 @@
 #include "game/scene/diamonds/IDiamondsEmitter.h"
 #include "game/scene/game/ITutorialController.h"
 #include "game/scene/planet/CircularStaffController.h"
+#include "game/scene/planet/IGizmoController.h"
 #include "game/scene/planet/PlanetController.h"
 
 #include <algorithm>
@@ -30,14 +33,31 @@ AutoplayControls::AutoplayControls(const Planet::PlanetController& planetControl
 {
 }
 
-bool AutoplayControls::IsLeftActionActive(Engine::Vector2&) const
+bool AutoplayControls::IsLeftActionActive(Engine::Vector2& coords) const
 {
-    return left.holding || left.releaseNextFrame;
+    return IsSideActive(left, planet.GizmoLeft(), coords);
 }
 
-bool AutoplayControls::IsRightActionActive(Engine::Vector2&) const
+bool AutoplayControls::IsRightActionActive(Engine::Vector2& coords) const
 {
-    return right.holding || right.releaseNextFrame;
+    return IsSideActive(right, planet.GizmoRight(), coords);
+}
+
+bool AutoplayControls::IsSideActive(const Side& side, const Planet::IGizmoController* gizmo,
+                                    Engine::Vector2& coords) const
+{
+    if (!side.holding && !side.releaseNextFrame)
+    {
+        return false;
+    }
+    // It touches the side's gizmo, where a player's finger would be.
+    const Engine::Camera* camera = planet.SceneCamera();
+    if (camera != nullptr && gizmo != nullptr)
+    {
+        const Engine::Vector3 screen = camera->WorldToScreenPoint(gizmo->Owner().GetTransform().Position());
+        coords = {screen.x, screen.y};
+    }
+    return true;
 }
 
 bool AutoplayControls::IsMiddleActionActive(Engine::Vector2&) const

@@ -23,6 +23,7 @@ class IGameControlHandler;
 namespace Korvale::Tavrine::Game::Scene::Planet
 {
 class CircularStaffController;
+class IGizmoController;
 class PlanetController;
 } // namespace Korvale::Tavrine::Game::Scene::Planet
 
@@ -69,6 +70,7 @@ private:
     };
 
     void UpdateSide(Side& side);
+    bool IsSideActive(const Side& side, const Planet::IGizmoController* gizmo, Engine::Vector2& coords) const;
     // Presses every note of the staff whose moment lies in this frame's step, which ends at the
     // staff's current beat and is `stepBeats` long.
     void PressNotesInStep(Side& side, const Planet::CircularStaffController& staff, double stepBeats);

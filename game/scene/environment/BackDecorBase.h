@@ -22,6 +22,11 @@ namespace Korvale::Tavrine::Game::Scene::Planet
 class PlanetController;
 }
 
+namespace Korvale::Tavrine::Game::Scene::Pulse
+{
+class SceneryClock;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Environment
 {
 
@@ -37,6 +42,8 @@ public:
         // For a decoration that names no material.
         std::shared_ptr<Engine::Material> defaultMaterial;
         const Engine::RenderSettings* renderSettings = nullptr;
+        // Keeps the decorations moving past the level's end; none stops them there.
+        const Pulse::SceneryClock* sceneryClock = nullptr;
     };
 
     // Argument-null failures naming sceneCamera, planetController and config; a negative section is

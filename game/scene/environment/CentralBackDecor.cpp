@@ -7,6 +7,7 @@
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/scene/planet/PlanetController.h"
+#include "game/scene/pulse/SceneryClock.h"
 #include "library/utils/Exceptions.h"
 #include "library/utils/GeometryUtils.h"
 #include "library/utils/MathUtils.h"
@@ -233,13 +234,35 @@ void CentralBackDecor::PrepareUpdate()
         *planetController->PlayedGame().LevelProgressDescription();
     currentPart = timeline.CurrentPart();
     currentSectionProgress = currentPart != nullptr ? timeline.GetSectionProgress(currentPart) : 0.0F;
+    currentCycle = currentPart != nullptr ? std::max(currentPart->characteristic.cycleIndex, 0) : 0;
     if (!sectionDurationsInitialized && currentPart != nullptr &&
         !(currentPart->characteristic.sectionIndex == referenceSectionIndex &&
           currentPart->characteristic.verseIndex < 0))
     {
         InitializeSectionDurations();
     }
+    RunOnPastTheEnd();
     ComputeScaleData();
+}
+
+void CentralBackDecor::RunOnPastTheEnd()
+{
+    const float afterEnd = resources.sceneryClock != nullptr ? resources.sceneryClock->TimeAfterEnd() : 0.0F;
+    if (afterEnd <= 0.0F)
+    {
+        return;
+    }
+    // The section's verses go round as the music would have gone on: the rings keep streaming.
+    if (sectionDurationsInitialized && sectionDuration > Library::Utils::MathUtils::ZERO_THRESHOLD &&
+        currentSectionProgress >= preDuration)
+    {
+        const float run = currentSectionProgress - preDuration + afterEnd;
+        const float cyclesOn = std::floor(run / sectionDuration);
+        currentCycle += static_cast<int>(cyclesOn);
+        currentSectionProgress = preDuration + (run - cyclesOn * sectionDuration);
+        return;
+    }
+    currentSectionProgress += afterEnd;
 }
 
 void CentralBackDecor::Emit(float time)
@@ -250,7 +273,7 @@ void CentralBackDecor::Emit(float time)
     }
     Ring* ring = partsBufferQueue.back();
     partsBufferQueue.pop_back();
-    const int cycle = currentPart != nullptr ? currentPart->characteristic.cycleIndex : 0;
+    const int cycle = currentCycle;
     ring->timeActivated = time;
     ring->cycleActivated = std::max(cycle, 0);
     ring->lastCycleUpdate = ring->cycleActivated;
@@ -272,7 +295,7 @@ void CentralBackDecor::PlaceRing(Ring& ring, std::size_t staticIndex)
 {
     const int partSection =
         currentPart != nullptr ? currentPart->characteristic.sectionIndex : referenceSectionIndex;
-    const int cycle = currentPart != nullptr ? std::max(currentPart->characteristic.cycleIndex, 0) : 0;
+    const int cycle = currentCycle;
     const bool isVerse = currentPart != nullptr && currentPart->characteristic.verseIndex >= 0;
     const float perCycle = sectionDurationsInitialized ? sectionDuration : 0.0F;
     float elapsed = 0.0F;
@@ -342,7 +365,7 @@ void CentralBackDecor::PerformUpdate(bool isRunning)
                       });
         if (inReferenceVerse && sectionDurationsInitialized)
         {
-            const int cycle = currentPart->characteristic.cycleIndex;
+            const int cycle = currentCycle;
             if (cycle != emitCycleIndex)
             {
                 // Slots the last cycle ended before reaching still get their ring.

@@ -94,6 +94,7 @@ private:
     Ring& CreateRing(int index);
     void AddBatch();
     void PrepareUpdate();
+    void RunOnPastTheEnd();
     void InitializeSectionDurations();
     void ComputeScaleData();
     void Emit(float time);
@@ -116,6 +117,8 @@ private:
     int emitCycleIndex = -1;
     int emitCounter = 0;
     const Level::ActivePartDescription* currentPart = nullptr;
+    // The current part's cycle, or the cycle the music would be in past the level's end.
+    int currentCycle = 0;
     float currentSectionProgress = 0.0F;
     float appearanceDelay = 0.0F;
     float appearanceDuration = 0.0F;

@@ -21,16 +21,17 @@ template <class T> T& LightController::Find() const
     return *found;
 }
 
-void LightController::Initialize(const General::LoadedGame& playedGame)
+void LightController::Initialize(const General::LoadedGame& playedGame,
+                                 const Pulse::SceneryClock* sceneryClock)
 {
     ambientLightController = &Find<AmbientLightController>();
     colorController = &Find<LightColorController>();
     rotationController = &Find<LightDirectionController>();
     intensityController = &Find<LightIntensityController>();
-    ambientLightController->Initialize(playedGame);
-    colorController->Initialize(playedGame);
-    rotationController->Initialize(playedGame);
-    intensityController->Initialize(playedGame);
+    ambientLightController->Initialize(playedGame, sceneryClock);
+    colorController->Initialize(playedGame, sceneryClock);
+    rotationController->Initialize(playedGame, sceneryClock);
+    intensityController->Initialize(playedGame, sceneryClock);
 }
 
 void LightController::PerformUpdate(bool isRunning)

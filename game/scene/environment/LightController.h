@@ -10,6 +10,11 @@ namespace Korvale::Tavrine::Game::General
 class LoadedGame;
 }
 
+namespace Korvale::Tavrine::Game::Scene::Pulse
+{
+class SceneryClock;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Environment
 {
 
@@ -23,7 +28,8 @@ class LightController final : public Engine::Component
 public:
     // Finds the four controllers on its object (a missing one is an invalid operation) and sets the
     // level's default light.
-    void Initialize(const General::LoadedGame& playedGame);
+    // With `sceneryClock` the lights go on pulsing past the level's end.
+    void Initialize(const General::LoadedGame& playedGame, const Pulse::SceneryClock* sceneryClock = nullptr);
     // Lights change only while the game runs.
     void PerformUpdate(bool isRunning);
 

@@ -15,10 +15,11 @@ LightPulseController::LightPulseController(bool pulsing)
 {
 }
 
-void LightPulseController::Initialize(const General::LoadedGame& playedGame)
+void LightPulseController::Initialize(const General::LoadedGame& playedGame,
+                                      const Pulse::SceneryClock* sceneryClock)
 {
     ApplyDefault(*playedGame.LevelDefinition());
-    pulseProvider = std::make_unique<Pulse::PulseProvider>(this, playedGame);
+    pulseProvider = std::make_unique<Pulse::PulseProvider>(this, playedGame, sceneryClock);
 }
 
 void LightPulseController::UpdateLightPulse()

@@ -30,7 +30,8 @@ public:
     explicit LightPulseController(bool isPulsing = true);
 
     // Sets the level's default value and creates the pulse; `playedGame` outlives the controller.
-    void Initialize(const General::LoadedGame& playedGame);
+    // With `sceneryClock` the pulse goes on past the level's end.
+    void Initialize(const General::LoadedGame& playedGame, const Pulse::SceneryClock* sceneryClock = nullptr);
     void UpdateLightPulse();
     bool IsPulsingEnabled() const { return isPulsing; }
 

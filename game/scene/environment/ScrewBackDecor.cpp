@@ -68,8 +68,9 @@ ScrewBackDecor::SpecificConfig ScrewBackDecor::ParseSpecificConfig(const std::st
 
 void ScrewBackDecor::Build(float appearanceDelay, float appearanceDuration)
 {
-    pulseProvider = std::make_unique<Pulse::SectionPulseProvider>(
-        this, planetController->PlayedGame(), referenceSectionIndex, config->period, config->timeShift);
+    pulseProvider = std::make_unique<Pulse::SectionPulseProvider>(this, planetController->PlayedGame(),
+                                                                  referenceSectionIndex, config->period,
+                                                                  config->timeShift, resources.sceneryClock);
     specificConfig = ParseSpecificConfig(config->specificJson);
 
     // A trapezoid from the centre (y = 0) out to y = 1, coloured from its start to its end and across

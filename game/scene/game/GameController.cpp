@@ -33,6 +33,7 @@
 #include "game/scene/game/ITutorialController.h"
 #include "game/scene/gizmo/GizmoController.h"
 #include "game/scene/planet/PlanetController.h"
+#include "game/scene/touch/TouchEffectsController.h"
 #include "library/analytics/IAnalyticsTracker.h"
 #include "library/logging/ILogger.h"
 #include "library/scene/AppStateManager.h"
@@ -194,6 +195,7 @@ void GameController::Start()
     ExceptionUtils::AssertArgumentNotNull(wiring.screens, "screens");
     ExceptionUtils::AssertArgumentNotNull(wiring.cameraController, "cameraController");
     ExceptionUtils::AssertArgumentNotNull(wiring.environmentController, "environmentController");
+    ExceptionUtils::AssertArgumentNotNull(wiring.touchEffectsController, "touchEffectsController");
     ExceptionUtils::AssertArgumentNotNull(wiring.uiMaterial, "uiMaterial");
     ExceptionUtils::AssertArgumentNotNull(wiring.levelRegistry, "levelRegistry");
     ExceptionUtils::AssertArgumentNotNull(wiring.appStateManager, "appStateManager");
@@ -272,6 +274,7 @@ void GameController::Start()
         audioSpectrumProvider->Initialize(visual.freqBandsCount);
         wiring.audioVisualController->Initialize(wiring.planet);
     }
+    wiring.touchEffectsController->Initialize(&gameControls, *wiring.playedGame);
 
     wiring.planet->Initialize(wiring.audioManager, wiring.audioLoadManager);
     planetInitialized = true;

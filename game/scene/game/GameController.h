@@ -90,6 +90,11 @@ namespace Korvale::Tavrine::Game::Scene::Environment
 class EnvironmentController;
 }
 
+namespace Korvale::Tavrine::Game::Scene::Touch
+{
+class TouchEffectsController;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Gizmo
 {
 class GizmoController;
@@ -171,6 +176,7 @@ public:
         // plays with no visualizer.
         Audio::Visual::AudioVisualController* audioVisualController = nullptr;
         SpectrumProviderFactory spectrumProviderFactory;
+        Touch::TouchEffectsController* touchEffectsController = nullptr;
         // The material the level's user-interface material is made from.
         std::shared_ptr<const Engine::Material> uiMaterial;
         const Level::ILevelRegistry* levelRegistry = nullptr;

@@ -3,13 +3,16 @@
 #include "engine/core/FrameClock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/general/LoadedGame.h"
 #include "game/general/TimingConfig.h"
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
+#include "game/scene/environment/EnvironmentMaterials.h"
 #include "game/scene/gizmo/GizmoGlowController.h"
 #include "game/scene/gizmo/GizmoSparksController.h"
+#include "game/scene/gizmo/TorchController.h"
 #include "game/scene/planet/PlanetController.h"
 #include "game/scene/pulse/StaffPulseProvider.h"
 #include "library/utils/ExceptionUtils.h"
@@ -78,6 +81,29 @@ void GizmoController::Initialize(Planet::PlanetController* planet,
     radius = MathUtils::CalculateDiagonal(scale.x, scale.z) / 2.0F;
     PlaceOnSurface();
     InitTransitionTargets();
+    InitTorch();
+}
+
+void GizmoController::InitTorch()
+{
+    if (!settings.torchTemplate.IsSet())
+    {
+        return;
+    }
+    // At the scene's root, beside the planet, so that the beam is placed in the planet's frame.
+    Engine::SceneObject& holder = Owner().OwningScene().CreateObject(Owner().Name() + "Torch");
+    torch = settings.torchTemplate.Instantiate(holder).GetComponent<TorchController>();
+    Library::Utils::ExceptionUtils::AssertArgumentNotNull(torch, "torchTemplate");
+    torch->Initialize(this);
+}
+
+void GizmoController::UpdateDevAngle(float angle)
+{
+    devAngleDeg = angle;
+    if (torch != nullptr)
+    {
+        torch->UpdateDevAngle(angle);
+    }
 }
 
 void GizmoController::PlaceOnSurface()
@@ -109,6 +135,11 @@ void GizmoController::SetupApperanceTransition(float delay, float duration)
     if (!SetupTransition(delay, duration, disapperanceTransitionTarget, apperanceTransitionTarget))
     {
         glowController->HandleGizmoTransitionStart();
+        // Without a rise there is no moment to light the torch in; it shows with the gizmo.
+        if (torch != nullptr)
+        {
+            torch->Show();
+        }
     }
 }
 
@@ -152,8 +183,13 @@ void GizmoController::UpdateAppearanceTransition()
     {
         return;
     }
-    const float t = (transitionProgressFromScheduled - transitionDelay) / transitionDuration;
+    const float elapsed = transitionProgressFromScheduled - transitionDelay;
+    const float t = elapsed / transitionDuration;
     UpdateAppearanceTransition(std::min(t, 1.0F));
+    if (torch != nullptr && !torch->IsShown() && transitionDuration - elapsed <= torch->AngleChangeDuration())
+    {
+        torch->Show();
+    }
     if (t >= 1.0F)
     {
         transitionInProgress = false;
@@ -182,6 +218,12 @@ void GizmoController::HandleLevelActiveSectionChange(int oldSectionIndex, int ne
     float changeDuration = 0.0F;
     if (oldSectionIndex < 0)
     {
+        const std::string& material = level->appearanceConfig.gizmoMaterial;
+        if (!material.empty() && drawable != nullptr)
+        {
+            Library::Utils::ExceptionUtils::AssertArgumentNotNull(settings.materials, "materials");
+            drawable->SetMaterial(settings.materials->Find(material));
+        }
         bodyColorChanger.ChangeImmediate(bodyBaseColor);
         outlineColorChanger.ChangeImmediate(config.gizmoOutlineColor);
         outlineWidthChanger.ChangeImmediate(config.gizmoOutlineWidth);
@@ -300,6 +342,10 @@ void GizmoController::PerformUpdate()
     outlineWidthChanger.PerformUpdate(deltaTime);
     glowController->PerformUpdate();
     UpdateMaterialProperties();
+    if (torch != nullptr)
+    {
+        torch->PerformUpdate();
+    }
 }
 
 void GizmoController::PerformPostCameraUpdate(const Engine::Camera& sceneCamera)

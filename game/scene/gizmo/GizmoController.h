@@ -4,9 +4,11 @@
 // planet before the first notes arrive and sinks back when the song ends, takes the active section's
 // colours for its side, brightens with its side's staff pulse, dims while its side's track is muted
 // after a failure, and throws sparks on the side a failed note came from. Drawn as an outlined block;
-// its glow and its sparks are objects of their own that it drives.
+// its glow, its sparks and its torch (the beam that shows where its notes can be matched) are objects
+// of their own that it drives.
 
 #include "engine/core/Vector.h"
+#include "engine/scene/SceneTemplate.h"
 #include "game/level/LevelSection.h"
 #include "game/scene/planet/IGizmoController.h"
 #include "library/utils/Event.h"
@@ -34,11 +36,17 @@ namespace Korvale::Tavrine::Game::General
 class LoadedGame;
 }
 
+namespace Korvale::Tavrine::Game::Scene::Environment
+{
+class EnvironmentMaterials;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Gizmo
 {
 
 class GizmoGlowController;
 class GizmoSparksController;
+class TorchController;
 
 class GizmoController final : public Planet::IGizmoController
 {
@@ -57,6 +65,10 @@ public:
         float enablingDuration = 0.3F;
         // Object units of the outline per unit of the sections' gizmo outline width.
         float outlineWidthUnit = 0.004F;
+        // Builds the torch: an object with a drawable and a TorchController.
+        Engine::SceneTemplate torchTemplate;
+        // What the level's gizmo material names; required when a level names one.
+        const Environment::EnvironmentMaterials* materials = nullptr;
     };
 
     GizmoController(Settings settings, GizmoGlowController* glowController,
@@ -78,7 +90,7 @@ public:
     void EnableGizmo() override;
     void DisableGizmo() override;
     void ProcessNoteFail(Planet::CircularOrientation staffDirection, bool noteInverted) override;
-    void UpdateDevAngle(float devAngleDeg) override { this->devAngleDeg = devAngleDeg; }
+    void UpdateDevAngle(float devAngleDeg) override;
     void PerformPostCameraUpdate(const Engine::Camera& sceneCamera) override;
 
     // Once per running frame.
@@ -89,6 +101,7 @@ public:
     bool IsLeft() const { return isLeft; }
     Planet::PlanetController* PlanetController() const { return planetController; }
     float DevAngleDeg() const { return devAngleDeg; }
+    TorchController* Torch() const { return torch; }
     bool TransitionScheduled() const { return transitionScheduled; }
     bool TransitionInProgress() const { return transitionInProgress; }
     Engine::Color BodyColor() const;
@@ -98,6 +111,7 @@ private:
     void PlaceOnSurface();
     void UpdateRotation();
     void InitTransitionTargets();
+    void InitTorch();
     void UpdateAppearanceTransition();
     void UpdateAppearanceTransition(float relativeProgress);
     void UpdateSectionColors();
@@ -106,6 +120,7 @@ private:
     Settings settings;
     GizmoGlowController* glowController;
     GizmoSparksController* sparksController;
+    TorchController* torch = nullptr;
     Planet::PlanetController* planetController = nullptr;
     const Pulse::StaffPulseProvider* staffPulseProvider = nullptr;
     const Level::LevelDefinition* level = nullptr;

@@ -6,8 +6,10 @@
 #include "game/general/LoadedGame.h"
 #include "game/general/TimingConfig.h"
 #include "game/level/ActivePartDescription.h"
+#include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
 #include "game/level/LevelSection.h"
+#include "game/scene/environment/EnvironmentMaterials.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/RendererUtils.h"
 
@@ -99,6 +101,12 @@ void PlanetCrustController::HandleActiveSectionChanged(int oldSectionIndex, int 
     const auto& appearance = newSection->appearanceConfig;
     if (oldSectionIndex < 0)
     {
+        const std::string& material = playedGame->LevelDefinition()->appearanceConfig.planetCrustMaterial;
+        if (!material.empty() && drawable != nullptr)
+        {
+            Library::Utils::ExceptionUtils::AssertArgumentNotNull(settings.materials, "materials");
+            drawable->SetMaterial(settings.materials->Find(material));
+        }
         bodyColorChanger.ChangeImmediate(appearance.planetColor);
         outlineColorChanger.ChangeImmediate(appearance.outlineColor);
         outlineWidthChanger.ChangeImmediate(appearance.planetOutlineWidth);

@@ -17,6 +17,11 @@ namespace Korvale::Engine
 class MeshRenderer;
 }
 
+namespace Korvale::Tavrine::Game::Scene::Environment
+{
+class EnvironmentMaterials;
+}
+
 namespace Korvale::Tavrine::Game::Scene::Gizmo
 {
 
@@ -29,6 +34,8 @@ public:
     {
         // World units of the ring per unit of the sections' planet outline width.
         float outlineWidthUnit = 0.05F;
+        // What the level's crust material names; required when a level names one.
+        const Environment::EnvironmentMaterials* materials = nullptr;
     };
 
     // outlineRenderer draws the ring; it is given the ring's mesh.

@@ -6,6 +6,7 @@
 #include "game/level/LevelProgressDescription.h"
 #include "game/level/LevelSection.h"
 #include "game/level/LevelVerse.h"
+#include "game/scene/pulse/SceneryClock.h"
 #include "library/utils/ExceptionUtils.h"
 
 #include <algorithm>
@@ -17,9 +18,11 @@ namespace Korvale::Tavrine::Game::Scene::Pulse
 using Level::ActivePartDescription;
 using Library::Utils::InvalidOperationException;
 
-PulseProvider::PulseProvider(IPulseCallback* callback, const General::LoadedGame& game)
+PulseProvider::PulseProvider(IPulseCallback* callback, const General::LoadedGame& game,
+                             const SceneryClock* clock)
     : pulseCallback(callback)
     , playedGame(game)
+    , sceneryClock(clock)
 {
     Library::Utils::ExceptionUtils::AssertArgumentNotNull(callback, "pulseCallback");
 }
@@ -81,8 +84,9 @@ bool PulseProvider::GetRelativePulse(float& relativePulse, const Level::LevelSec
         pulseMovePart = part->characteristic;
         return false;
     }
-    relativePulse =
-        std::clamp(std::fmod(period + (part->timeProgress - verse->timeShift), period) / period, 0.0F, 1.0F);
+    const float time = part->timeProgress + (sceneryClock != nullptr ? sceneryClock->TimeAfterEnd() : 0.0F);
+    relativePulse = std::clamp(
+        std::fmod(period + std::fmod(time - verse->timeShift, period), period) / period, 0.0F, 1.0F);
     return true;
 }
 

@@ -21,6 +21,8 @@ class LoadedGame;
 namespace Korvale::Tavrine::Game::Scene::Pulse
 {
 
+class SceneryClock;
+
 class PulseProvider
 {
 public:
@@ -38,8 +40,10 @@ public:
         virtual void UpdateControlledProperty(float relativePulse, const Level::LevelSection& section) = 0;
     };
 
-    // An argument-null failure naming pulseCallback without one; `playedGame` outlives the provider.
-    PulseProvider(IPulseCallback* pulseCallback, const General::LoadedGame& playedGame);
+    // An argument-null failure naming pulseCallback without one; `playedGame` outlives the provider,
+    // and so does `sceneryClock` when given: the pulse then goes on past the level's end.
+    PulseProvider(IPulseCallback* pulseCallback, const General::LoadedGame& playedGame,
+                  const SceneryClock* sceneryClock = nullptr);
 
     // Once per frame while the game runs.
     void PerformUpdate();
@@ -51,6 +55,7 @@ public:
 private:
     IPulseCallback* pulseCallback;
     const General::LoadedGame& playedGame;
+    const SceneryClock* sceneryClock;
     Level::PartCharacteristic pulseMovePart = Level::PartCharacteristic::Undefined();
 };
 

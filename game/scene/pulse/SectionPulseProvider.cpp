@@ -6,6 +6,7 @@
 #include "game/level/LevelProgressDescription.h"
 #include "game/level/LevelSection.h"
 #include "game/level/LevelVerse.h"
+#include "game/scene/pulse/SceneryClock.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/MathUtils.h"
 
@@ -20,9 +21,11 @@ using Library::Utils::InvalidOperationException;
 using Library::Utils::MathUtils;
 
 SectionPulseProvider::SectionPulseProvider(IPulseCallback* callback, const General::LoadedGame& game,
-                                           int sectionIndex, float period, float shift)
+                                           int sectionIndex, float period, float shift,
+                                           const SceneryClock* clock)
     : pulseCallback(callback)
     , playedGame(game)
+    , sceneryClock(clock)
     , referenceSectionIndex(sectionIndex)
     , pulsePeriod(period)
     , timeShift(shift)
@@ -72,7 +75,7 @@ float SectionPulseProvider::GetRelativePulse() const
     {
         progress -= referencePreDuration;
     }
-    progress += timeShift;
+    progress += timeShift + (sceneryClock != nullptr ? sceneryClock->TimeAfterEnd() : 0.0F);
     if (progress <= MathUtils::ZERO_THRESHOLD)
     {
         progress += pulsePeriod * (std::floor(std::abs(progress) / pulsePeriod) + 1.0F);

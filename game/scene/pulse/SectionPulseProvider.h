@@ -11,6 +11,8 @@ class LoadedGame;
 namespace Korvale::Tavrine::Game::Scene::Pulse
 {
 
+class SceneryClock;
+
 class SectionPulseProvider
 {
 public:
@@ -24,8 +26,10 @@ public:
     // Reads the reference section's first verse and pre part from the game's timeline. Fails with an
     // argument-null failure naming pulseCallback, and argument-out-of-range failures naming
     // "referenceSectionIndex" (below 0), "pulsePeriod" (0.001 s or less) and "timeShift" (below 0).
+    // With `sceneryClock` (which outlives the provider) the pulse goes on past the level's end.
     SectionPulseProvider(IPulseCallback* pulseCallback, const General::LoadedGame& playedGame,
-                         int referenceSectionIndex, float pulsePeriod, float timeShift);
+                         int referenceSectionIndex, float pulsePeriod, float timeShift,
+                         const SceneryClock* sceneryClock = nullptr);
 
     void PerformUpdate();
     float GetRelativePulse() const;
@@ -33,6 +37,7 @@ public:
 private:
     IPulseCallback* pulseCallback;
     const General::LoadedGame& playedGame;
+    const SceneryClock* sceneryClock;
     int referenceSectionIndex;
     float pulsePeriod;
     float timeShift;

@@ -224,6 +224,12 @@ TEST(BackgroundTest, SceneryThatTheLevelCannotHaveStopsTheGameInErrorNamingWhatI
                  json::array({"Materials/Gone"});
          },
          "Unable to find material 'Materials/Gone'."},
+        {"an unknown crust material",
+         [](json& level, json&) { level["appearanceConfig"]["planetCrustMaterial"] = "Materials/Lost"; },
+         "Unable to find material 'Materials/Lost'."},
+        {"an unknown gizmo material",
+         [](json& level, json&) { level["appearanceConfig"]["gizmoMaterial"] = "Materials/Missing"; },
+         "Unable to find material 'Materials/Missing'."},
         {"a screw of no blades",
          [](json&, json& section)
          { section["effectsConfig"]["backDecorationsConfig"][0]["specificJson"]["partsCount"] = 0; },
