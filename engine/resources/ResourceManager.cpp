@@ -2,6 +2,7 @@
 
 #include "engine/core/LogSink.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/platform/CooperativeJob.h"
 #include "engine/platform/TextFile.h"
 #include "engine/platform/ThreadName.h"
 #include "engine/platform/ThreadPriority.h"
@@ -34,7 +35,8 @@ bool IsResourcePath(std::string_view path)
 
 } // namespace
 
-ResourceManager::ResourceManager(std::filesystem::path root, MainThreadQueue& queue, ILogSink& logSink)
+ResourceManager::ResourceManager(std::filesystem::path root, MainThreadQueue& queue, ILogSink& logSink,
+                                 WorkerMode workerMode)
     : contentRoot(std::move(root))
     , mainThread(queue)
     , log(logSink)
@@ -42,11 +44,20 @@ ResourceManager::ResourceManager(std::filesystem::path root, MainThreadQueue& qu
     RegisterType<TextAsset>("text", {".json", ".txt"},
                             [](const std::string& bytes)
                             { return std::make_shared<const TextAsset>(TextAsset{bytes}); });
+    if (workerMode == WorkerMode::Cooperative)
+    {
+        cooperativeWorker = std::make_unique<CooperativeJob>([this] { return PerformNextJob(); });
+        return;
+    }
     worker = std::thread([this] { RunWorker(); });
 }
 
 ResourceManager::~ResourceManager()
 {
+    if (cooperativeWorker)
+    {
+        return;
+    }
     {
         const std::lock_guard guard(jobsLock);
         stopping = true;
@@ -192,31 +203,56 @@ void ResourceManager::RunWorker()
             static_cast<void>(LowerCurrentThreadPriority());
         }
 
-        std::string reason;
-        auto asset = ReadAndDecode(*job.assetType, job.request->Path(), reason);
-        mainThread.Post(
-            [this, job = std::move(job), asset = std::move(asset), reason = std::move(reason)]
-            {
-                const CacheKey key{job.request->Path(), job.type};
-                if (!asset)
-                {
-                    log.Write(LogLevel::Warning, "Unable to load '" + job.request->Path() + "' as " +
-                                                     job.assetType->name + ": " + reason + ".");
-                    job.request->Complete(nullptr);
-                    return;
-                }
-                // A load that finished first keeps its instance, so every holder shares one.
-                job.request->Complete(cache.emplace(key, asset).first->second);
-            });
-        guard.lock();
-        --unfinishedJobs;
-        guard.unlock();
-        jobsFinished.notify_all();
+        Perform(std::move(job));
     }
+}
+
+bool ResourceManager::PerformNextJob()
+{
+    std::unique_lock guard(jobsLock);
+    if (jobs.empty())
+    {
+        return false;
+    }
+    Job job = std::move(jobs.front());
+    jobs.pop_front();
+    guard.unlock();
+    Perform(std::move(job));
+    return true;
+}
+
+void ResourceManager::Perform(Job job)
+{
+    std::string reason;
+    auto asset = ReadAndDecode(*job.assetType, job.request->Path(), reason);
+    mainThread.Post(
+        [this, job = std::move(job), asset = std::move(asset), reason = std::move(reason)]
+        {
+            const CacheKey key{job.request->Path(), job.type};
+            if (!asset)
+            {
+                log.Write(LogLevel::Warning, "Unable to load '" + job.request->Path() + "' as " +
+                                                 job.assetType->name + ": " + reason + ".");
+                job.request->Complete(nullptr);
+                return;
+            }
+            // A load that finished first keeps its instance, so every holder shares one.
+            job.request->Complete(cache.emplace(key, asset).first->second);
+        });
+    {
+        const std::lock_guard guard(jobsLock);
+        --unfinishedJobs;
+    }
+    jobsFinished.notify_all();
 }
 
 void ResourceManager::WaitForAsyncLoads()
 {
+    if (cooperativeWorker)
+    {
+        cooperativeWorker->RunUntilIdle();
+        return;
+    }
     std::unique_lock guard(jobsLock);
     jobsFinished.wait(guard, [this] { return unfinishedJobs == 0; });
 }
