@@ -13,6 +13,7 @@
 #include "engine/render/SdlGlWindow.h"
 
 #include <cstdio>
+#include <emscripten.h>
 
 namespace Korvale::Tavrine::App
 {
@@ -83,6 +84,12 @@ void WebLauncher::RunFrame()
     host->RunFrame();
     // The work that runs on threads on a desktop: a step of each between frames.
     CooperativeJob::RunSteps();
+    const Scene* scene = host->Scenes().ActiveScene();
+    if (scene != nullptr && host->Scenes().SceneChanges() != reportedSceneChanges)
+    {
+        reportedSceneChanges = host->Scenes().SceneChanges();
+        EM_ASM({ Module.tavrineScene && Module.tavrineScene(UTF8ToString($0)); }, scene->Name().c_str());
+    }
 }
 
 } // namespace Korvale::Tavrine::App

@@ -2,11 +2,13 @@
 
 // The game in a browser page: the window is the page's canvas with a WebGL2 context, the saves are
 // the folder the page keeps in IndexedDB, the content is the page's preloaded files, and the browser
-// calls RunFrame once per display frame. Start opens the loading screen as a plain start does.
+// calls RunFrame once per display frame. Start opens the loading screen as a plain start does. The
+// page hears of each scene the game opens (Module.tavrineScene), after its first frame is drawn.
 
 #include "app/GameScenes.h"
 #include "engine/host/EngineHost.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<Engine::EngineHost> host;
     std::unique_ptr<Common::Services> services;
     std::optional<std::string> sceneFailure;
+    std::uint64_t reportedSceneChanges = 0;
 };
 
 } // namespace Korvale::Tavrine::App
