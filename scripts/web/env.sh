@@ -10,8 +10,15 @@ tavrine_web_env() {
     cp -al /usr/share/emscripten/cache "$emcache" 2> /dev/null || cp -a /usr/share/emscripten/cache "$emcache"
     touch "$emcache/.copied"
   fi
-  sed -e "s|^FROZEN_CACHE = .*|FROZEN_CACHE = False|" /usr/share/emscripten/.emscripten > "$root/emscripten-config"
-  printf "\nCACHE = '%s'\n" "$emcache" >> "$root/emscripten-config"
-  export EM_CONFIG=$root/emscripten-config
+  # Written whole and then moved into place: a compiler of another build may be reading it.
+  local config=$root/emscripten-config
+  { sed -e "s|^FROZEN_CACHE = .*|FROZEN_CACHE = False|" /usr/share/emscripten/.emscripten
+    printf "\nCACHE = '%s'\n" "$emcache"; } > "$config.$$"
+  if cmp -s "$config.$$" "$config"; then
+    rm -f "$config.$$"
+  else
+    mv "$config.$$" "$config"
+  fi
+  export EM_CONFIG=$config
   export NODE_PATH=/usr/share/nodejs
 }
