@@ -44,7 +44,10 @@ bool WebLauncher::Start()
         std::fprintf(stderr, "tavrine: %s\n", reason.c_str());
         return false;
     }
+    // The page's whole size; SDL follows the page when it changes (a phone turned, a resized window).
     WindowOptions windowOptions;
+    windowOptions.width = EM_ASM_INT({ return window.innerWidth; });
+    windowOptions.height = EM_ASM_INT({ return window.innerHeight; });
     window = SdlGlWindow::Open(windowOptions, reason);
     if (!window)
     {
