@@ -130,10 +130,10 @@ async function main() {
                 " frames");
 
     // The play button, then the tutorial's start on the level card.
-    await tap(page, 0.5, 0.62);
+    await tap(page, 0.5, 0.535);
     await new Promise((resolve) => setTimeout(resolve, 2000));
     await page.screenshot({ path: path.join(outputDir, "selection-" + WIDTH + "x" + HEIGHT + ".png") });
-    await tap(page, 0.5, 0.80);
+    await tap(page, 0.5, 0.528);
     let inLevel = true;
     try {
       await waitForScene(page, "GameScene", 60000);
