@@ -56,6 +56,30 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(Math.round(x * WIDTH), Math.round(y * HEIGHT));
 }
 
+// The colour of one pixel of the page, read from a 1x1 screenshot (a PNG of one filtered row).
+async function pixel(page, x, y) {
+  const png = await page.screenshot({ clip: { x: Math.round(x), y: Math.round(y), width: 1, height: 1 } });
+  const chunks = [];
+  for (let offset = 8; offset < png.length;) {
+    const length = png.readUInt32BE(offset);
+    if (png.toString("ascii", offset + 4, offset + 8) === "IDAT") {
+      chunks.push(png.subarray(offset + 8, offset + 8 + length));
+    }
+    offset += 12 + length;
+  }
+  const row = require("zlib").inflateSync(Buffer.concat(chunks));
+  return [row[1], row[2], row[3]];
+}
+
+// What the browser tells a page whose tab is hidden or shown again.
+async function setHidden(page, hidden) {
+  await page.evaluate((isHidden) => {
+    Object.defineProperty(document, "hidden", { value: isHidden, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: isHidden ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 async function frameTimes(page, seconds) {
   return page.evaluate((duration) => new Promise((resolve) => {
     const times = [];
@@ -151,6 +175,16 @@ async function main() {
       const levelFrames = await frameTimes(page, 4);
       console.log("# level frame time: median " + median(levelFrames).toFixed(1) + " ms, worst " +
                   Math.max(...levelFrames).toFixed(1) + " ms over " + levelFrames.length + " frames");
+
+      // The tab is hidden (the player switched away) and shown again: the game stands paused.
+      await setHidden(page, true);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      await setHidden(page, false);
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await page.screenshot({ path: path.join(outputDir, "level-after-hidden-" + WIDTH + "x" + HEIGHT + ".png") });
+      // The pause menu's resume button is drawn where the planet was, in the interface's cream.
+      const [red, green, blue] = await pixel(page, 0.5 * WIDTH + 20, 0.49 * HEIGHT);
+      check(red > 200 && green > 200 && blue > 120, "hiding the tab pauses the level (" + [red, green, blue] + ")");
     }
 
     // What the game saved, copied to IndexedDB, is read back by the next visit.
