@@ -215,6 +215,12 @@ async function main() {
     }, Object.keys(saved));
     check(Object.keys(saved).every((name) => reloaded[name] !== null),
           "every saved file is there again after a reload");
+    // Turned to landscape: the game follows the page's new size.
+    await page.setViewport({ width: 1280, height: 720, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await page.screenshot({ path: path.join(outputDir, "menu-1280x720.png") });
+    const drawn = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(drawn[0] === 1280 && drawn[1] === 720, "the drawing follows the page to landscape (" + drawn + ")");
     check(errors.length === 0, "the page raised no error" + (errors.length ? ": " + errors.join("; ") : ""));
   } finally {
     await browser.close();
