@@ -1,5 +1,5 @@
 // The save folder lives in the page's IndexedDB: it is mounted and read back before the game
-// starts, and copied back after every write the game makes durable. A copy asked for while one runs
+// starts, and copied back after every write the game makes durable (never when it could not be read). A copy asked for while one runs
 // is made when that one ends, so the last write is always kept.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -8,7 +8,10 @@ Module.preRun.push(function () {
   addRunDependency("tavrine-saves");
   FS.syncfs(true, function (error) {
     if (error) {
-      console.warn("The saved progress could not be read: " + error);
+      // Copying back a save folder that was never read would replace the player's progress with an
+      // empty one: this visit plays without saving instead.
+      Module.tavrineSavesUnreadable = true;
+      console.warn("The saved progress could not be read (" + error + "); nothing is saved this visit.");
     }
     removeRunDependency("tavrine-saves");
   });
@@ -32,6 +35,9 @@ Module.tavrinePersist = (function () {
     });
   }
   return function () {
+    if (Module.tavrineSavesUnreadable) {
+      return;
+    }
     Module.tavrineSavesPending = true;
     if (running) {
       again = true;

@@ -215,6 +215,16 @@ async function main() {
     }, Object.keys(saved));
     check(Object.keys(saved).every((name) => reloaded[name] !== null),
           "every saved file is there again after a reload");
+    // The browser's back is the game's back: from the level selection to the main menu.
+    await tap(page, 0.5, 0.535);
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const selectionBar = await pixel(page, 0.75 * WIDTH, 20);
+    await page.goBack();
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const menuTop = await pixel(page, 0.75 * WIDTH, 20);
+    console.log("# top of the selection " + selectionBar + ", of the menu after back " + menuTop);
+    check(selectionBar[2] - menuTop[2] > 20, "the browser's back leaves the level selection for the menu");
+
     // Turned to landscape: the game follows the page's new size.
     await page.setViewport({ width: 1280, height: 720, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
     await new Promise((resolve) => setTimeout(resolve, 2000));
