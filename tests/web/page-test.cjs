@@ -215,6 +215,34 @@ async function main() {
     }, Object.keys(saved));
     check(Object.keys(saved).every((name) => reloaded[name] !== null),
           "every saved file is there again after a reload");
+    // A visit whose first read of IndexedDB fails must not copy its empty save folder back over the
+    // progress kept there: the next visit finds the saves as they were.
+    const unreadable = await browser.newPage();
+    await unreadable.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true });
+    await unreadable.evaluateOnNewDocument(() => {
+      const open = IDBFactory.prototype.open;
+      let first = true;
+      IDBFactory.prototype.open = function (...args) {
+        if (first) {
+          first = false;
+          throw new Error("the storage is busy");
+        }
+        return open.apply(this, args);
+      };
+    });
+    await unreadable.goto(address, { waitUntil: "load" });
+    await waitForScene(unreadable, "MenuScene", 120000);
+    const unreadableFiles = await unreadable.evaluate(() => FS.readdir("/data").filter((name) => name[0] !== "."));
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await unreadable.close();
+    await page.reload({ waitUntil: "load" });
+    await waitForScene(page, "MenuScene", 120000);
+    // The journal only grows: what the first visit wrote still begins it.
+    const journal = await page.evaluate(() => FS.readFile("/data/analytics.jsonl", { encoding: "utf8" }));
+    check(journal.startsWith(saved["analytics.jsonl"]),
+          "a visit that could not read the saves leaves them as they were (it saw " + unreadableFiles.length +
+          " files)");
+
     // The browser's back is the game's back: from the level selection to the main menu.
     await tap(page, 0.5, 0.535);
     await new Promise((resolve) => setTimeout(resolve, 2000));
