@@ -1,7 +1,9 @@
 // The page in a phone-sized headless Chromium, served by a plain static file server: it loads and
-// draws the menu, synthetic touches start the tutorial, the progress the game saved is there again
-// after a reload, and the figures a phone's player feels are printed (download before the first menu
-// frame, time to it, frame times in a level). Screenshots go to the output folder.
+// draws the menu, synthetic touches start the tutorial, a hidden tab pauses the level, the progress
+// the game saved is there again after a reload (also after a visit that could not read it), the
+// browser's back is the game's back, and the drawing follows the page to landscape. The figures a
+// phone's player feels are printed (download before the first menu frame, time to it, frame times in
+// the menu and a level). Screenshots go to the output folder.
 //
 //   node page-test.cjs PAGE_DIR OUTPUT_DIR   (PUPPETEER_CORE names the puppeteer-core module)
 "use strict";
@@ -259,6 +261,9 @@ async function main() {
     await page.screenshot({ path: path.join(outputDir, "menu-1280x720.png") });
     const drawn = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check(drawn[0] === 1280 && drawn[1] === 720, "the drawing follows the page to landscape (" + drawn + ")");
+    await page.setViewport({ width: 1080, height: 1920, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await page.screenshot({ path: path.join(outputDir, "menu-1080x1920.png") });
     check(errors.length === 0, "the page raised no error" + (errors.length ? ": " + errors.join("; ") : ""));
   } finally {
     await browser.close();
