@@ -7,7 +7,6 @@
 #include "engine/core/SdlEngineSettings.h"
 #include "engine/core/SdlTimeSource.h"
 #include "engine/input/SdlInput.h"
-#include "engine/platform/CooperativeJob.h"
 #include "engine/platform/TextFile.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SdlGlWindow.h"
@@ -85,13 +84,11 @@ bool WebLauncher::Start()
 void WebLauncher::RunFrame()
 {
     host->RunFrame();
-    // The work that runs on threads on a desktop: a step of each between frames.
-    CooperativeJob::RunSteps();
     const Scene* scene = host->Scenes().ActiveScene();
     if (scene != nullptr && host->Scenes().SceneChanges() != reportedSceneChanges)
     {
         reportedSceneChanges = host->Scenes().SceneChanges();
-        EM_ASM({ Module.tavrineScene && Module.tavrineScene(UTF8ToString($0)); }, scene->Name().c_str());
+        EM_ASM({ Module.tavrineScene&& Module.tavrineScene(UTF8ToString($0)); }, scene->Name().c_str());
     }
 }
 

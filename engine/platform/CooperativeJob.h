@@ -2,8 +2,8 @@
 
 // Work that a thread would do, run on the main thread a step at a time: a job's step does one small
 // piece of its owner's work (one file, one queued write) and says whether it did any. The job takes
-// part from its construction to its destruction; RunSteps, called by the frame's owner between
-// frames, runs one step of each job. Main thread only, like everything a job touches.
+// part from its construction to its destruction; RunSteps, which ends every frame (FrameLoop), runs
+// one step of each job. Main thread only, like everything a job touches.
 
 #include <cstddef>
 #include <functional>
