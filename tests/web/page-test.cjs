@@ -245,6 +245,21 @@ async function main() {
           "a visit that could not read the saves leaves them as they were (it saw " + unreadableFiles.length +
           " files)");
 
+    // A browser without WebGL2 is told so instead of a blank page.
+    const noWebGl = await browser.newPage();
+    await noWebGl.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === "webgl2" ? null : getContext.call(this, type, ...rest);
+      };
+    });
+    noWebGl.on("pageerror", (error) => errors.push("without WebGL2: " + String(error)));
+    await noWebGl.goto(address, { waitUntil: "load" });
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const notice = await noWebGl.evaluate(() => [window.tavrineState, document.getElementById("message").textContent]);
+    check(notice[0] === "failed" && notice[1].includes("WebGL2"), "without WebGL2 the page says so: " + notice[1]);
+    await noWebGl.close();
+
     // The browser's back is the game's back: from the level selection to the main menu.
     await tap(page, 0.5, 0.535);
     await new Promise((resolve) => setTimeout(resolve, 2000));
