@@ -9,10 +9,12 @@
 #include <cstring>
 #include <exception>
 #include <sndfile.h>
-#include <soxr.h>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#ifndef __EMSCRIPTEN__
+#include <soxr.h>
+#endif
 
 namespace Korvale::Engine
 {
@@ -79,6 +81,37 @@ sf_count_t Tell(void* user)
     return static_cast<MemoryFile*>(user)->offset;
 }
 
+#ifdef __EMSCRIPTEN__
+// soxr does not run in the browser (its function pointer casts fail wasm's signature checks). The
+// page's mixer runs at the content's rate, so this serves only a clip made at another one: linear
+// interpolation, plainer than soxr's but without its cost.
+std::vector<float> Resample(const std::vector<float>& samples, int channels, int fromRate, int toRate)
+{
+    const auto width = static_cast<std::size_t>(channels);
+    const std::size_t frames = samples.size() / width;
+    if (frames == 0)
+    {
+        return {};
+    }
+    const double step = static_cast<double>(fromRate) / static_cast<double>(toRate);
+    const auto produced = static_cast<std::size_t>(std::floor(static_cast<double>(frames - 1) / step)) + 1;
+    std::vector<float> resampled(produced * width);
+    for (std::size_t frame = 0; frame < produced; ++frame)
+    {
+        const double position = static_cast<double>(frame) * step;
+        const auto before = std::min(static_cast<std::size_t>(position), frames - 1);
+        const std::size_t after = std::min(before + 1, frames - 1);
+        const auto weight = static_cast<float>(position - static_cast<double>(before));
+        for (std::size_t channel = 0; channel < width; ++channel)
+        {
+            const float a = samples[before * width + channel];
+            const float b = samples[after * width + channel];
+            resampled[frame * width + channel] = a + (b - a) * weight;
+        }
+    }
+    return resampled;
+}
+#else
 std::vector<float> Resample(const std::vector<float>& samples, int channels, int fromRate, int toRate)
 {
     const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
@@ -98,6 +131,7 @@ std::vector<float> Resample(const std::vector<float>& samples, int channels, int
     resampled.resize(produced * static_cast<std::size_t>(channels));
     return resampled;
 }
+#endif
 
 // A sound opened from the asset's bytes in memory; every part decoded at once has its own.
 class SoundFile

@@ -7,6 +7,7 @@
 #include <kiss_fftr.h>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace Korvale::Engine

@@ -10,6 +10,10 @@
 #include <alsa/asoundlib.h>
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace Korvale::Engine
 {
 namespace
@@ -77,7 +81,18 @@ SdlAudioDevice::~SdlAudioDevice()
 double SdlAudioDevice::OutputLatency() const
 {
     // SDL fills one buffer while the card plays the one before.
-    return 2.0 * bufferFrames / SAMPLE_RATE;
+    const double buffers = 2.0 * bufferFrames / SAMPLE_RATE;
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's audio graph and the system's output come after SDL's buffers; the
+    // context estimates both once it runs (0 where the browser does not tell).
+    const double graph = EM_ASM_DOUBLE({
+        const context = Module["SDL2"] && Module["SDL2"].audioContext;
+        return context ? (context.baseLatency || 0) + (context.outputLatency || 0) : 0;
+    });
+    return buffers + graph;
+#else
+    return buffers;
+#endif
 }
 
 void SdlAudioDevice::Start(AudioMixer& target)

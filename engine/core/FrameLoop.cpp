@@ -8,6 +8,7 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/CooperativeJob.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 
@@ -35,6 +36,8 @@ void FrameLoop::RunFrame()
     engine.tasks.ResumeEndOfFrameTasks();
     renderer.Present();
     engine.scenes.ApplyPendingChanges();
+    // Where the platform has no threads, a step of each worker's work (none on a desktop).
+    CooperativeJob::RunSteps();
 }
 
 bool FrameLoop::ShouldQuit() const

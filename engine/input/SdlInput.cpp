@@ -227,6 +227,17 @@ void SdlInput::Handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             ReadScreen();
             break;
+#ifdef __EMSCRIPTEN__
+        // The page's visibility: a hidden tab is the browser's background.
+        case SDL_WINDOWEVENT_HIDDEN:
+            state.SetWindowState(WindowState::Minimized);
+            state.CancelAllTouches();
+            mouseDown = false;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            state.SetWindowState(WindowState::Focused);
+            break;
+#endif
         default:
             break;
         }

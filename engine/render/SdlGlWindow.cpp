@@ -26,9 +26,19 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Open(const WindowOptions& options, std
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's canvas: WebGL2, which is OpenGL ES 3.0.
+    constexpr int MINOR_VERSION = 0;
+    constexpr int PROFILE = SDL_GL_CONTEXT_PROFILE_ES;
+    constexpr const char* CONTEXT_NAME = "a WebGL2 (OpenGL ES 3.0) context";
+#else
+    constexpr int MINOR_VERSION = 3;
+    constexpr int PROFILE = SDL_GL_CONTEXT_PROFILE_CORE;
+    constexpr const char* CONTEXT_NAME = "an OpenGL 3.3 core context";
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, MINOR_VERSION);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, PROFILE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -49,7 +59,7 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Open(const WindowOptions& options, std
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr)
     {
-        reason = std::string("Unable to create an OpenGL 3.3 core context: ") + SDL_GetError();
+        reason = std::string("Unable to create ") + CONTEXT_NAME + ": " + SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;

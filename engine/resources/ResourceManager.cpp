@@ -2,6 +2,7 @@
 
 #include "engine/core/LogSink.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/platform/CooperativeJob.h"
 #include "engine/platform/TextFile.h"
 #include "engine/platform/ThreadName.h"
 #include "engine/platform/ThreadPriority.h"
@@ -36,7 +37,8 @@ bool IsResourcePath(std::string_view path)
 
 } // namespace
 
-ResourceManager::ResourceManager(std::filesystem::path root, MainThreadQueue& queue, ILogSink& logSink)
+ResourceManager::ResourceManager(std::filesystem::path root, MainThreadQueue& queue, ILogSink& logSink,
+                                 WorkerMode workerMode)
     : contentRoot(std::move(root))
     , mainThread(queue)
     , log(logSink)
@@ -45,11 +47,20 @@ ResourceManager::ResourceManager(std::filesystem::path root, MainThreadQueue& qu
     RegisterType<TextAsset>("text", {".json", ".txt"},
                             [](const std::string& bytes)
                             { return std::make_shared<const TextAsset>(TextAsset{bytes}); });
+    if (workerMode == WorkerMode::Cooperative)
+    {
+        cooperativeWorker = std::make_unique<CooperativeJob>([this] { return PerformNextJob(); });
+        return;
+    }
     worker = std::thread([this] { RunWorker(); });
 }
 
 ResourceManager::~ResourceManager()
 {
+    if (cooperativeWorker)
+    {
+        return;
+    }
     {
         const std::lock_guard guard(jobsLock);
         stopping = true;
@@ -245,29 +256,54 @@ void ResourceManager::RunWorker()
             static_cast<void>(LowerCurrentThreadPriority());
         }
 
-        std::string reason;
-        auto asset = ReadAndDecode(*job.assetType, job.request->Path(), reason);
-        mainThread.Post(
-            [this, job = std::move(job), asset = std::move(asset), reason = std::move(reason)]
-            {
-                if (!asset)
-                {
-                    log.Write(LogLevel::Warning, "Unable to load '" + job.request->Path() + "' as " +
-                                                     job.assetType->name + ": " + reason + ".");
-                    job.request->Complete(nullptr);
-                    return;
-                }
-                job.request->Complete(KeepInCache(job.request->Path(), job.type, asset));
-            });
-        guard.lock();
-        --unfinishedJobs;
-        guard.unlock();
-        jobsFinished.notify_all();
+        Perform(std::move(job));
     }
+}
+
+bool ResourceManager::PerformNextJob()
+{
+    std::unique_lock guard(jobsLock);
+    if (jobs.empty())
+    {
+        return false;
+    }
+    Job job = std::move(jobs.front());
+    jobs.erase(jobs.begin());
+    guard.unlock();
+    Perform(std::move(job));
+    return true;
+}
+
+void ResourceManager::Perform(Job job)
+{
+    std::string reason;
+    auto asset = ReadAndDecode(*job.assetType, job.request->Path(), reason);
+    mainThread.Post(
+        [this, job = std::move(job), asset = std::move(asset), reason = std::move(reason)]
+        {
+            if (!asset)
+            {
+                log.Write(LogLevel::Warning, "Unable to load '" + job.request->Path() + "' as " +
+                                                 job.assetType->name + ": " + reason + ".");
+                job.request->Complete(nullptr);
+                return;
+            }
+            job.request->Complete(KeepInCache(job.request->Path(), job.type, asset));
+        });
+    {
+        const std::lock_guard guard(jobsLock);
+        --unfinishedJobs;
+    }
+    jobsFinished.notify_all();
 }
 
 void ResourceManager::WaitForAsyncLoads()
 {
+    if (cooperativeWorker)
+    {
+        cooperativeWorker->RunUntilIdle();
+        return;
+    }
     std::unique_lock guard(jobsLock);
     jobsFinished.wait(guard, [this] { return unfinishedJobs == 0; });
 }

@@ -8,6 +8,7 @@
 // function; decode functions run on the worker, so they must touch nothing but their input, and they
 // report a malformed file by throwing.
 
+#include "engine/platform/WorkerMode.h"
 #include "engine/resources/ResourceRequest.h"
 
 #include <atomic>
@@ -27,6 +28,7 @@
 namespace Korvale::Engine
 {
 
+class CooperativeJob;
 class ILogSink;
 class MainThreadQueue;
 
@@ -38,7 +40,9 @@ public:
 
     using Decoder = std::function<std::shared_ptr<const void>(const std::string& bytes)>;
 
-    ResourceManager(std::filesystem::path contentRoot, MainThreadQueue& mainThread, ILogSink& log);
+    // Asynchronous loads are read and decoded by a worker in `workerMode`.
+    ResourceManager(std::filesystem::path contentRoot, MainThreadQueue& mainThread, ILogSink& log,
+                    WorkerMode workerMode = DefaultWorkerMode());
     ~ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
@@ -145,6 +149,9 @@ private:
     std::shared_ptr<const void> ReadAndDecode(const AssetType& type, std::string_view path,
                                               std::string& reason) const;
     void RunWorker();
+    // The cooperative worker's step: one queued job, false when none is queued.
+    bool PerformNextJob();
+    void Perform(Job job);
 
     std::filesystem::path contentRoot;
     MainThreadQueue& mainThread;
@@ -164,6 +171,7 @@ private:
     bool stopping = false;
     std::atomic<bool> lowPriorityRequested = false;
     std::thread worker;
+    std::unique_ptr<CooperativeJob> cooperativeWorker;
 };
 
 } // namespace Korvale::Engine

@@ -23,7 +23,7 @@ std::string ErrorText(int error)
 } // namespace
 
 AnalyticsJournal::AnalyticsJournal(std::filesystem::path path, Logging::ILogger* journalLogger,
-                                   std::uintmax_t maximumSize)
+                                   std::uintmax_t maximumSize, Engine::WorkerMode workerMode)
     : filePath(std::move(path))
     , oldGenerationPath(std::filesystem::path(filePath) += OLD_GENERATION_SUFFIX)
     , folder(filePath.parent_path())
@@ -32,11 +32,21 @@ AnalyticsJournal::AnalyticsJournal(std::filesystem::path path, Logging::ILogger*
 {
     queued.reserve(QUEUE_CAPACITY);
     writing.reserve(QUEUE_CAPACITY);
+    if (workerMode == Engine::WorkerMode::Cooperative)
+    {
+        cooperativeWriter = std::make_unique<Engine::CooperativeJob>([this] { return WriteQueued(); });
+        return;
+    }
     writer = std::thread([this] { RunWriter(); });
 }
 
 AnalyticsJournal::~AnalyticsJournal()
 {
+    if (cooperativeWriter)
+    {
+        cooperativeWriter->RunUntilIdle();
+        return;
+    }
     {
         const std::lock_guard guard(queueLock);
         stopping = true;
@@ -63,6 +73,11 @@ void AnalyticsJournal::Append(JournalLine& line)
 
 void AnalyticsJournal::Flush()
 {
+    if (cooperativeWriter)
+    {
+        cooperativeWriter->RunUntilIdle();
+        return;
+    }
     std::unique_lock guard(queueLock);
     const std::uint64_t target = appendedLines;
     queueChanged.wait(guard, [&] { return writtenLines >= target; });
@@ -78,21 +93,37 @@ void AnalyticsJournal::RunWriter()
         {
             return;
         }
-        queued.swap(writing);
-        const std::uint64_t batch = appendedLines;
-        const std::uint64_t dropped = droppedLines;
-        droppedLines = 0;
-        guard.unlock();
-        if (dropped > 0 && logger != nullptr)
-        {
-            logger->LogErrorFormat(DROPPED_LINES_FORMAT, {filePath.string(), std::to_string(dropped)});
-        }
-        WriteLines({writing.data(), writing.size()});
-        writing.clear();
-        guard.lock();
-        writtenLines = batch;
-        queueChanged.notify_all();
+        WriteBatch(guard);
     }
+}
+
+bool AnalyticsJournal::WriteQueued()
+{
+    std::unique_lock guard(queueLock);
+    if (queued.empty() && droppedLines == 0)
+    {
+        return false;
+    }
+    WriteBatch(guard);
+    return true;
+}
+
+void AnalyticsJournal::WriteBatch(std::unique_lock<std::mutex>& guard)
+{
+    queued.swap(writing);
+    const std::uint64_t batch = appendedLines;
+    const std::uint64_t dropped = droppedLines;
+    droppedLines = 0;
+    guard.unlock();
+    if (dropped > 0 && logger != nullptr)
+    {
+        logger->LogErrorFormat(DROPPED_LINES_FORMAT, {filePath.string(), std::to_string(dropped)});
+    }
+    WriteLines({writing.data(), writing.size()});
+    writing.clear();
+    guard.lock();
+    writtenLines = batch;
+    queueChanged.notify_all();
 }
 
 void AnalyticsJournal::WriteLines(std::string_view lines)

@@ -9,13 +9,18 @@
 // failed write is logged and dropped, and a line that finds the storage full (the disk far behind) is
 // dropped and counted in the log: reporting never stops the game. Safe to call from any thread; lines
 // are written whole, in call order, and all of them are written before the journal is destroyed.
+// Where the platform has no threads the writer is a cooperative job, writing what is queued once per
+// step between frames.
 
+#include "engine/platform/CooperativeJob.h"
+#include "engine/platform/WorkerMode.h"
 #include "library/analytics/JournalLine.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -45,7 +50,8 @@ public:
 
     // `logger` may be absent; it must outlive the journal, as its writer may log until it stops.
     AnalyticsJournal(std::filesystem::path filePath, Logging::ILogger* logger,
-                     std::uintmax_t rotationSize = ROTATION_SIZE);
+                     std::uintmax_t rotationSize = ROTATION_SIZE,
+                     Engine::WorkerMode workerMode = Engine::DefaultWorkerMode());
     // Writes every line appended, then stops the writer.
     ~AnalyticsJournal();
     AnalyticsJournal(const AnalyticsJournal&) = delete;
@@ -61,6 +67,10 @@ public:
 
 private:
     void RunWriter();
+    // The cooperative writer's step: false when nothing was queued.
+    bool WriteQueued();
+    // Writes the queued lines; `guard` holds `queueLock` on entry and on return, not while writing.
+    void WriteBatch(std::unique_lock<std::mutex>& guard);
     void WriteLines(std::string_view lines);
     void WriteLine(int file, std::uintmax_t& fileSize, std::string_view line);
     int OpenFile(std::uintmax_t& fileSize);
@@ -82,6 +92,7 @@ private:
     std::uint64_t droppedLines = 0;
     bool stopping = false;
     std::thread writer;
+    std::unique_ptr<Engine::CooperativeJob> cooperativeWriter;
 };
 
 } // namespace Korvale::Library::Analytics

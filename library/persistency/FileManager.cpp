@@ -1,5 +1,6 @@
 #include "library/persistency/FileManager.h"
 
+#include "engine/platform/DurableStorage.h"
 #include "library/logging/ILogger.h"
 #include "library/utils/ExceptionUtils.h"
 
@@ -345,6 +346,7 @@ FileIOResult FileManager::WriteFile(const std::filesystem::path& path, std::stri
         logger->LogErrorFormat(FILE_WRITE_LOG_ERROR_FORMAT, {path.native(), failure->description});
         return ResultOf(failure->error);
     }
+    Engine::DurableStorage::PersistWrites();
     return FileIOResult::OK;
 }
 
@@ -398,6 +400,7 @@ FileIOResult FileManager::MoveFile(const std::filesystem::path& sourcePath,
         return ResultOf(failure->error);
     }
     SyncDirectoryOf(destinationPath);
+    Engine::DurableStorage::PersistWrites();
     return FileIOResult::OK;
 }
 

@@ -24,9 +24,11 @@ constexpr const char* SUSPENDED_WITH_WORKER_MESSAGE =
 
 FileSystemAsyncTextWriter::FileSystemAsyncTextWriter(IFileManager* fileManager,
                                                      ITextWriteErrorHandler* errorHandler,
-                                                     std::chrono::milliseconds drainTimeout)
+                                                     std::chrono::milliseconds drainTimeout,
+                                                     Engine::WorkerMode mode)
     : errorHandler(errorHandler)
     , fileManager(fileManager)
+    , workerMode(mode)
     , drainTimeout(drainTimeout)
 {
     ExceptionUtils::AssertArgumentNotNull(fileManager, "fileManager");
@@ -53,13 +55,13 @@ void FileSystemAsyncTextWriter::Suspend()
     const std::lock_guard workflow(suspendWorkflowLock);
     if (Suspended())
     {
-        if (workerThread.joinable())
+        if (HasWorker())
         {
             throw InvalidOperationException(SUSPENDED_WITH_WORKER_MESSAGE);
         }
         return;
     }
-    if (!workerThread.joinable())
+    if (!HasWorker())
     {
         throw InvalidOperationException(NOT_SUSPENDED_WITHOUT_WORKER_MESSAGE);
     }
@@ -67,6 +69,15 @@ void FileSystemAsyncTextWriter::Suspend()
         const std::lock_guard guard(suspendedLock);
         suspended = true;
         drainDeadline = std::chrono::steady_clock::now() + drainTimeout;
+    }
+    if (cooperativeWorker)
+    {
+        while (!MustStop(Head() == nullptr))
+        {
+            WriteNext();
+        }
+        cooperativeWorker.reset();
+        return;
     }
     autoResetEvent.Set();
     workerThread.join();
@@ -78,13 +89,13 @@ void FileSystemAsyncTextWriter::Resume()
     const std::lock_guard workflow(suspendWorkflowLock);
     if (!Suspended())
     {
-        if (!workerThread.joinable())
+        if (!HasWorker())
         {
             throw InvalidOperationException(NOT_SUSPENDED_WITHOUT_WORKER_MESSAGE);
         }
         return;
     }
-    if (workerThread.joinable())
+    if (HasWorker())
     {
         throw InvalidOperationException(SUSPENDED_WITH_WORKER_MESSAGE);
     }
@@ -111,7 +122,17 @@ bool FileSystemAsyncTextWriter::Suspended() const
 
 void FileSystemAsyncTextWriter::StartWorker()
 {
+    if (workerMode == Engine::WorkerMode::Cooperative)
+    {
+        cooperativeWorker = std::make_unique<Engine::CooperativeJob>([this] { return WriteNext(); });
+        return;
+    }
     workerThread = std::thread([this] { RunWorker(); });
+}
+
+bool FileSystemAsyncTextWriter::HasWorker() const
+{
+    return workerThread.joinable() || cooperativeWorker != nullptr;
 }
 
 bool FileSystemAsyncTextWriter::MustStop(bool queueEmpty) const
@@ -128,14 +149,7 @@ void FileSystemAsyncTextWriter::RunWorker()
         autoResetEvent.Wait();
         while (true)
         {
-            std::shared_ptr<const TextFileData> item;
-            {
-                const std::lock_guard guard(queueLock);
-                if (!queue.empty())
-                {
-                    item = queue.front();
-                }
-            }
+            const std::shared_ptr<const TextFileData> item = Head();
             if (MustStop(item == nullptr))
             {
                 return;
@@ -146,18 +160,41 @@ void FileSystemAsyncTextWriter::RunWorker()
             }
             // The item stays at the head while it is written: a suspension leaves every later one queued.
             Write(item);
-            const std::lock_guard guard(queueLock);
-            if (queue.empty())
-            {
-                throw InvalidOperationException("Unable to dequeue from empty queue.");
-            }
-            if (queue.front() != item)
-            {
-                throw InvalidOperationException("Unexpected dequeued item.");
-            }
-            queue.pop_front();
+            RemoveHead(item);
         }
     }
+}
+
+bool FileSystemAsyncTextWriter::WriteNext()
+{
+    const std::shared_ptr<const TextFileData> item = Head();
+    if (item == nullptr)
+    {
+        return false;
+    }
+    Write(item);
+    RemoveHead(item);
+    return true;
+}
+
+std::shared_ptr<const TextFileData> FileSystemAsyncTextWriter::Head() const
+{
+    const std::lock_guard guard(queueLock);
+    return queue.empty() ? nullptr : queue.front();
+}
+
+void FileSystemAsyncTextWriter::RemoveHead(const std::shared_ptr<const TextFileData>& item)
+{
+    const std::lock_guard guard(queueLock);
+    if (queue.empty())
+    {
+        throw InvalidOperationException("Unable to dequeue from empty queue.");
+    }
+    if (queue.front() != item)
+    {
+        throw InvalidOperationException("Unexpected dequeued item.");
+    }
+    queue.pop_front();
 }
 
 void FileSystemAsyncTextWriter::Write(const std::shared_ptr<const TextFileData>& item)
