@@ -104,7 +104,10 @@ TEST_P(LevelAllocations, NoFrameOfAPlayingLevelAllocatesOnTheMainThread)
     EXPECT_TRUE(played.allocatingFrames.empty()) << Describe(played.allocatingFrames);
 }
 
-// The densest level, and the first one after the tutorial.
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelAllocations, testing::Values("stormcrown", "dawnfield"));
+// Every shipped level after the tutorial, each with scenery of its own: rings, blades, moving layers,
+// rain and snow change with their sections.
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelAllocations,
+                         testing::Values("stormcrown", "dawnfield", "copperline", "emberhall", "glassgarden",
+                                         "neonharbor", "tidepool"));
 
 } // namespace
