@@ -1,6 +1,7 @@
 #include "common/ui/HudShapes.h"
 
 #include "engine/core/Vector.h"
+#include "engine/platform/WorkerMode.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -94,9 +95,8 @@ std::shared_ptr<Engine::Texture> Paint(int width, int height, const std::functio
             }
         }
     };
-    const unsigned threads = width * height >= PARALLEL_PAINT_PIXELS
-                                 ? std::clamp(std::thread::hardware_concurrency(), 1U, MAX_PAINT_THREADS)
-                                 : 1U;
+    const unsigned threads =
+        width * height >= PARALLEL_PAINT_PIXELS ? Engine::ParallelThreads(MAX_PAINT_THREADS) : 1U;
     const auto bandStart = [&](unsigned band)
     {
         return static_cast<int>(height * band / threads);

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClipDecoder.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/platform/WorkerMode.h"
 #include "engine/resources/ResourceManager.h"
 
 #include <algorithm>
@@ -232,7 +233,7 @@ enum class PartsDecoding
 // cannot seek; failed, with nothing kept, when a seek or the header's length proves wrong.
 PartsDecoding DecodeInParts(const std::string& bytes, const SF_INFO& info, std::vector<float>& samples)
 {
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, MAX_DECODE_THREADS);
+    const unsigned threads = ParallelThreads(MAX_DECODE_THREADS);
     const sf_count_t frames = info.frames;
     if (threads < 2 || info.seekable == 0 || frames < PART_MIN_FRAMES * 2 || frames > info.samplerate * 600LL)
     {
