@@ -111,6 +111,30 @@ void* operator new[](std::size_t size)
     return operator new(size);
 }
 
+// The forms that return no memory instead of throwing (the standard library's temporary buffers use
+// them) are counted and freed as the others are, so a buffer from one is never freed by another
+// allocator's rules.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    Counted(size);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
