@@ -31,6 +31,7 @@
 #include "menu/RootMenuController.h"
 #include "menu/audio/IMenuAudioManager.h"
 #include "menu/controls/TouchMenuControls.h"
+#include "menu/levelselection/LevelDetailMenuController.h"
 #include "menu/levelselection/LevelSelectionController.h"
 
 namespace Korvale::Tavrine::Menu
@@ -187,11 +188,17 @@ void MenuController::Start()
 
 void MenuController::HandleBackKey()
 {
-    if (wiring.levelSelectionControllerBasic->IsLoading() || levelEndAdInProgress)
+    auto& levelSelection = *wiring.levelSelectionControllerBasic;
+    if (levelSelection.IsLoading())
+    {
+        // Only a level whose content could not come can be left from here.
+        levelSelection.SelectedLevelDetail().HandleLoadingBackClick();
+        return;
+    }
+    if (levelEndAdInProgress)
     {
         return;
     }
-    auto& levelSelection = *wiring.levelSelectionControllerBasic;
     if (levelSelection.IsShown())
     {
         if (levelSelection.RateDialogShown())

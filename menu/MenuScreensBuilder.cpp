@@ -30,6 +30,7 @@
 #include "menu/levelselection/LastLevelSidePanelController.h"
 #include "menu/levelselection/LevelDetailMenuController.h"
 #include "menu/levelselection/LevelDetailStarsController.h"
+#include "menu/levelselection/LevelLoadingPanelController.h"
 #include "menu/levelselection/LockPanelControllerController.h"
 
 #include <algorithm>
@@ -76,6 +77,8 @@ constexpr float VOLUME_SLIDER_TOUCH_HEIGHT = 48.0F;
 constexpr float VOLUME_TRACK_HEIGHT = 12.0F;
 constexpr float VOLUME_KNOB_SIZE = 36.0F;
 constexpr Color CLEAR{1, 1, 1, 0};
+// Under "Loading…" on the card, while a level's content arrives.
+constexpr Vector2 LOADING_BAR_SIZE{240, 12};
 constexpr int ICON_SIZE = 128;
 
 Engine::Canvas& MakeCanvas(SceneObject& root, const MenuScreensBuilder::Kit& kit, int sortingOrder)
@@ -301,9 +304,17 @@ void BuildLevelCard(SceneObject& root, const MenuScreensBuilder::Kit& kit)
     auto& loadingImage = loading.AddComponent<Image>();
     loadingImage.SetStretched();
     loadingImage.SetTexture(pictures.card);
-    AddImage(loading, "Ring", kit.HudPictures().ring, {0, 30}, {90, 90});
-    wiring.loadingText =
+    LevelSelection::LevelLoadingPanelController::Wiring look;
+    look.ring = &AddImage(loading, "Ring", kit.HudPictures().ring, {0, 30}, {90, 90}).Owner();
+    look.loadingText =
         &AddLabel(loading, "LoadingText", kit, MenuScreensBuilder::LOADING_KEY, 30.0F, {0, -50}, {320, 48});
+    look.barTrack = &AddImage(loading, "LoadingBar", kit.HudPictures().bar, {0, -94}, LOADING_BAR_SIZE);
+    look.barFill = &AddStretched(look.barTrack->Owner(), "Fill", kit.HudPictures().bar);
+    look.failureText = &AddLabel(loading, "FailureText", kit, MenuScreensBuilder::LEVEL_CONTENT_FAILED_KEY,
+                                 24.0F, {0, 36}, {320, 120});
+    look.backButton = &AddTextButton(loading, "BackButton", kit, MenuScreensBuilder::LEVEL_CONTENT_BACK_KEY,
+                                     {0, -76}, {180, 52});
+    wiring.loadingLook = &loading.AddComponent<LevelSelection::LevelLoadingPanelController>(look);
     root.AddComponent<LevelSelection::LevelDetailMenuController>(std::move(wiring));
 }
 

@@ -59,6 +59,8 @@ public:
     // The keys of the menu's texts in the string table.
     static constexpr const char* TITLE_KEY = "menu_title_text";
     static constexpr const char* LOADING_KEY = "loading_text";
+    static constexpr const char* LEVEL_CONTENT_FAILED_KEY = "level_content_failed_text";
+    static constexpr const char* LEVEL_CONTENT_BACK_KEY = "level_content_back_text";
     static constexpr const char* MORE_LEVELS_KEY = "more_levels_text";
     static constexpr const char* SETTINGS_OK_KEY = "settings_ok_text";
     static constexpr const char* PRIVACY_POLICY_KEY = "settings_privacy_policy_text";

@@ -8,8 +8,10 @@
 #include "engine/core/SdlTimeSource.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/TextFile.h"
+#include "engine/platform/web/WebContentFetcher.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SdlGlWindow.h"
+#include "engine/resources/FetchedContentPackages.h"
 
 #include <cstdio>
 #include <emscripten.h>
@@ -23,6 +25,7 @@ WebLauncher::WebLauncher(std::filesystem::path content, std::filesystem::path da
     : contentDirectory(std::move(content))
     , dataDirectory(std::move(data))
     , log(std::make_unique<StderrLogSink>(LogLevel::Warning))
+    , fetcher(std::make_unique<WebContentFetcher>())
 {
 }
 
@@ -61,6 +64,8 @@ bool WebLauncher::Start()
     // The browser lets the page's audio start with the player's first touch; until then its clock
     // stands still.
     backends.audio = SdlAudioDevice::Open(*log);
+    // Each level's clips and data come when the level is chosen.
+    backends.packages = std::make_unique<FetchedContentPackages>(contentDirectory, *fetcher, *log);
     host = std::make_unique<EngineHost>(std::move(backends), contentDirectory, *log);
 
     services = std::make_unique<Common::Services>(host->Context(), Common::Services::Options{});

@@ -16,6 +16,7 @@ class ILogSink;
 class SceneManager;
 class PhysicsWorld;
 class AudioSystem;
+class IContentPackages;
 
 struct EngineContext
 {
@@ -29,6 +30,7 @@ struct EngineContext
     SceneManager& scenes;
     PhysicsWorld& physics;
     AudioSystem& audio;
+    IContentPackages& packages;
 };
 
 } // namespace Korvale::Engine

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/IContentPackages.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/SceneManager.h"
 
@@ -32,6 +33,8 @@ struct EngineBackends
     std::unique_ptr<IRenderer> renderer;
     // None: the audio clock follows `time` on an offline device.
     std::unique_ptr<IAudioDevice> audio;
+    // None: every folder of the content is on disk from the start.
+    std::unique_ptr<IContentPackages> packages;
 };
 
 class EngineHost

@@ -41,6 +41,11 @@ std::string LevelLoader::GetLevelSpecificationPath(const LevelInfo& levelInfo)
     return MessageFormat::Fill(LEVEL_SPEC_PATH_FORMAT, {levelInfo.LevelPack(), levelInfo.ResourceName()});
 }
 
+std::string LevelLoader::GetLevelFolderPath(const LevelInfo& levelInfo)
+{
+    return MessageFormat::Fill(LEVEL_FOLDER_PATH_FORMAT, {levelInfo.LevelPack(), levelInfo.ResourceName()});
+}
+
 std::shared_ptr<const LevelDefinition> LevelLoader::LoadLevel(Engine::ResourceManager& resources,
                                                               const LevelInfo* levelInfo,
                                                               GameDifficulty difficulty)

@@ -3,19 +3,25 @@
 #include "common/localization/ITavrineLocalizationManager.h"
 #include "common/persistency/model/LevelPersistentInfo.h"
 #include "common/ui/MenuAppearance.h"
+#include "engine/core/EngineContext.h"
+#include "engine/resources/IContentPackages.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/general/GameCharacteristic.h"
 #include "game/level/LevelInfo.h"
+#include "game/level/LevelLoader.h"
 #include "game/level/LevelSpecification.h"
 #include "library/scene/ui/CustomButton.h"
 #include "library/scene/ui/ImageButtonController.h"
+#include "library/scene/ui/TextButtonController.h"
 #include "library/utils/ColorUtils.h"
 #include "library/utils/ExceptionUtils.h"
 #include "menu/MenuAppearanceManager.h"
 #include "menu/StartButtonController.h"
 #include "menu/levelselection/LevelDetailStarsController.h"
+#include "menu/levelselection/LevelLoadingPanelController.h"
 #include "menu/levelselection/LevelSelectionController.h"
 #include "menu/levelselection/model/LevelSelectionItem.h"
 
@@ -31,6 +37,7 @@ using State = StartButtonController::State;
 
 // What a locked or disabled mode is marked with stays legible whatever the level's colours.
 constexpr float MIN_STATE_CONTRAST = 3.0F;
+constexpr float LOADING_TRACK_ALPHA = 0.3F;
 
 // The level's colour for closed modes, made lighter or darker where it is too close to what it is
 // drawn over: the card over the menu's background (either end of its gradient) and the button's
@@ -73,7 +80,7 @@ LevelDetailMenuController::LevelDetailMenuController(Wiring cardWiring)
     ExceptionUtils::AssertArgumentNotNull(wiring.loadingPanel, "loadingPanel");
     ExceptionUtils::AssertArgumentNotNull(wiring.levelCaptionText, "levelCaptionText");
     ExceptionUtils::AssertArgumentNotNull(wiring.tutorialCaptionText, "tutorialCaptionText");
-    ExceptionUtils::AssertArgumentNotNull(wiring.loadingText, "loadingText");
+    ExceptionUtils::AssertArgumentNotNull(wiring.loadingLook, "loadingLook");
     ExceptionUtils::AssertArgumentNotNull(wiring.starsController, "starsController");
     ExceptionUtils::AssertArgumentNotNull(wiring.startSustainedButton, "startSustainedButton");
     ExceptionUtils::AssertArgumentNotNull(wiring.startNotSustainedButton, "startNotSustainedButton");
@@ -95,6 +102,8 @@ void LevelDetailMenuController::Initialize(LevelSelectionController* selection)
     }
     MenuAppearance::PanelImage(*wiring.menuPanel);
     MenuAppearance::PanelImage(*wiring.loadingPanel);
+    wiring.loadingLook->Initialize();
+    wiring.loadingLook->Parts().backButton->Clicked().Subscribe([this] { HandleLoadingBackClick(); });
     wiring.loadingPanel->SetActive(false);
     wiring.menuPanel->SetActive(true);
     wiring.starsController->SetStarsCount(0);
@@ -246,7 +255,43 @@ void LevelDetailMenuController::StartLevel(GameMode mode)
     // The menu always starts the easy difficulty.
     levelSelectionController->ChosenGame().SetupGame(&levelSelectionItem->LevelInfo(),
                                                      Game::General::GameDifficulty::Easy, mode);
+    auto package = Owner().OwningScene().Context().packages.Request(
+        Game::Level::LevelLoader::GetLevelFolderPath(levelSelectionItem->LevelInfo()));
+    if (package->CurrentStatus() == Engine::ContentPackage::Status::Ready)
+    {
+        levelSelectionController->StartLevel();
+        return;
+    }
+    Owner().StartTask(AwaitLevelContent(std::move(package)));
+}
+
+Engine::Task
+LevelDetailMenuController::AwaitLevelContent(std::shared_ptr<const Engine::ContentPackage> package)
+{
+    while (package->CurrentStatus() == Engine::ContentPackage::Status::Arriving)
+    {
+        wiring.loadingLook->ShowProgress(package->Progress());
+        co_await Engine::NextFrame{};
+    }
+    if (package->CurrentStatus() == Engine::ContentPackage::Status::Failed)
+    {
+        wiring.loadingLook->ShowFailure();
+        co_return;
+    }
+    wiring.loadingLook->ShowProgress(1.0F);
     levelSelectionController->StartLevel();
+}
+
+void LevelDetailMenuController::HandleLoadingBackClick()
+{
+    if (!IsLoading() || !wiring.loadingLook->ShowsFailure())
+    {
+        return;
+    }
+    wiring.loadingLook->ShowLoading();
+    wiring.loadingPanel->SetActive(false);
+    wiring.menuPanel->SetActive(true);
+    levelSelectionController->ChosenGame().Clear();
 }
 
 void LevelDetailMenuController::UpdateAppearance()
@@ -260,10 +305,17 @@ void LevelDetailMenuController::UpdateAppearance()
         levelSelectionController->LevelNames().GetLevelName(&levelSelectionItem->LevelInfo());
     wiring.levelCaptionText->SetText(name);
     wiring.tutorialCaptionText->SetText(name);
-    for (Engine::Text* text : {wiring.levelCaptionText, wiring.tutorialCaptionText, wiring.loadingText})
+    const auto& loadingParts = wiring.loadingLook->Parts();
+    for (Engine::Text* text : {wiring.levelCaptionText, wiring.tutorialCaptionText, loadingParts.loadingText,
+                               loadingParts.failureText})
     {
         text->SetColor(appearance.textColor);
     }
+    loadingParts.backButton->UpdateMaterial(material, appearance.textColor);
+    // The bar as the settings' sliders draw theirs: a faint track and the filled part in the text's colour.
+    const Engine::Color text = appearance.textColor;
+    loadingParts.barTrack->SetColor({text.r, text.g, text.b, text.a * LOADING_TRACK_ALPHA});
+    loadingParts.barFill->SetColor(text);
     for (Engine::Text* label : wiring.modeLabels)
     {
         label->SetColor(appearance.textColor);

@@ -2,17 +2,23 @@
 
 // A level card of the level selection: the level's name, its stars and one start button per game
 // mode in its locked, available or completed state, or for the tutorial level its own start button;
-// a loading look while the chosen level loads. The screen keeps two cards, one showing the selected
-// level and one for the level sliding in or out, and places them in its own coordinates.
+// a loading look while the chosen level loads. A level whose content is still to come (a page fetches
+// it when the level is chosen) opens once all of it has arrived, the loading look's bar following it;
+// if it cannot come, the look says so and its back button, or the back key, returns to the card. The
+// screen keeps two cards, one showing the selected level and one for the level sliding in or out, and
+// places them in its own coordinates.
 
+#include "engine/core/Task.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "game/general/GameMode.h"
 
+#include <memory>
 #include <vector>
 
 namespace Korvale::Engine
 {
+class ContentPackage;
 class Text;
 class Widget;
 class SceneObject;
@@ -37,6 +43,7 @@ class LevelSelectionItem;
 }
 
 class LevelDetailStarsController;
+class LevelLoadingPanelController;
 class LevelSelectionController;
 
 class LevelDetailMenuController final : public Engine::Component
@@ -48,7 +55,7 @@ public:
         Engine::SceneObject* loadingPanel = nullptr;
         Engine::Text* levelCaptionText = nullptr;
         Engine::Text* tutorialCaptionText = nullptr;
-        Engine::Text* loadingText = nullptr;
+        LevelLoadingPanelController* loadingLook = nullptr;
         LevelDetailStarsController* starsController = nullptr;
         Library::Scene::UI::ImageButtonController* startSustainedButton = nullptr;
         StartButtonController* startNotSustainedButton = nullptr;
@@ -88,12 +95,15 @@ public:
     void HandleBlindNotSustainedStartClick();
     void HandlePerfectStartClick();
     void HandleTutorialStartClick();
+    // Back to the card from a level whose content could not come; nothing otherwise.
+    void HandleLoadingBackClick();
 
     const Wiring& Parts() const { return wiring; }
 
 private:
     bool BoundToTutorial() const;
     void StartLevel(Game::General::GameMode mode);
+    Engine::Task AwaitLevelContent(std::shared_ptr<const Engine::ContentPackage> package);
     void UpdateAppearance();
 
     Wiring wiring;

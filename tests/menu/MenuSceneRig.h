@@ -64,6 +64,8 @@ struct MenuSceneRigOptions
     std::function<Library::Ads::IAdsManager*(MenuSceneRig&)> adsManager;
     // The services show the game's house ads.
     bool houseAds = false;
+    // Where the levels' content comes from; none: all of it is on hand.
+    std::unique_ptr<Engine::IContentPackages> packages;
 };
 
 class MenuSceneRig
@@ -74,7 +76,8 @@ public:
 
     explicit MenuSceneRig(MenuSceneRigOptions rigOptions = {})
         : options(std::move(rigOptions))
-        , engine(TAVRINE_CONTENT_DIR)
+        , engine(TAVRINE_CONTENT_DIR, Korvale::Testing::HeadlessEngine::FRAME_TIME,
+                 std::move(options.packages))
         , services(engine.Context(), ServiceOptions(options.levels, MakeTracker(), options.houseAds))
     {
         services.VerifyInitialization();

@@ -7,7 +7,8 @@
 namespace Korvale::Testing
 {
 
-HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step)
+HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step,
+                               std::unique_ptr<Engine::IContentPackages> packages)
     : frameTime(step)
 {
     Engine::EngineBackends backends;
@@ -21,6 +22,7 @@ HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step)
     input = scripted.get();
     backends.input = std::move(scripted);
     backends.renderer = std::make_unique<Engine::NullRenderer>();
+    backends.packages = std::move(packages);
     host = std::make_unique<Engine::EngineHost>(std::move(backends), std::move(contentRoot), log);
 }
 

@@ -28,8 +28,10 @@ class HeadlessEngine
 public:
     static constexpr double FRAME_TIME = 1.0 / 60.0;
 
+    // Without `packages` every folder of the content is on hand, as on a desktop.
     explicit HeadlessEngine(std::filesystem::path contentRoot = TAVRINE_TEST_FIXTURES_DIR,
-                            double frameTime = FRAME_TIME);
+                            double frameTime = FRAME_TIME,
+                            std::unique_ptr<Engine::IContentPackages> packages = nullptr);
 
     Engine::EngineHost& Host() { return *host; }
     Engine::EngineContext& Context() { return host->Context(); }
