@@ -1,9 +1,10 @@
 // The page in a phone-sized headless Chromium, served by a plain static file server: it loads and
-// draws the menu, synthetic touches start the tutorial, a hidden tab pauses the level, the progress
-// the game saved is there again after a reload (also after a visit that could not read it), the
-// browser's back is the game's back, and the drawing follows the page to landscape. The figures a
-// phone's player feels are printed (download before the first menu frame, time to it, frame times in
-// the menu and a level). Screenshots go to the output folder.
+// draws the menu with no level's music fetched, synthetic touches start the tutorial, which fetches
+// its own package, a hidden tab pauses the level, the progress the game saved is there again after a
+// reload (also after a visit that could not read it), the browser's back is the game's back, and the
+// drawing follows the page to landscape. The figures a phone's player feels are printed (download
+// before the first menu frame, time to it, frame times in the menu and a level). Screenshots go to
+// the output folder.
 //
 //   node page-test.cjs PAGE_DIR OUTPUT_DIR   (PUPPETEER_CORE names the puppeteer-core module)
 "use strict";
@@ -105,6 +106,60 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// The level packages the page asks its host for, with the host's answers, as they finish.
+function watchLevelPackages(page) {
+  const fetched = [];
+  const isPackage = (request) => new URL(request.url()).pathname.startsWith("/packages/");
+  page.on("requestfinished", (request) => {
+    if (isPackage(request)) {
+      fetched.push({ name: path.basename(new URL(request.url()).pathname), status: request.response().status() });
+    }
+  });
+  page.on("requestfailed", (request) => {
+    if (isPackage(request)) {
+      fetched.push({ name: path.basename(new URL(request.url()).pathname), status: 0 });
+    }
+  });
+  return fetched;
+}
+
+// Whether the page's file system holds a file of the content.
+async function contentHas(page, file) {
+  return page.evaluate((name) => FS.analyzePath("/content/" + name).exists, file);
+}
+
+// Until a level is chosen the page asks for no level's package, and the first download holds the
+// tutorial's demo loop (the menu plays it) but none of its music.
+async function checkNoLevelContentBeforeChoice(page, fetched) {
+  const demo = await contentHas(page, "Levels/basic/tutorial/audio/demo.ogg");
+  const music = await contentHas(page, "Levels/basic/tutorial/audio/first_back.ogg");
+  check(fetched.length === 0 && demo && !music,
+        "no level's music is fetched before a level is chosen (" + fetched.length + " packages, demo " + demo +
+        ", music " + music + ")");
+}
+
+// The tutorial opens its intro first; the back key, as the player's back gesture, moves on from it.
+async function passTutorialIntro(page) {
+  try {
+    await page.waitForFunction(() => Module.scenes.some((s) => s.name === "TutorialIntroScene" || s.name === "GameScene"),
+                               { timeout: 60000, polling: 100 });
+  } catch (error) {
+    return;
+  }
+  if (await page.evaluate(() => !Module.scenes.some((s) => s.name === "GameScene"))) {
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await page.keyboard.press("Escape");
+  }
+}
+
+// Choosing the tutorial fetched its package, once, and unpacked its music.
+async function checkTutorialPackageFetched(page, fetched) {
+  const music = await contentHas(page, "Levels/basic/tutorial/audio/first_back.ogg");
+  const names = fetched.map((entry) => entry.name + " " + entry.status).join(", ");
+  check(fetched.length === 1 && fetched[0].name === "basic-tutorial.data" && fetched[0].status === 200 && music,
+        "choosing the tutorial fetches its package (" + names + ")");
+}
+
 async function main() {
   const root = path.resolve(pageDir);
   fs.mkdirSync(outputDir, { recursive: true });
@@ -122,6 +177,7 @@ async function main() {
     const page = await browser.newPage();
     await page.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
     const errors = [];
+    const levelPackages = watchLevelPackages(page);
     page.on("pageerror", (error) => errors.push(String(error)));
     page.on("console", (message) => {
       if (message.type() === "error" || message.type() === "warning") {
@@ -159,7 +215,9 @@ async function main() {
     await tap(page, 0.5, 0.535);
     await new Promise((resolve) => setTimeout(resolve, 2000));
     await page.screenshot({ path: path.join(outputDir, "selection-" + WIDTH + "x" + HEIGHT + ".png") });
+    await checkNoLevelContentBeforeChoice(page, levelPackages);
     await tap(page, 0.5, 0.528);
+    await passTutorialIntro(page);
     let inLevel = true;
     try {
       await waitForScene(page, "GameScene", 60000);
@@ -167,6 +225,7 @@ async function main() {
       inLevel = false;
     }
     check(inLevel, "touches on the menu start the tutorial");
+    await checkTutorialPackageFetched(page, levelPackages);
     if (inLevel) {
       await new Promise((resolve) => setTimeout(resolve, 4000));
       for (let i = 0; i < 6; i += 1) {
