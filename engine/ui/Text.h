@@ -37,6 +37,8 @@ public:
     const std::string& GetText() const { return text; }
     // Reuses the string's storage, so setting texts no longer than before allocates nothing.
     void SetText(std::string_view value);
+    // Room for texts of up to `length` bytes, so that even the first of them allocates nothing.
+    void Reserve(std::size_t length) { text.reserve(length); }
     void SetFont(std::shared_ptr<const Font> value);
     const std::shared_ptr<const Font>& GetFont() const { return font; }
     float FontSize() const { return fontSize; }

@@ -2,9 +2,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/Text.h"
-
-#include <algorithm>
+#include "library/utils/TextWrapper.h"
 
 namespace Korvale::Library::Utils
 {
@@ -23,32 +21,7 @@ void UISceneUtils::LayoutTiledSprite(Engine::SpriteRenderer& uiSprite, float dis
 
 void UISceneUtils::WrapToWidth(Engine::Text& text, const std::string& label, float width)
 {
-    std::string wrapped;
-    std::string line;
-    std::size_t at = 0;
-    while (at <= label.size())
-    {
-        const std::size_t end = std::min(label.find_first_of(" \n", at), label.size());
-        const std::string word = label.substr(at, end - at);
-        const std::string candidate = line.empty() ? word : line + ' ' + word;
-        text.SetText(candidate);
-        if (!line.empty() && text.PreferredSize().x > width)
-        {
-            wrapped += line + '\n';
-            line = word;
-        }
-        else
-        {
-            line = candidate;
-        }
-        if (end < label.size() && label[end] == '\n')
-        {
-            wrapped += line + '\n';
-            line.clear();
-        }
-        at = end + 1;
-    }
-    text.SetText(wrapped + line);
+    TextWrapper().Wrap(text, label, width);
 }
 
 } // namespace Korvale::Library::Utils

@@ -25,8 +25,7 @@ public:
     static void LayoutTiledSprite(Engine::SpriteRenderer& uiSprite, float distanceFromCamera,
                                   const Engine::Camera& camera, SceneUtils::Anchor anchor,
                                   float horizontalRatio, float verticalRatio, float margin);
-    // Texts do not wrap by themselves: shows `label` broken between words into lines no wider than
-    // `width` as the text measures them, as far as single words allow; its own line breaks stay.
+    // Shows `label` wrapped to `width` as a `TextWrapper` wraps it, for texts set now and then.
     static void WrapToWidth(Engine::Text& text, const std::string& label, float width);
 };
 

@@ -8,17 +8,10 @@
 
 #include "app/GameScenes.h"
 #include "common/Services.h"
-#include "engine/audio/OfflineAudioDevice.h"
-#include "engine/core/FrameClock.h"
-#include "engine/core/HeadlessEngineSettings.h"
-#include "engine/core/LogSink.h"
-#include "engine/host/EngineHost.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/host/HiddenWindowEngine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawGroup.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/SdlGlWindow.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/general/GameCharacteristic.h"
@@ -90,43 +83,26 @@ public:
         : size{static_cast<float>(width), static_cast<float>(height)}
         , outDirectory(out)
     {
-        Engine::WindowOptions windowOptions;
-        windowOptions.width = width;
-        windowOptions.height = height;
-        windowOptions.hidden = true;
-        windowOptions.verticalSync = false;
         std::string reason;
-        window = Engine::SdlGlWindow::Open(windowOptions, reason);
-        if (!window)
+        engine = Engine::HiddenWindowEngine::Open({width, height, 96.0F, content, out / "data"}, reason);
+        if (!engine)
         {
             throw std::runtime_error(reason);
         }
-        Engine::EngineBackends backends;
-        auto manualTime = std::make_unique<Engine::ManualTimeSource>();
-        time = manualTime.get();
-        backends.time = std::move(manualTime);
-        backends.settings = std::make_unique<Engine::HeadlessEngineSettings>(out / "data");
-        auto scripted = std::make_unique<Engine::ScriptedInput>();
-        scripted->SetScreen(size, 96.0F);
-        backends.input = std::move(scripted);
-        backends.renderer = std::make_unique<Engine::GlRenderer>(*window);
-        backends.audio = std::make_unique<Engine::OfflineAudioDevice>(
-            Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE, time);
-        host = std::make_unique<Engine::EngineHost>(std::move(backends), content, log);
         Tavrine::Common::Services::Options serviceOptions;
         serviceOptions.developmentMode = true;
-        services = std::make_unique<Tavrine::Common::Services>(host->Context(), std::move(serviceOptions));
+        services = std::make_unique<Tavrine::Common::Services>(Host().Context(), std::move(serviceOptions));
         services->VerifyInitialization();
         services->GameCharacteristic().SetupGame(&Level(LEVEL), Tavrine::Game::General::GameDifficulty::Easy,
                                                  mode);
-        Tavrine::App::RegisterGameScenes(host->Scenes(), *services);
-        host->Scenes().LoadSceneAsync(Tavrine::Game::Scene::GameSceneBuilder::SCENE_NAME);
-        host->Scenes().ApplyPendingChanges();
+        Tavrine::App::RegisterGameScenes(Host().Scenes(), *services);
+        Host().Scenes().LoadSceneAsync(Tavrine::Game::Scene::GameSceneBuilder::SCENE_NAME);
+        Host().Scenes().ApplyPendingChanges();
     }
 
     ~GameShots()
     {
-        host->Scenes().CloseActiveScene();
+        Host().Scenes().CloseActiveScene();
         services.reset();
     }
 
@@ -139,8 +115,7 @@ public:
     {
         for (int i = 0; i < frames; ++i)
         {
-            time->Step(1.0 / 60.0);
-            host->RunFrame();
+            engine->RunFrame(1.0 / 60.0);
             ++frame;
         }
     }
@@ -208,18 +183,18 @@ public:
                 drawable->SetEnabled(false);
                 restore.emplace_back([drawable] { drawable->SetEnabled(true); });
             });
-        Engine::Camera& camera = *host->Scenes().ActiveScene()->FindComponent<Engine::Camera>();
+        Engine::Camera& camera = *Host().Scenes().ActiveScene()->FindComponent<Engine::Camera>();
         const Color ownBackground = camera.BackgroundColor();
         camera.SetBackgroundColor(background);
         const std::filesystem::path file = outDirectory / (name + ".png");
-        host->Renderer().RequestScreenshot(file);
-        host->RunFrame();
+        Host().Renderer().RequestScreenshot(file);
+        Host().RunFrame();
         camera.SetBackgroundColor(ownBackground);
         for (const auto& undo : restore)
         {
             undo();
         }
-        const auto result = host->Renderer().TakeScreenshotResult();
+        const auto result = Host().Renderer().TakeScreenshotResult();
         if (!result || !result->succeeded)
         {
             throw std::runtime_error("No picture " + file.string() + ": " +
@@ -231,7 +206,7 @@ public:
     // The bar's centre in the picture, rows from the top.
     std::pair<int, int> PictureCentre(const CircularNoteBarController& bar) const
     {
-        const Engine::Camera& camera = *host->Scenes().ActiveScene()->FindComponent<Engine::Camera>();
+        const Engine::Camera& camera = *Host().Scenes().ActiveScene()->FindComponent<Engine::Camera>();
         const Engine::Vector3 screen = camera.WorldToScreenPoint(bar.Owner().GetTransform().Position());
         return {static_cast<int>(screen.x), static_cast<int>(size.y) - 1 - static_cast<int>(screen.y)};
     }
@@ -265,6 +240,8 @@ public:
     }
 
 private:
+    Engine::EngineHost& Host() const { return engine->Host(); }
+
     const Tavrine::Game::Level::LevelInfo& Level(const char* resourceName) const
     {
         const auto& registry = services->LevelRegistry();
@@ -288,7 +265,7 @@ private:
                 walk(object.Child(i));
             }
         };
-        const Engine::Scene& scene = *host->Scenes().ActiveScene();
+        const Engine::Scene& scene = *Host().Scenes().ActiveScene();
         for (std::size_t i = 0; i < scene.RootCount(); ++i)
         {
             walk(scene.Root(i));
@@ -297,10 +274,7 @@ private:
 
     Vector2 size;
     std::filesystem::path outDirectory;
-    Engine::StderrLogSink log;
-    std::unique_ptr<Engine::SdlGlWindow> window;
-    Engine::ManualTimeSource* time = nullptr;
-    std::unique_ptr<Engine::EngineHost> host;
+    std::unique_ptr<Engine::HiddenWindowEngine> engine;
     std::unique_ptr<Tavrine::Common::Services> services;
     int frame = 0;
 };

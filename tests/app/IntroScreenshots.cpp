@@ -9,14 +9,7 @@
 #include "common/Services.h"
 #include "common/persistency/IPersistencyManager.h"
 #include "common/persistency/model/GeneralPersistentInfo.h"
-#include "engine/audio/OfflineAudioDevice.h"
-#include "engine/core/FrameClock.h"
-#include "engine/core/HeadlessEngineSettings.h"
-#include "engine/core/LogSink.h"
-#include "engine/host/EngineHost.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/SdlGlWindow.h"
+#include "engine/host/HiddenWindowEngine.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/videomodule/VideoModuleLoader.h"
@@ -53,40 +46,24 @@ public:
         : content(contentRoot)
         , outDirectory(std::move(out))
     {
-        Engine::WindowOptions windowOptions;
-        windowOptions.width = width;
-        windowOptions.height = height;
-        windowOptions.hidden = true;
-        windowOptions.verticalSync = false;
         std::string reason;
-        window = Engine::SdlGlWindow::Open(windowOptions, reason);
-        if (!window)
+        engine =
+            Engine::HiddenWindowEngine::Open({width, height, 96.0F, content, outDirectory / "data"}, reason);
+        if (!engine)
         {
             throw std::runtime_error(reason);
         }
-        Engine::EngineBackends backends;
-        auto manualTime = std::make_unique<Engine::ManualTimeSource>();
-        time = manualTime.get();
-        backends.time = std::move(manualTime);
-        backends.settings = std::make_unique<Engine::HeadlessEngineSettings>(outDirectory / "data");
-        auto scripted = std::make_unique<Engine::ScriptedInput>();
-        scripted->SetScreen({static_cast<float>(width), static_cast<float>(height)}, 96.0F);
-        backends.input = std::move(scripted);
-        backends.renderer = std::make_unique<Engine::GlRenderer>(*window);
-        backends.audio = std::make_unique<Engine::OfflineAudioDevice>(
-            Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE, time);
-        host = std::make_unique<Engine::EngineHost>(std::move(backends), content, log);
         Tavrine::Common::Services::Options serviceOptions;
         serviceOptions.developmentMode = true;
-        services = std::make_unique<Tavrine::Common::Services>(host->Context(), std::move(serviceOptions));
+        services = std::make_unique<Tavrine::Common::Services>(Host().Context(), std::move(serviceOptions));
         services->VerifyInitialization();
         videoModule = std::make_unique<Engine::VideoModuleLoader>(
-            TAVRINE_VIDEO_MODULE_PATH, host->Context().resources, host->Context().audio.SampleRate());
-        Tavrine::App::RegisterGameScenes(host->Scenes(), *services, {}, {videoModule.get(), true});
+            TAVRINE_VIDEO_MODULE_PATH, Host().Context().resources, Host().Context().audio.SampleRate());
+        Tavrine::App::RegisterGameScenes(Host().Scenes(), *services, {}, {videoModule.get(), true});
     }
     ~IntroShots()
     {
-        host->Scenes().CloseActiveScene();
+        Host().Scenes().CloseActiveScene();
         services.reset();
     }
     IntroShots(const IntroShots&) = delete;
@@ -113,7 +90,7 @@ public:
                           }) &&
                      passed;
         }
-        host->Scenes().CloseActiveScene();
+        Host().Scenes().CloseActiveScene();
         return passed;
     }
 
@@ -140,10 +117,12 @@ public:
     }
 
 private:
+    Engine::EngineHost& Host() const { return engine->Host(); }
+
     void Open(const char* scene, int frames)
     {
-        host->Scenes().LoadSceneAsync(scene);
-        host->Scenes().ApplyPendingChanges();
+        Host().Scenes().LoadSceneAsync(scene);
+        Host().Scenes().ApplyPendingChanges();
         Run(frames);
     }
 
@@ -151,18 +130,16 @@ private:
     {
         for (int i = 0; i < frames; ++i)
         {
-            time->Step(1.0 / 60.0);
-            host->RunFrame();
+            engine->RunFrame(1.0 / 60.0);
         }
     }
 
     template <class Check> bool Take(const char* name, Check check)
     {
         const std::filesystem::path file = outDirectory / name;
-        host->Renderer().RequestScreenshot(file);
-        time->Step(1.0 / 60.0);
-        host->RunFrame();
-        const auto result = host->Renderer().TakeScreenshotResult();
+        Host().Renderer().RequestScreenshot(file);
+        engine->RunFrame(1.0 / 60.0);
+        const auto result = Host().Renderer().TakeScreenshotResult();
         if (!result || !result->succeeded)
         {
             std::printf("FAIL %s: no screenshot\n", name);
@@ -189,10 +166,7 @@ private:
 
     std::filesystem::path content;
     std::filesystem::path outDirectory;
-    Engine::StderrLogSink log;
-    std::unique_ptr<Engine::SdlGlWindow> window;
-    Engine::ManualTimeSource* time = nullptr;
-    std::unique_ptr<Engine::EngineHost> host;
+    std::unique_ptr<Engine::HiddenWindowEngine> engine;
     std::unique_ptr<Tavrine::Common::Services> services;
     std::unique_ptr<Engine::VideoModuleLoader> videoModule;
 };

@@ -1,8 +1,8 @@
 // A whole shipped level played by the scripted player on the headless engine, from the first frame in
 // which its timeline plays to its win, counting the heap allocations that the main thread makes in
-// each frame: section changes included, a level allocates nothing once it plays. The asset thread's
-// decoding is not counted here. TAVRINE_TRACE_ALLOCATIONS=N prints the call stacks of the first N
-// counted.
+// each frame: section changes and the tutorial's breaks included, a level allocates nothing once it
+// plays. The asset thread's decoding is not counted here. TAVRINE_TRACE_ALLOCATIONS=N prints the call
+// stacks of the first N counted.
 
 #include "bench/game/GameSceneHarness.h"
 #include "bench/support/AllocationCounter.h"
@@ -47,7 +47,9 @@ PlayedLevel PlayCountingAllocations(const std::string& levelResource)
     bool tracing = false;
     while (!harness.Ended() && harness.PlayedSeconds() < LEVEL_LIMIT_SECONDS)
     {
-        const bool playing = harness.CurrentPart() != nullptr && harness.State() == GameState::Running;
+        const bool playing =
+            harness.CurrentPart() != nullptr &&
+            (harness.State() == GameState::Running || harness.State() == GameState::TutorialBreak);
         if (playing && !tracing)
         {
             tracing = true;
@@ -104,10 +106,10 @@ TEST_P(LevelAllocations, NoFrameOfAPlayingLevelAllocatesOnTheMainThread)
     EXPECT_TRUE(played.allocatingFrames.empty()) << Describe(played.allocatingFrames);
 }
 
-// Every shipped level after the tutorial, each with scenery of its own: rings, blades, moving layers,
-// rain and snow change with their sections.
+// Every shipped level, each with scenery of its own: rings, blades, moving layers, rain and snow change
+// with their sections; the tutorial holds at its breaks and changes its line of text.
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelAllocations,
-                         testing::Values("stormcrown", "dawnfield", "copperline", "emberhall", "glassgarden",
-                                         "neonharbor", "tidepool"));
+                         testing::Values("tutorial", "stormcrown", "dawnfield", "copperline", "emberhall",
+                                         "glassgarden", "neonharbor", "tidepool"));
 
 } // namespace

@@ -15,15 +15,8 @@
 #include "common/persistency/model/GeneralPersistentInfo.h"
 #include "common/persistency/model/LevelPersistentInfo.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/OfflineAudioDevice.h"
-#include "engine/core/FrameClock.h"
-#include "engine/core/HeadlessEngineSettings.h"
-#include "engine/core/LogSink.h"
-#include "engine/host/EngineHost.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/host/HiddenWindowEngine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/SdlGlWindow.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -149,39 +142,21 @@ public:
         : size{static_cast<float>(width), static_cast<float>(height)}
         , outDirectory(out)
     {
-        Engine::WindowOptions windowOptions;
-        windowOptions.width = width;
-        windowOptions.height = height;
-        windowOptions.hidden = true;
-        windowOptions.verticalSync = false;
         std::string reason;
-        window = Engine::SdlGlWindow::Open(windowOptions, reason);
-        if (!window)
+        engine = Engine::HiddenWindowEngine::Open({width, height, 96.0F, content, out / "data"}, reason);
+        if (!engine)
         {
             throw std::runtime_error(reason);
         }
-        Engine::EngineBackends backends;
-        auto manualTime = std::make_unique<Engine::ManualTimeSource>();
-        time = manualTime.get();
-        backends.time = std::move(manualTime);
-        backends.settings = std::make_unique<Engine::HeadlessEngineSettings>(out / "data");
-        auto scripted = std::make_unique<Engine::ScriptedInput>();
-        scripted->SetScreen(size, 96.0F);
-        input = scripted.get();
-        backends.input = std::move(scripted);
-        backends.renderer = std::make_unique<Engine::GlRenderer>(*window);
-        backends.audio = std::make_unique<Engine::OfflineAudioDevice>(
-            Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE, time);
-        host = std::make_unique<Engine::EngineHost>(std::move(backends), content, log);
         Tavrine::Common::Services::Options serviceOptions;
         serviceOptions.developmentMode = true;
-        services = std::make_unique<Tavrine::Common::Services>(host->Context(), std::move(serviceOptions));
+        services = std::make_unique<Tavrine::Common::Services>(Host().Context(), std::move(serviceOptions));
         services->VerifyInitialization();
     }
 
     ~MenuShots()
     {
-        host->Scenes().CloseActiveScene();
+        Host().Scenes().CloseActiveScene();
         services.reset();
     }
 
@@ -204,29 +179,28 @@ public:
 
     void OpenMenu()
     {
-        Tavrine::App::RegisterGameScenes(host->Scenes(), *services);
-        host->Scenes().LoadSceneAsync(Tavrine::Menu::MenuSceneBuilder::SCENE_NAME);
-        host->Scenes().ApplyPendingChanges();
+        Tavrine::App::RegisterGameScenes(Host().Scenes(), *services);
+        Host().Scenes().LoadSceneAsync(Tavrine::Menu::MenuSceneBuilder::SCENE_NAME);
+        Host().Scenes().ApplyPendingChanges();
         Run(20);
     }
 
-    template <class T> T& Find() { return *host->Scenes().ActiveScene()->FindComponent<T>(true); }
+    template <class T> T& Find() { return *Host().Scenes().ActiveScene()->FindComponent<T>(true); }
 
     void Run(int frames)
     {
         for (int i = 0; i < frames; ++i)
         {
-            time->Step(1.0 / 60.0);
-            host->RunFrame();
+            engine->RunFrame(1.0 / 60.0);
         }
     }
 
     void Tap(const Engine::Widget& widget)
     {
         const Vector2 point = ScreenCentre(widget);
-        input->BeginTouch(1, point);
+        engine->Input().BeginTouch(1, point);
         Run(1);
-        input->EndTouch(1, point);
+        engine->Input().EndTouch(1, point);
         Run(1);
     }
 
@@ -235,7 +209,7 @@ public:
     // click `end` has been tapped or the run ends.
     void TapAlong(Tavrine::Menu::CalibrationPanelController& calibration, double lag, int begin, int end)
     {
-        Engine::AudioSystem& audio = host->Context().audio;
+        Engine::AudioSystem& audio = Host().Context().audio;
         int next = begin;
         while (calibration.IsRunning() && next < end)
         {
@@ -243,9 +217,9 @@ public:
             const double clockNextFrame = audio.ClockTime() + 1.0 / 60.0;
             if (clockNextFrame >= due)
             {
-                input->PressKey(Engine::Key::Space, clockNextFrame - due);
+                engine->Input().PressKey(Engine::Key::Space, clockNextFrame - due);
                 Run(1);
-                input->ReleaseKey(Engine::Key::Space);
+                engine->Input().ReleaseKey(Engine::Key::Space);
                 ++next;
             }
             Run(1);
@@ -261,9 +235,9 @@ public:
     // Draws one more frame into the file; the probes were laid out on the frame before.
     bool Take(Shot& shot)
     {
-        host->Renderer().RequestScreenshot(shot.file);
+        Host().Renderer().RequestScreenshot(shot.file);
         Run(1);
-        const auto result = host->Renderer().TakeScreenshotResult();
+        const auto result = Host().Renderer().TakeScreenshotResult();
         if (!result || !result->succeeded)
         {
             std::printf("FAIL %s: %s\n", shot.file.filename().c_str(),
@@ -275,6 +249,7 @@ public:
     }
 
     const std::vector<Shot>& Shots() const { return shots; }
+    Engine::EngineHost& Host() const { return engine->Host(); }
     std::filesystem::path Out(const char* name) const { return outDirectory / name; }
     Vector2 Size() const { return size; }
 
@@ -298,11 +273,7 @@ private:
 
     Vector2 size;
     std::filesystem::path outDirectory;
-    Engine::StderrLogSink log;
-    std::unique_ptr<Engine::SdlGlWindow> window;
-    Engine::ManualTimeSource* time = nullptr;
-    Engine::ScriptedInput* input = nullptr;
-    std::unique_ptr<Engine::EngineHost> host;
+    std::unique_ptr<Engine::HiddenWindowEngine> engine;
     std::unique_ptr<Tavrine::Common::Services> services;
     std::vector<Shot> shots;
 };

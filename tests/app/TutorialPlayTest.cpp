@@ -1,7 +1,8 @@
 // The shipped tutorial from a fresh profile, as a new player meets it: the game holds at the first
 // note of its first section with the hand on that side, stays held without input, goes on at the
-// touch the hand shows; the built-in player wins it through every break and collects its diamond,
-// and a diamond left uncollected comes back with its section until it is collected.
+// touch the hand shows; the built-in player wins it through every break, each told in the log, and
+// collects its diamond, and a diamond left uncollected comes back with its section until it is
+// collected.
 
 #include "app/GameScenes.h"
 #include "engine/core/EngineContext.h"
@@ -195,6 +196,15 @@ TEST(TutorialPlay, TheBuiltInPlayerWinsThroughEveryBreakAndCollectsTheDiamond)
     EXPECT_EQ(breaks.longNotes, TutorialController::LONG_NOTES_SUSP_COUNT);
     EXPECT_EQ(collected, 1);
     EXPECT_EQ(run.rig.Record("tutorial").FinishedCount(), 1);
+    // The game's log tells where each kind of break held.
+    for (const char* line : {"Tutorial break on the right note 0 of Section: 0, Verse: 0, Cycle: 0",
+                             "Tutorial break on the left note 1 of Section: 0, Verse: 0, Cycle: 0",
+                             "Tutorial break on the power note in Section: 1, Verse: 0, Cycle: 0",
+                             "Tutorial break on the diamond in Section: 2, Verse: 0, Cycle: 0",
+                             "Tutorial break on the long left note 0 of Section: 3, Verse: 0, Cycle: 0"})
+    {
+        EXPECT_TRUE(run.rig.Headless().Log().Contains(line)) << line;
+    }
 }
 
 TEST(TutorialPlay, ADiamondLeftUncollectedComesBackWithItsSectionUntilItIsCollected)

@@ -153,12 +153,41 @@ Engine::Color Mix(Engine::Color a, Engine::Color b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-TEST(MenuEnvironment, EachEdgeReleasesAtItsOwnPeriodAndNoneAtAPeriodOfAMillisecondOrLess)
+// A test opens the environment on settings of its own, mostly still bars thrown at the periods it
+// gives each edge.
+class MenuEnvironment : public testing::Test
+{
+protected:
+    // Left, top, right and bottom, in seconds; 0 throws none.
+    using Periods = std::array<float, MenuEnvironmentController::SIDES_COUNT>;
+
+    static MenuEnvironmentBuilder::Settings StillBarsThrownEvery(Periods periods)
+    {
+        MenuEnvironmentBuilder::Settings settings = StillBars();
+        settings.environment.leftBarReleasePeriod = periods[0];
+        settings.environment.topBarReleasePeriod = periods[1];
+        settings.environment.rightBarReleasePeriod = periods[2];
+        settings.environment.bottomBarReleasePeriod = periods[3];
+        return settings;
+    }
+
+    EnvironmentRig& Open(const MenuEnvironmentBuilder::Settings& settings,
+                         Engine::Vector2 screen = {1280, 720})
+    {
+        return opened.emplace(settings, screen);
+    }
+    EnvironmentRig& Rig() { return *opened; }
+
+private:
+    std::optional<EnvironmentRig> opened;
+};
+
+TEST_F(MenuEnvironment, EachEdgeReleasesAtItsOwnPeriodAndNoneAtAPeriodOfAMillisecondOrLess)
 {
     struct Case
     {
         const char* name;
-        std::array<float, 4> periods; // left, top, right, bottom
+        Periods periods;
         std::array<int, 4> releasesInTwoSeconds;
     };
     // Every active edge throws at the first frame, then once per period: 1 + 2 s / period.
@@ -172,28 +201,20 @@ TEST(MenuEnvironment, EachEdgeReleasesAtItsOwnPeriodAndNoneAtAPeriodOfAMilliseco
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        MenuEnvironmentBuilder::Settings settings = StillBars();
+        MenuEnvironmentBuilder::Settings settings = StillBarsThrownEvery(test.periods);
         settings.noteBarPoolCapacity = 2000;
-        settings.environment.leftBarReleasePeriod = test.periods[0];
-        settings.environment.topBarReleasePeriod = test.periods[1];
-        settings.environment.rightBarReleasePeriod = test.periods[2];
-        settings.environment.bottomBarReleasePeriod = test.periods[3];
-        EnvironmentRig rig(settings);
+        EnvironmentRig& rig = Open(settings);
         rig.RunSeconds(2.0);
         EXPECT_EQ(rig.throwsBySide, test.releasesInTwoSeconds);
     }
 }
 
-TEST(MenuEnvironment, AFullPoolHoldsReleasesBackAndBarsComeBackToItWhenTheirLifetimeEnds)
+TEST_F(MenuEnvironment, AFullPoolHoldsReleasesBackAndBarsComeBackToItWhenTheirLifetimeEnds)
 {
-    MenuEnvironmentBuilder::Settings settings = StillBars();
+    MenuEnvironmentBuilder::Settings settings = StillBarsThrownEvery({0.1F, 0.0F, 0.0F, 0.0F});
     settings.noteBarPoolCapacity = 10;
     settings.environment.noteBarLifetime = 2.0F;
-    settings.environment.leftBarReleasePeriod = 0.1F;
-    settings.environment.topBarReleasePeriod = 0.0F;
-    settings.environment.rightBarReleasePeriod = 0.0F;
-    settings.environment.bottomBarReleasePeriod = 0.0F;
-    EnvironmentRig rig(settings);
+    EnvironmentRig& rig = Open(settings);
     std::set<const MenuNoteBarController*> everFlown;
     int mostInFlight = 0;
     for (int frame = 0; frame < 96; ++frame)
@@ -214,17 +235,13 @@ TEST(MenuEnvironment, AFullPoolHoldsReleasesBackAndBarsComeBackToItWhenTheirLife
     rig.Pool().PerformAction([](MenuNoteBarController& idle) { EXPECT_FALSE(idle.IsActive()); });
 }
 
-TEST(MenuEnvironment, BarsStartOutsideTheViewAndFlyIntoItTiltingOutOfTheirStartPlane)
+TEST_F(MenuEnvironment, BarsStartOutsideTheViewAndFlyIntoItTiltingOutOfTheirStartPlane)
 {
-    MenuEnvironmentBuilder::Settings settings = StillBars();
+    MenuEnvironmentBuilder::Settings settings = StillBarsThrownEvery({0.5F, 0.5F, 0.5F, 0.5F});
     settings.environment.noteThrowForce = 20.0F;
     settings.environment.maxNoteBackDevAngle = 30.0F;
     settings.environment.maxNoteFrontDevAngle = 30.0F;
-    settings.environment.leftBarReleasePeriod = 0.5F;
-    settings.environment.topBarReleasePeriod = 0.5F;
-    settings.environment.rightBarReleasePeriod = 0.5F;
-    settings.environment.bottomBarReleasePeriod = 0.5F;
-    EnvironmentRig rig(settings);
+    EnvironmentRig& rig = Open(settings);
     rig.RunFrame();
     ASSERT_EQ(rig.environment->NoteBars().size(), 4U);
     std::map<const MenuNoteBarController*, Engine::Vector3> starts;
@@ -252,9 +269,9 @@ TEST(MenuEnvironment, BarsStartOutsideTheViewAndFlyIntoItTiltingOutOfTheirStartP
     EXPECT_EQ(sidesSeen, (std::array<bool, 4>{true, true, true, true}));
 }
 
-TEST(MenuEnvironment, ARotatedScreenMovesTheStartSegmentsAtTheNextFrame)
+TEST_F(MenuEnvironment, ARotatedScreenMovesTheStartSegmentsAtTheNextFrame)
 {
-    EnvironmentRig rig(StillBars(), {1280, 720});
+    EnvironmentRig& rig = Open(StillBars(), {1280, 720});
     rig.RunFrame();
     const float margin = rig.environment->NoteBarBasePosSafeMargin();
     EXPECT_FLOAT_EQ(margin, 1.5F * 4.0F) << "one and a half of the bar's longest side";
@@ -278,7 +295,7 @@ TEST(MenuEnvironment, ARotatedScreenMovesTheStartSegmentsAtTheNextFrame)
         << "a tall screen's left edge is closer to the middle";
 }
 
-class MenuEnvironmentColours : public testing::Test
+class MenuEnvironmentColours : public MenuEnvironment
 {
 protected:
     MenuEnvironmentColours()
@@ -291,21 +308,14 @@ protected:
         second.appearanceConfig.menuBackGradientColor = {0.9F, 0.4F, 0.0F, 0.6F};
         second.appearanceConfig.menuNoteColor = {0.2F, 0.6F, 1.0F, 0.8F};
         second.appearanceConfig.menuNoteStrokeColor = {0.6F, 0.9F, 1.0F, 1.0F};
-        MenuEnvironmentBuilder::Settings settings = StillBars();
-        settings.environment.topBarReleasePeriod = 0.0F;
-        settings.environment.rightBarReleasePeriod = 0.0F;
-        settings.environment.bottomBarReleasePeriod = 0.0F;
-        settings.environment.leftBarReleasePeriod = 100.0F;
-        rig.emplace(settings);
-        rig->RunFrame();
+        Open(StillBarsThrownEvery({100.0F, 0.0F, 0.0F, 0.0F})).RunFrame();
         Environment().StartTransition();
         Environment().UpdateTransition(1.0F, &first);
     }
-    MenuEnvironmentController& Environment() { return *rig->environment; }
+    MenuEnvironmentController& Environment() { return *Rig().environment; }
 
     Game::Level::LevelSpecification first;
     Game::Level::LevelSpecification second;
-    std::optional<EnvironmentRig> rig;
 };
 
 TEST_F(MenuEnvironmentColours, BlendFromOneAppearanceToTheNextOnThePlanesAndTheBarsInFlight)
@@ -333,11 +343,11 @@ TEST_F(MenuEnvironmentColours, BlendFromOneAppearanceToTheNextOnThePlanesAndTheB
         Environment().UpdateTransition(progress, &second);
         expectAt(expected);
         // The planes show it at once; the bars at their next frame.
-        ExpectColorNear(EnvironmentRig::DrawnColor(rig->Plane("BackgroundSolid")),
+        ExpectColorNear(EnvironmentRig::DrawnColor(Rig().Plane("BackgroundSolid")),
                         Environment().SolidColor());
-        ExpectColorNear(EnvironmentRig::DrawnColor(rig->Plane("BackgroundGradient")),
+        ExpectColorNear(EnvironmentRig::DrawnColor(Rig().Plane("BackgroundGradient")),
                         Environment().GradientColor());
-        rig->RunFrame();
+        Rig().RunFrame();
         const Engine::MaterialPropertyBlock& barLook =
             bar.Owner().GetComponent<Engine::Drawable>()->Overrides();
         ExpectColorNear(barLook.GetColor(RendererUtils::COLOR_IDENTIFIER), Environment().NoteColor());
@@ -358,18 +368,16 @@ TEST_F(MenuEnvironmentColours, ATransitionStartedHalfwayThroughAnotherStartsFrom
     ExpectColorNear(Environment().SolidColor(), first.appearanceConfig.menuBackColor);
 }
 
-TEST(MenuNoteBar, FadesWithDepthAndWithTheNotesAndPulsesWithTheMusic)
+using MenuNoteBar = MenuEnvironment;
+
+TEST_F(MenuNoteBar, FadesWithDepthAndWithTheNotesAndPulsesWithTheMusic)
 {
-    MenuEnvironmentBuilder::Settings settings = StillBars();
+    MenuEnvironmentBuilder::Settings settings = StillBarsThrownEvery({0.0F, 0.0F, 0.0F, 0.0F});
     settings.noteBar.fadeStartZ = 50.0F;
     settings.noteBar.fadeEndZ = 150.0F;
     settings.noteBar.baseOutlineWidth = 0.1F;
     settings.noteBar.outlineScaleBonusMultiplier = 0.5F;
-    settings.environment.leftBarReleasePeriod = 0.0F;
-    settings.environment.topBarReleasePeriod = 0.0F;
-    settings.environment.rightBarReleasePeriod = 0.0F;
-    settings.environment.bottomBarReleasePeriod = 0.0F;
-    EnvironmentRig rig(settings);
+    EnvironmentRig& rig = Open(settings);
     rig.RunFrame();
     Game::Level::LevelSpecification look;
     look.appearanceConfig.menuNoteColor = {1.0F, 0.5F, 0.25F, 0.8F};
@@ -412,11 +420,11 @@ TEST(MenuNoteBar, FadesWithDepthAndWithTheNotesAndPulsesWithTheMusic)
     }
 }
 
-TEST(MenuEnvironment, BarsInFlightFollowTheMusicsPulse)
+TEST_F(MenuEnvironment, BarsInFlightFollowTheMusicsPulse)
 {
     MenuEnvironmentBuilder::Settings settings = StillBars();
     settings.environment.leftBarReleasePeriod = 0.25F;
-    EnvironmentRig rig(settings);
+    EnvironmentRig& rig = Open(settings);
     rig.audio->pulsingNoteScale = 1.3F;
     rig.RunSeconds(0.5);
     ASSERT_FALSE(rig.environment->NoteBars().empty());
@@ -426,9 +434,9 @@ TEST(MenuEnvironment, BarsInFlightFollowTheMusicsPulse)
     }
 }
 
-TEST(MenuEnvironment, MissingPartsAreArgumentNullFailuresThatNameThem)
+TEST_F(MenuEnvironment, MissingPartsAreArgumentNullFailuresThatNameThem)
 {
-    EnvironmentRig rig(StillBars());
+    EnvironmentRig& rig = Open(StillBars());
     rig.RunFrame();
     const auto expectNamed = [](const char* name, const std::function<void()>& action)
     {

@@ -3,24 +3,37 @@
 namespace Korvale::Testing
 {
 
+CapturingLogSink::CapturingLogSink()
+{
+    text.reserve(RESERVED_TEXT_BYTES);
+    marks.reserve(RESERVED_MESSAGES);
+}
+
 void CapturingLogSink::Write(Engine::LogLevel level, std::string_view message)
 {
     const std::lock_guard guard(lock);
-    entries.push_back({level, std::string(message)});
+    marks.push_back({level, text.size(), message.size()});
+    text.append(message);
 }
 
 std::vector<CapturingLogSink::Entry> CapturingLogSink::Entries() const
 {
     const std::lock_guard guard(lock);
+    std::vector<Entry> entries;
+    entries.reserve(marks.size());
+    for (const Mark& mark : marks)
+    {
+        entries.push_back({mark.level, std::string(MessageAt(mark))});
+    }
     return entries;
 }
 
-bool CapturingLogSink::Contains(std::string_view text) const
+bool CapturingLogSink::Contains(std::string_view wanted) const
 {
     const std::lock_guard guard(lock);
-    for (const auto& entry : entries)
+    for (const Mark& mark : marks)
     {
-        if (entry.message.find(text) != std::string::npos)
+        if (MessageAt(mark).find(wanted) != std::string_view::npos)
         {
             return true;
         }

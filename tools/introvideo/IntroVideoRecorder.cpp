@@ -3,13 +3,7 @@
 #include "app/GameScenes.h"
 #include "common/Services.h"
 #include "engine/audio/OfflineAudioDevice.h"
-#include "engine/core/FrameClock.h"
-#include "engine/core/HeadlessEngineSettings.h"
-#include "engine/core/LogSink.h"
-#include "engine/host/EngineHost.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/SdlGlWindow.h"
+#include "engine/host/HiddenWindowEngine.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/video/VideoFileWriter.h"
@@ -77,32 +71,15 @@ IntroVideoRecorder::IntroVideoRecorder(std::filesystem::path contentRoot, std::f
 bool IntroVideoRecorder::Record(const std::filesystem::path& file, std::string& reason)
 {
     std::filesystem::create_directories(work);
-    Engine::WindowOptions windowOptions;
-    windowOptions.width = WIDTH;
-    windowOptions.height = HEIGHT;
-    windowOptions.hidden = true;
-    windowOptions.verticalSync = false;
-    auto window = Engine::SdlGlWindow::Open(windowOptions, reason);
-    if (!window)
+    const auto engine =
+        Engine::HiddenWindowEngine::Open({WIDTH, HEIGHT, 160.0F, content, work / "data"}, reason);
+    if (!engine)
     {
         return false;
     }
-    Engine::StderrLogSink log;
-    Engine::EngineBackends backends;
-    auto manualTime = std::make_unique<Engine::ManualTimeSource>();
-    Engine::ManualTimeSource& time = *manualTime;
-    backends.time = std::move(manualTime);
-    backends.settings = std::make_unique<Engine::HeadlessEngineSettings>(work / "data");
-    auto input = std::make_unique<Engine::ScriptedInput>();
-    input->SetScreen({static_cast<float>(WIDTH), static_cast<float>(HEIGHT)}, 160.0F);
-    backends.input = std::move(input);
-    backends.renderer = std::make_unique<Engine::GlRenderer>(*window);
-    auto device =
-        std::make_unique<Engine::OfflineAudioDevice>(Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE, &time);
-    Engine::OfflineAudioDevice& audio = *device;
+    Engine::EngineHost& host = engine->Host();
+    Engine::OfflineAudioDevice& audio = engine->Audio();
     audio.SetRecording(true);
-    backends.audio = std::move(device);
-    Engine::EngineHost host(std::move(backends), content, log);
 
     Common::Services::Options serviceOptions;
     serviceOptions.developmentMode = true;
@@ -147,8 +124,7 @@ bool IntroVideoRecorder::Record(const std::filesystem::path& file, std::string& 
     host.Scenes().LoadSceneAsync(Tavrine::Game::Scene::GameSceneBuilder::SCENE_NAME);
     host.Scenes().ApplyPendingChanges();
     // The game makes its controls as it starts, in its first frame.
-    time.Step(1.0 / FRAMES_PER_SECOND);
-    host.RunFrame();
+    engine->RunFrame(1.0 / FRAMES_PER_SECOND);
     if (tutorial == nullptr)
     {
         reason = "the tutorial level has no tutorial";
@@ -199,8 +175,7 @@ bool IntroVideoRecorder::Record(const std::filesystem::path& file, std::string& 
         {
             host.Renderer().RequestScreenshot(*shot);
         }
-        time.Step(1.0 / FRAMES_PER_SECOND);
-        host.RunFrame();
+        engine->RunFrame(1.0 / FRAMES_PER_SECOND);
         if (!paused)
         {
             music.insert(music.end(), audio.Recording().begin() + static_cast<std::ptrdiff_t>(heard),

@@ -8,6 +8,8 @@
 #include "game/scene/tutorial/TutorialController.h"
 #include "library/localization/ILocalizationManager.h"
 
+#include <algorithm>
+
 namespace Korvale::Tavrine::Game::Scene::Tutorial
 {
 
@@ -17,6 +19,15 @@ void InitialTutorialController::Initialize(TutorialController& tutorial, bool tu
     if (!tutorialLevel)
     {
         return;
+    }
+    if (const auto* localization = tutorial.Localization())
+    {
+        std::size_t longest = 0;
+        for (const char* key : TEXT_KEYS)
+        {
+            longest = std::max(longest, localization->GetLocalizedText(key).size());
+        }
+        tutorial.PrepareText(longest);
     }
     Level::LevelProgressDescription& timeline = *tutorial.Planet().PlayedGame().LevelProgressDescription();
     timeline.CurrentPartChanged().Subscribe(

@@ -32,8 +32,16 @@ public:
     static constexpr const char* COLLECT_GEM_TEXT_KEY = "tutorial_collect_gem_text";
     static constexpr const char* GEM_COLLECTED_TEXT_KEY = "tutorial_gem_collected_text";
     static constexpr const char* LONG_NOTE_PAUSE_TEXT_KEY = "tutorial_long_note_pause_text";
+    // Every line it shows.
+    static constexpr std::array TEXT_KEYS{
+        FIRST_RIGHT_MATCH_TEXT_KEY, FIRST_LEFT_MATCH_TEXT_KEY,       SECOND_RIGHT_MATCH_TEXT_KEY,
+        SECOND_LEFT_MATCH_TEXT_KEY, SECTION_NO_PAUSE_TEXT_KEY,       POWER_MATCH_TEXT_KEY,
+        SECTION_REPEATS_TEXT_KEY,   SECTION_WITH_GEM_START_TEXT_KEY, COLLECT_GEM_TEXT_KEY,
+        GEM_COLLECTED_TEXT_KEY,     LONG_NOTE_PAUSE_TEXT_KEY,
+    };
 
-    // Follows the tutorial's breaks and the level's progress only when `tutorialLevel`.
+    // Follows the tutorial's breaks and the level's progress only when `tutorialLevel`, with room
+    // made for the longest of its lines.
     void Initialize(TutorialController& tutorial, bool tutorialLevel);
     void HandleGemCollected();
     // The localized line of a key; none hides the line.

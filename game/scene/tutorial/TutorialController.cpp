@@ -20,10 +20,11 @@
 #include "game/scene/tutorial/TutorialHandController.h"
 #include "library/utils/ExceptionUtils.h"
 #include "library/utils/Exceptions.h"
-#include "library/utils/UISceneUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace Korvale::Tavrine::Game::Scene::Tutorial
 {
@@ -39,6 +40,8 @@ namespace
 constexpr float GEM_PAUSE_TOLERANCE = 0.25F;
 // The release of a demonstration when no note follows it.
 constexpr float FREE_RELEASE_DURATION = 10.0F;
+// Room for the log's line of any break, with the widest numbers.
+constexpr std::size_t BREAK_LOG_CAPACITY = 160;
 } // namespace
 
 TutorialController::TutorialController(Settings tuning, Wiring parts)
@@ -350,16 +353,26 @@ bool TutorialController::ResolvePause(const Level::ActivePartDescription& curren
 
 void TutorialController::LogPause(const Level::ActivePartDescription& currentPart) const
 {
-    std::string what = std::string(isPausedOnPowerNote ? "the power note" : "the diamond") + " in " +
-                       currentPart.characteristic.ToString();
+    // Written on the stack: breaks come during play, when nothing is allocated.
+    std::array<char, PartCharacteristic::TEXT_CAPACITY> part{};
+    std::array<char, BREAK_LOG_CAPACITY> line{};
+    int length = 0;
     if (isPausedOnNote || isPausedOnLongNote)
     {
         const NotePauseInfo& info = LastPausedNote(isPausedOnLeftNote);
-        what = std::string(isPausedOnLongNote ? "the long " : "the ") +
-               (isPausedOnLeftNote ? "left" : "right") + " note " + std::to_string(info.noteIndex) + " of " +
-               info.partCharacteristic.ToString();
+        info.partCharacteristic.WriteTo(part);
+        length = std::snprintf(line.data(), line.size(), "Tutorial break on the %s%s note %d of %s",
+                               isPausedOnLongNote ? "long " : "", isPausedOnLeftNote ? "left" : "right",
+                               info.noteIndex, part.data());
     }
-    Owner().OwningScene().Context().log.Write(Engine::LogLevel::Info, "Tutorial break on " + what);
+    else
+    {
+        currentPart.characteristic.WriteTo(part);
+        length = std::snprintf(line.data(), line.size(), "Tutorial break on %s in %s",
+                               isPausedOnPowerNote ? "the power note" : "the diamond", part.data());
+    }
+    const std::size_t written = std::min(static_cast<std::size_t>(std::max(length, 0)), line.size() - 1);
+    Owner().OwningScene().Context().log.Write(Engine::LogLevel::Info, std::string_view(line.data(), written));
 }
 
 bool TutorialController::ResolveNoteMatchPause(int sectionIndex)
@@ -537,6 +550,12 @@ void TutorialController::Unpause()
     unpaused.Raise();
 }
 
+void TutorialController::PrepareText(std::size_t length)
+{
+    textToShow.reserve(length);
+    textWrapper.Reserve(*wiring.tutorialText, length);
+}
+
 void TutorialController::ShowText(const std::string& text)
 {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
@@ -547,8 +566,7 @@ void TutorialController::ShowText(const std::string& text)
     switch (textState)
     {
     case TextState::Idle:
-        Library::Utils::UISceneUtils::WrapToWidth(*wiring.tutorialText, text,
-                                                  wiring.tutorialText->SizeDelta().x);
+        textWrapper.Wrap(*wiring.tutorialText, text, wiring.tutorialText->SizeDelta().x);
         textAlphaChanger.StartChange(textOriginalColor.a, settings.textAppearanceDuration);
         textState = TextState::FadeIn;
         break;
@@ -606,11 +624,11 @@ void TutorialController::UpdateText(float deltaTime)
         }
         textState = TextState::Idle;
         wiring.tutorialText->SetText("");
+        // Shown from where it waited, which keeps its storage for the next line.
         if (!textToShow.empty())
         {
-            std::string queued;
-            queued.swap(textToShow);
-            ShowText(queued);
+            ShowText(textToShow);
+            textToShow.clear();
         }
         break;
     default:

@@ -13,6 +13,7 @@
 #include "library/scene/ui/CanvasController.h"
 #include "library/utils/Event.h"
 #include "library/utils/LinearFloatChanger.h"
+#include "library/utils/TextWrapper.h"
 
 #include <string>
 #include <vector>
@@ -162,6 +163,9 @@ public:
     bool CheckIfStillOnLastPausedRightNote() const override;
     void Unpause() override;
 
+    // Room for lines of up to `length` bytes, known when the level starts, so that showing them
+    // during play allocates nothing.
+    void PrepareText(std::size_t length);
     // Blank text hides the line.
     void ShowText(const std::string& text);
     void HideText();
@@ -215,6 +219,7 @@ private:
     Engine::Color textBackgroundColor;
     TextState textState = TextState::Idle;
     Library::Utils::LinearFloatChanger textAlphaChanger;
+    Library::Utils::TextWrapper textWrapper;
     std::string textToShow;
     bool isNoteMatchingSuspended = false;
     bool isSuspendedOnPowerNote = false;

@@ -303,6 +303,17 @@ TEST(ActivePartDescriptionTest, DescribesAndDerivesItsType)
     EXPECT_TRUE(PartCharacteristic::Undefined().IsUndefined());
 }
 
+TEST(PartCharacteristicTest, WritesItsWordsIntoABufferCutShortWhereTheBufferEnds)
+{
+    const int lowest = std::numeric_limits<int>::min();
+    std::array<char, PartCharacteristic::TEXT_CAPACITY> room{};
+    EXPECT_EQ(PartCharacteristic({lowest, lowest, lowest}).WriteTo(room),
+              "Section: -2147483648, Verse: -2147483648, Cycle: -2147483648");
+    std::array<char, 12> small{};
+    EXPECT_EQ(PartCharacteristic({2, 1, 0}).WriteTo(small), "Section: 2,");
+    EXPECT_EQ(PartCharacteristic({2, 1, 0}).WriteTo({}), "");
+}
+
 template <class Failure> std::string FailureOf(const std::function<void()>& action)
 {
     try
