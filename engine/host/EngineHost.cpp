@@ -18,7 +18,7 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
               physics, audio}
     , loop(context, clock, *backends.renderer)
 {
-    AudioClipDecoder::Register(resources, audio.SampleRate());
+    AudioClipDecoder::Register(resources, audio.SampleRate(), audio.Device().IsHeard());
     RenderAssets::Register(resources);
 }
 
