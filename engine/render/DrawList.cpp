@@ -118,7 +118,10 @@ void DrawList::Simulate(const SceneManager& scenes)
     const float deltaTime = scenes.PersistentScene().Context().clock.DeltaTime();
     for (const WorldEntry& entry : world)
     {
-        entry.drawable->Simulate(deltaTime);
+        if (entry.drawable->HasEffects())
+        {
+            entry.drawable->Simulate(deltaTime);
+        }
     }
 }
 
