@@ -7,7 +7,8 @@
 namespace Korvale::Testing
 {
 
-HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step)
+HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step,
+                               Engine::OfflineAudioDevice::Output audio)
     : frameTime(step)
 {
     Engine::EngineBackends backends;
@@ -21,6 +22,8 @@ HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step)
     input = scripted.get();
     backends.input = std::move(scripted);
     backends.renderer = std::make_unique<Engine::NullRenderer>();
+    backends.audio = std::make_unique<Engine::OfflineAudioDevice>(
+        Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE, time, audio);
     host = std::make_unique<Engine::EngineHost>(std::move(backends), std::move(contentRoot), log);
 }
 
