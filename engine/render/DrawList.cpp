@@ -180,7 +180,8 @@ void DrawList::WalkEffects(const Scene& scene)
 
 void DrawList::WalkEffects(SceneObject& object)
 {
-    if (!object.IsActiveSelf() || object.IsDestroyed() || object.FirstOfKind(ComponentKind::DrawGroup))
+    if (object.EffectsInSubtree() == 0 || !object.IsActiveSelf() || object.IsDestroyed() ||
+        object.FirstOfKind(ComponentKind::DrawGroup))
     {
         return;
     }

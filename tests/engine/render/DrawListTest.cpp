@@ -401,5 +401,30 @@ TEST_F(DrawListTest, TheHeadlessRendererAdvancesEffectsEveryFrameAndBuildsTheLis
     EXPECT_EQ(engine.Host().Renderer().FramesRendered(), 4);
 }
 
+TEST_F(DrawListTest, AnEffectMovedOrDestroyedCountsWhereItIsNow)
+{
+    SceneObject& first = scene.CreateObject("first");
+    SceneObject& second = scene.CreateObject("second");
+    SceneObject& holder = first.CreateChild("holder");
+    auto& effect = holder.CreateChild("effect").AddComponent<CountingDrawable>();
+    holder.CreateChild("plain").AddComponent<CountingDrawable>(false);
+    EXPECT_EQ(first.EffectsInSubtree(), 1U);
+    EXPECT_EQ(holder.EffectsInSubtree(), 1U);
+
+    first.SetActive(false);
+    engine.RunFrame();
+    EXPECT_EQ(effect.simulated, 0);
+
+    holder.SetParent(second);
+    EXPECT_EQ(first.EffectsInSubtree(), 0U);
+    EXPECT_EQ(second.EffectsInSubtree(), 1U);
+    engine.RunFrame();
+    EXPECT_EQ(effect.simulated, 1);
+
+    holder.Destroy();
+    engine.RunFrame();
+    EXPECT_EQ(second.EffectsInSubtree(), 0U);
+}
+
 } // namespace
 } // namespace Korvale::Engine
