@@ -209,8 +209,12 @@ int Launcher::Run()
         input->SetScreen({static_cast<float>(options.width), static_cast<float>(options.height)}, 96.0F);
         backends.input = std::move(input);
         backends.renderer = std::make_unique<NullRenderer>();
-        backends.audio =
-            std::make_unique<OfflineAudioDevice>(OfflineAudioDevice::DEFAULT_SAMPLE_RATE, manualTime);
+        // Nobody hears a headless run: unless it records, its clips are measured, not decoded, and
+        // its clock moves on without mixing.
+        backends.audio = std::make_unique<OfflineAudioDevice>(
+            OfflineAudioDevice::DEFAULT_SAMPLE_RATE, manualTime,
+            options.recordAudioFile ? OfflineAudioDevice::Output::Mixed
+                                    : OfflineAudioDevice::Output::Unheard);
     }
     else
     {

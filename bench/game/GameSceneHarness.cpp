@@ -23,9 +23,10 @@ using namespace Korvale::Tavrine;
 
 GameSceneHarness::GameSceneHarness(std::string_view levelResource,
                                    Game::Scene::Autoplay::AutoplayControls::MissRule missRule,
-                                   const std::filesystem::path& contentRoot)
+                                   const std::filesystem::path& contentRoot,
+                                   Engine::OfflineAudioDevice::Output audio)
     : levels(Game::Level::LevelCatalogue::CreateLevels())
-    , engine(contentRoot)
+    , engine(contentRoot, Testing::HeadlessEngine::FRAME_TIME, audio)
 {
     const Game::Level::LevelInfo* level = nullptr;
     for (const auto& candidate : levels)

@@ -39,10 +39,12 @@ class GameSceneHarness
 public:
     // Opens the game scene on the catalogue level with that resource name, in Sustained mode at the
     // easy difficulty, from the build's content or the one given; the scripted player lets the notes
-    // the rule names go by.
-    explicit GameSceneHarness(std::string_view levelResource,
-                              Tavrine::Game::Scene::Autoplay::AutoplayControls::MissRule missRule = {},
-                              const std::filesystem::path& contentRoot = TAVRINE_CONTENT_DIR);
+    // the rule names go by. Unheard `audio` is a headless run that records nothing.
+    explicit GameSceneHarness(
+        std::string_view levelResource,
+        Tavrine::Game::Scene::Autoplay::AutoplayControls::MissRule missRule = {},
+        const std::filesystem::path& contentRoot = TAVRINE_CONTENT_DIR,
+        Engine::OfflineAudioDevice::Output audio = Engine::OfflineAudioDevice::Output::Mixed);
     ~GameSceneHarness();
     GameSceneHarness(const GameSceneHarness&) = delete;
     GameSceneHarness& operator=(const GameSceneHarness&) = delete;

@@ -1,5 +1,7 @@
 // The densest catalogue level played from the opening of its game scene to its win by the scripted
-// player, headless, as fast as the machine allows: how many times faster than real time it runs, the
+// player, headless, as fast as the machine allows, as `tavrine --headless --level` plays it (nobody
+// hears it, so its clips are measured and nothing is mixed), and once more with its audio decoded
+// and mixed as a run that records it does: how many times faster than real time it runs, the
 // memory the process holds in RAM while the level plays (sampled once a second of game time), how
 // many frames of its verses allocated on the heap on any thread, and how many of all the frames in
 // which the level plays allocated on the main thread, section changes included, and how many
@@ -28,7 +30,7 @@ using PartType = Korvale::Tavrine::Game::Level::ActivePartDescription::PartType;
 constexpr double LEVEL_LIMIT_SECONDS = 1800.0;
 constexpr long long SAMPLE_EVERY_FRAMES = 60;
 
-void DensestLevelPlayedByAutoplay(benchmark::State& state)
+void DensestLevelPlayedByAutoplay(benchmark::State& state, Korvale::Engine::OfflineAudioDevice::Output audio)
 {
     const LevelDensity::Densest& densest = LevelDensity::DensestShippedLevel();
     const double residentBefore = ResidentMemory::CurrentMebibytes();
@@ -43,7 +45,7 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        GameSceneHarness harness(densest.level.ResourceName());
+        GameSceneHarness harness(densest.level.ResourceName(), {}, TAVRINE_CONTENT_DIR, audio);
         while (!harness.Ended() && harness.PlayedSeconds() < LEVEL_LIMIT_SECONDS)
         {
             const auto* part = harness.CurrentPart();
@@ -100,4 +102,11 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(DensestLevelPlayedByAutoplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(DensestLevelPlayedByAutoplay, unheard, Korvale::Engine::OfflineAudioDevice::Output::Unheard)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(DensestLevelPlayedByAutoplay, mixed, Korvale::Engine::OfflineAudioDevice::Output::Mixed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -76,11 +76,11 @@ constexpr unsigned MAX_PAINT_THREADS = 4;
 
 // Paints white with the coverage of the shape whose signed distance (in pixels, negative inside)
 // `distance` gives for a pixel centre; `shade` scales the brightness by height (0 bottom, 1 top).
-std::shared_ptr<Engine::Texture> Paint(int width, int height, const std::function<float(Vector2)>& distance,
-                                       const std::function<float(float)>& shade = {})
+void PaintPicture(Engine::Texture& picture, const std::function<float(Vector2)>& distance,
+                  const std::function<float(float)>& shade)
 {
-    auto texture = std::make_shared<Engine::Texture>(width, height, Engine::Color{1, 1, 1, 0});
-    Engine::Texture& picture = *texture;
+    const int width = picture.Width();
+    const int height = picture.Height();
     const auto paintRows = [&](int firstRow, int endRow)
     {
         for (int y = firstRow; y < endRow; ++y)
@@ -120,14 +120,27 @@ std::shared_ptr<Engine::Texture> Paint(int width, int height, const std::functio
     {
         helper.join();
     }
-    return texture;
+}
+
+// A picture painted as PaintPicture paints it, when it is first drawn: a run that shows nothing
+// never paints it.
+std::shared_ptr<Engine::Texture> Paint(int width, int height, std::function<float(Vector2)> distance,
+                                       std::function<float(float)> shade = {})
+{
+    return std::make_shared<Engine::Texture>(
+        width, height, Engine::Color{1, 1, 1, 0},
+        [distance = std::move(distance), shade = std::move(shade)](Engine::Texture& picture)
+        { PaintPicture(picture, distance, shade); });
 }
 
 // Paints a shape drawn around the picture's centre.
-std::shared_ptr<Engine::Texture> PaintCentred(int size, const std::function<float(Vector2)>& distance)
+std::shared_ptr<Engine::Texture> PaintCentred(int size, std::function<float(Vector2)> distance)
 {
     const float half = static_cast<float>(size) * 0.5F;
-    return Paint(size, size, [&](Vector2 p) { return distance({p.x - half, p.y - half}); });
+    return Paint(size, size,
+                 [half, distance = std::move(distance)](Vector2 p) {
+                     return distance({p.x - half, p.y - half});
+                 });
 }
 
 std::vector<Vector2> StarPoints(Vector2 centre, float outer, float inner)

@@ -219,6 +219,15 @@ bool DecodePart(const std::string& bytes, sf_count_t start, sf_count_t count, bo
     return whole;
 }
 
+void CheckChannels(const SF_INFO& info)
+{
+    if (info.channels < 1 || info.channels > AudioClip::MAX_CHANNELS || info.samplerate <= 0)
+    {
+        throw std::runtime_error("the sound has " + std::to_string(info.channels) +
+                                 " channels; clips are mono or stereo");
+    }
+}
+
 enum class PartsDecoding
 {
     NotTried,
@@ -338,13 +347,9 @@ std::shared_ptr<const AudioClip> AudioClipDecoder::Decode(const std::string& byt
     }
     SoundFile sound(bytes);
     const SF_INFO& info = sound.Info();
+    CheckChannels(info);
     const int channels = info.channels;
     const int fileRate = info.samplerate;
-    if (channels < 1 || channels > AudioClip::MAX_CHANNELS || fileRate <= 0)
-    {
-        throw std::runtime_error("the sound has " + std::to_string(channels) +
-                                 " channels; clips are mono or stereo");
-    }
     std::vector<float> samples;
     const PartsDecoding parts = DecodeInParts(bytes, info, samples);
     if (parts == PartsDecoding::NotTried)
@@ -369,11 +374,32 @@ std::shared_ptr<const AudioClip> AudioClipDecoder::Decode(const std::string& byt
     return std::make_shared<const AudioClip>(std::move(samples), channels, sampleRate, fileRate);
 }
 
-void AudioClipDecoder::Register(ResourceManager& resources, int sampleRate)
+std::shared_ptr<const AudioClip> AudioClipDecoder::Measure(const std::string& bytes, int sampleRate)
+{
+    if (sampleRate <= 0)
+    {
+        throw std::invalid_argument("Clips are decoded for a positive sample rate.");
+    }
+    SF_INFO info{};
+    {
+        const SoundFile sound(bytes);
+        info = sound.Info();
+    }
+    CheckChannels(info);
+    if (info.samplerate != sampleRate || info.frames <= 0 || info.frames == SF_COUNT_MAX)
+    {
+        return Decode(bytes, sampleRate);
+    }
+    return std::make_shared<const AudioClip>(AudioClip::Silent(info.frames, info.channels, sampleRate));
+}
+
+void AudioClipDecoder::Register(ResourceManager& resources, int sampleRate, bool heard)
 {
     resources.RegisterType<AudioClip>("audio clip", Extensions(),
-                                      [sampleRate](const std::string& bytes)
-                                      { return Decode(bytes, sampleRate); });
+                                      [sampleRate, heard](const std::string& bytes) {
+                                          return heard ? Decode(bytes, sampleRate)
+                                                       : Measure(bytes, sampleRate);
+                                      });
 }
 
 } // namespace Korvale::Engine

@@ -28,6 +28,9 @@ public:
     virtual void Update() = 0;
     // The device stopped on its own (unplugged, its sound server went away).
     virtual bool IsLost() const = 0;
+    // Someone hears or keeps what is mixed. A device nobody hears only moves the audio clock on, so
+    // its clips need their lengths and no samples.
+    virtual bool IsHeard() const { return true; }
 };
 
 } // namespace Korvale::Engine

@@ -122,10 +122,44 @@ void AddFrames(const float* source, float* out, int frames, float& left, float& 
     }
 }
 
+// The gains of `frames` frames of AddFrames with nothing added.
+void GlideGains(int frames, float& left, float& right, float targetLeft, float targetRight, int& ramp)
+{
+    if (ramp <= 0)
+    {
+        return;
+    }
+    const int steps = std::min(frames, ramp);
+    const float stepLeft = (targetLeft - left) / static_cast<float>(ramp);
+    const float stepRight = (targetRight - right) / static_cast<float>(ramp);
+    for (int i = 0; i < steps; ++i)
+    {
+        left += stepLeft;
+        right += stepRight;
+    }
+    ramp -= steps;
+    if (ramp == 0)
+    {
+        left = targetLeft;
+        right = targetRight;
+    }
+}
+
+// The frame at `position` of a clip's samples; none for a silent clip.
+const float* FrameAt(const float* samples, std::int64_t position, int channels)
+{
+    return samples != nullptr ? samples + position * channels : nullptr;
+}
+
+// A silent clip, or output that nobody hears (none), adds nothing, but its gains glide all the same.
 void AddFrames(int channels, const float* source, float* out, int frames, float& left, float& right,
                float targetLeft, float targetRight, int& ramp)
 {
-    if (channels == 2)
+    if (source == nullptr || out == nullptr)
+    {
+        GlideGains(frames, left, right, targetLeft, targetRight, ramp);
+    }
+    else if (channels == 2)
     {
         AddFrames<2>(source, out, frames, left, right, targetLeft, targetRight, ramp);
     }
@@ -239,17 +273,34 @@ void AudioMixer::ApplyPendingCommands() noexcept
 
 void AudioMixer::Render(float* out, int frames) noexcept
 {
+    Mix(out, frames);
+}
+
+void AudioMixer::Advance(int frames) noexcept
+{
+    Mix(nullptr, frames);
+}
+
+void AudioMixer::Mix(float* out, int frames) noexcept
+{
     AudioCommand command;
     while (commands.TryPop(command))
     {
         Apply(command);
         ++applied;
     }
-    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * CHANNELS, 0.0F);
+    if (out != nullptr)
+    {
+        std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * CHANNELS, 0.0F);
+    }
     if (paused && pauseFadePending && frames > 0)
     {
         pauseFadePending = false;
-        MixPauseFade(out, frames);
+        // The fade plays on copies of the voices: where nobody hears it there is nothing to move on.
+        if (out != nullptr)
+        {
+            MixPauseFade(out, frames);
+        }
     }
     if (!paused && frames > 0)
     {
@@ -267,7 +318,11 @@ void AudioMixer::Render(float* out, int frames) noexcept
         ForEachBit(liveOneShots,
                    [this, out, frames](std::size_t voice) { MixOneShot(oneShots[voice], out, frames); });
         ApplyGlobalVolume(out, frames);
-        for (int i = 0; i < frames && resumeFadeDone < fadeFrames; ++i, ++resumeFadeDone)
+        if (out == nullptr)
+        {
+            resumeFadeDone += std::min(frames, fadeFrames - resumeFadeDone);
+        }
+        for (int i = 0; out != nullptr && i < frames && resumeFadeDone < fadeFrames; ++i, ++resumeFadeDone)
         {
             const float gain = static_cast<float>(resumeFadeDone) / static_cast<float>(fadeFrames);
             out[2 * i] *= gain;
@@ -345,7 +400,7 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
         voice.position = 0;
         break;
     case AudioCommand::Type::Play:
-        if (voice.samples != nullptr && voice.state != SourceState::Playing)
+        if (voice.frames > 0 && voice.state != SourceState::Playing)
         {
             voice.state = SourceState::Playing;
             voice.gainLeft = voice.targetLeft;
@@ -354,7 +409,7 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
         }
         break;
     case AudioCommand::Type::PlayScheduled:
-        if (voice.samples != nullptr)
+        if (voice.frames > 0)
         {
             voice.state = SourceState::Scheduled;
             voice.startFrame = command.frame;
@@ -406,7 +461,7 @@ void AudioMixer::Apply(const AudioCommand& command) noexcept
 
 void AudioMixer::FadeOut(Voice& voice) noexcept
 {
-    if (voice.state != SourceState::Playing || voice.samples == nullptr ||
+    if (voice.state != SourceState::Playing || voice.frames == 0 ||
         (voice.gainLeft == 0.0F && voice.gainRight == 0.0F))
     {
         return;
@@ -440,7 +495,7 @@ void AudioMixer::FinishOneShot(OneShot& oneShot) noexcept
 
 void AudioMixer::MixVoice(Voice& voice, float* out, int frames) noexcept
 {
-    if (voice.state == SourceState::Stopped || voice.samples == nullptr)
+    if (voice.state == SourceState::Stopped || voice.frames == 0)
     {
         return;
     }
@@ -469,9 +524,9 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames) noexcept
         }
         const int count =
             static_cast<int>(std::min<std::int64_t>(frames - offset, voice.frames - voice.position));
-        AddFrames(voice.channels, voice.samples + voice.position * voice.channels, out + offset * CHANNELS,
-                  count, voice.gainLeft, voice.gainRight, voice.targetLeft, voice.targetRight,
-                  voice.rampFrames);
+        AddFrames(voice.channels, FrameAt(voice.samples, voice.position, voice.channels),
+                  out != nullptr ? out + offset * CHANNELS : nullptr, count, voice.gainLeft, voice.gainRight,
+                  voice.targetLeft, voice.targetRight, voice.rampFrames);
         voice.position += count;
         offset += count;
     }
@@ -500,10 +555,13 @@ void AudioMixer::MixTail(Tail& tail, float* out, int frames) const noexcept
             }
             tail.position = 0;
         }
-        const float fade = static_cast<float>(tail.remaining) * step;
-        const float* frame = tail.samples + tail.position * tail.channels;
-        out[2 * i] += frame[0] * tail.gainLeft * fade;
-        out[2 * i + 1] += frame[tail.channels - 1] * tail.gainRight * fade;
+        if (out != nullptr && tail.samples != nullptr)
+        {
+            const float fade = static_cast<float>(tail.remaining) * step;
+            const float* frame = tail.samples + tail.position * tail.channels;
+            out[2 * i] += frame[0] * tail.gainLeft * fade;
+            out[2 * i + 1] += frame[tail.channels - 1] * tail.gainRight * fade;
+        }
         ++tail.position;
     }
 }
@@ -524,8 +582,8 @@ void AudioMixer::MixOneShot(OneShot& oneShot, float* out, int frames) noexcept
         count = std::min(count, oneShot.fadeRemaining);
         const float share = static_cast<float>(count) / static_cast<float>(oneShot.fadeRemaining);
         int ramp = count;
-        AddFrames(oneShot.channels, oneShot.samples + oneShot.position * oneShot.channels, out, count, left,
-                  right, left * (1.0F - share), right * (1.0F - share), ramp);
+        AddFrames(oneShot.channels, FrameAt(oneShot.samples, oneShot.position, oneShot.channels), out, count,
+                  left, right, left * (1.0F - share), right * (1.0F - share), ramp);
         oneShot.fadeRemaining -= count;
         oneShot.scale *= 1.0F - share;
         oneShot.position += count;
@@ -536,8 +594,8 @@ void AudioMixer::MixOneShot(OneShot& oneShot, float* out, int frames) noexcept
         return;
     }
     int noRamp = 0;
-    AddFrames(oneShot.channels, oneShot.samples + oneShot.position * oneShot.channels, out, count, left,
-              right, left, right, noRamp);
+    AddFrames(oneShot.channels, FrameAt(oneShot.samples, oneShot.position, oneShot.channels), out, count,
+              left, right, left, right, noRamp);
     oneShot.position += count;
     if (oneShot.position >= oneShot.frames)
     {
@@ -570,8 +628,8 @@ void AudioMixer::MixPauseFade(float* out, int frames) noexcept
                    int noRamp = 0;
                    const int length =
                        static_cast<int>(std::min<std::int64_t>(count, oneShot.frames - oneShot.position));
-                   AddFrames(oneShot.channels, oneShot.samples + oneShot.position * oneShot.channels, out,
-                             length, left, right, left, right, noRamp);
+                   AddFrames(oneShot.channels, FrameAt(oneShot.samples, oneShot.position, oneShot.channels),
+                             out, length, left, right, left, right, noRamp);
                });
     for (int i = 0; i < count; ++i)
     {
@@ -584,8 +642,7 @@ void AudioMixer::MixPauseFade(float* out, int frames) noexcept
 void AudioMixer::Touch(std::size_t slot) noexcept
 {
     const Voice& voice = voices[slot];
-    const bool live =
-        (voice.state != SourceState::Stopped && voice.samples != nullptr) || voice.tail.remaining > 0;
+    const bool live = (voice.state != SourceState::Stopped && voice.frames > 0) || voice.tail.remaining > 0;
     const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
     changedVoices[slot / 64] |= bit;
     liveVoices[slot / 64] = live ? liveVoices[slot / 64] | bit : liveVoices[slot / 64] & ~bit;
@@ -617,8 +674,11 @@ void AudioMixer::ApplyGlobalVolume(float* out, int frames) noexcept
         for (; i < steps; ++i)
         {
             globalGain += step;
-            out[2 * i] *= globalGain;
-            out[2 * i + 1] *= globalGain;
+            if (out != nullptr)
+            {
+                out[2 * i] *= globalGain;
+                out[2 * i + 1] *= globalGain;
+            }
         }
         globalRampFrames -= steps;
         if (globalRampFrames == 0)
@@ -626,7 +686,7 @@ void AudioMixer::ApplyGlobalVolume(float* out, int frames) noexcept
             globalGain = globalTarget;
         }
     }
-    if (globalGain == 1.0F)
+    if (globalGain == 1.0F || out == nullptr)
     {
         return;
     }
@@ -644,18 +704,25 @@ void AudioMixer::KeepRecentOutput(const float* out, int frames) noexcept
     recentFrames = end;
     // Of a block longer than the ring only its end is kept.
     std::int64_t frame = std::max(start, end - RECENT_OUTPUT_FRAMES);
+    // Output nobody hears is silence; once the whole ring holds silence, more of it changes nothing.
+    if (out == nullptr && recentSilentFrames >= RECENT_OUTPUT_FRAMES)
+    {
+        frame = end;
+    }
+    recentSilentFrames = out == nullptr ? recentSilentFrames + frames : 0;
     recentBegun.store(end, std::memory_order_relaxed);
     while (frame < end)
     {
         const std::int64_t index = frame & RECENT_MASK;
         const std::int64_t run = std::min(end - frame, RECENT_OUTPUT_FRAMES - index);
-        const float* from = out + 2 * (frame - start);
         std::atomic<std::uint64_t>* to = recent.get() + index;
         // Release stores, plain stores on the machines we ship to, keep the block's start before them
         // for a reader that reads any of them.
         for (std::int64_t i = 0; i < run; ++i)
         {
-            to[i].store(PackedFrameAt(from + 2 * i), std::memory_order_release);
+            const std::uint64_t packed =
+                out != nullptr ? PackedFrameAt(out + 2 * (frame + i - start)) : PackFrame(0.0F, 0.0F);
+            to[i].store(packed, std::memory_order_release);
         }
         frame += run;
     }

@@ -96,8 +96,12 @@ public:
     void CopyRecentOutput(int channel, std::span<float> out) const;
 
     // The consumer: mixes `frames` frames of interleaved stereo into `out`. Never locks, allocates or
-    // waits; safe in an audio callback.
+    // waits; safe in an audio callback. Silent clips add nothing.
     void Render(float* out, int frames) noexcept;
+    // The consumer, where nobody hears the output: the clock, the sources, their scheduled starts,
+    // fades and one-shots move on as a Render of `frames` frames moves them, no sample is read, and
+    // the recent output is silence.
+    void Advance(int frames) noexcept;
     // The consumer: applies the pending commands without mixing, so the clock stays where it is.
     void ApplyPendingCommands() noexcept;
 
@@ -121,6 +125,7 @@ private:
     };
     struct Voice
     {
+        // None for a silent clip; `frames` tells whether there is a clip.
         const float* samples = nullptr;
         std::int64_t frames = 0;
         int channels = 0;
@@ -149,6 +154,8 @@ private:
         int fadeRemaining = 0;
     };
 
+    // Render into `out`, or Advance without it.
+    void Mix(float* out, int frames) noexcept;
     void Apply(const AudioCommand& command) noexcept;
     void FadeOut(Voice& voice) noexcept;
     void StopOneShotsOf(int source) noexcept;
@@ -204,6 +211,8 @@ private:
     std::unique_ptr<std::atomic<std::uint64_t>[]> recent;
     // The consumer's own count of the frames it has kept.
     std::int64_t recentFrames = 0;
+    // How many of the latest frames kept were advanced through in silence.
+    std::int64_t recentSilentFrames = 0;
     std::atomic<std::int64_t> recentBegun{0};
     std::atomic<std::int64_t> recentWritten{0};
 };

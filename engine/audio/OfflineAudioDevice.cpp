@@ -4,15 +4,17 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/FrameClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace Korvale::Engine
 {
 
-OfflineAudioDevice::OfflineAudioDevice(int rate, ITimeSource* pacingSource)
+OfflineAudioDevice::OfflineAudioDevice(int rate, ITimeSource* pacingSource, Output deviceOutput)
     : sampleRate(rate)
     , pacing(pacingSource)
+    , output(deviceOutput)
     , block(static_cast<std::size_t>(PACED_BLOCK_FRAMES) * AudioMixer::CHANNELS)
 {
     if (sampleRate <= 0)
@@ -46,8 +48,30 @@ void OfflineAudioDevice::Update()
     while (pacedFrames < due)
     {
         const auto frames = static_cast<int>(std::min<std::int64_t>(due - pacedFrames, PACED_BLOCK_FRAMES));
-        Render(frames);
+        Pull(frames);
         pacedFrames += frames;
+    }
+}
+
+void OfflineAudioDevice::SetRecording(bool record)
+{
+    if (record && output == Output::Unheard)
+    {
+        throw std::logic_error("An unheard audio device mixes nothing to record.");
+    }
+    recording = record;
+}
+
+void OfflineAudioDevice::Pull(int frames)
+{
+    if (output == Output::Unheard)
+    {
+        mixer->Advance(frames);
+        rendered += frames;
+    }
+    else
+    {
+        Render(frames);
     }
 }
 
@@ -66,7 +90,15 @@ std::span<const float> OfflineAudioDevice::Render(int frames)
     {
         block.resize(samples);
     }
-    mixer->Render(block.data(), frames);
+    if (output == Output::Unheard)
+    {
+        mixer->Advance(frames);
+        std::fill(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(samples), 0.0F);
+    }
+    else
+    {
+        mixer->Render(block.data(), frames);
+    }
     rendered += frames;
     if (recording)
     {

@@ -33,7 +33,7 @@ EngineHost::EngineHost(EngineBackends chosen, std::filesystem::path contentRoot,
               scenes, physics, audio,           *backends.packages}
     , loop(context, clock, *backends.renderer)
 {
-    AudioClipDecoder::Register(resources, audio.SampleRate());
+    AudioClipDecoder::Register(resources, audio.SampleRate(), audio.Device().IsHeard());
     RenderAssets::Register(resources);
 }
 

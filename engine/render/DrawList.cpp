@@ -69,7 +69,13 @@ void DrawList::Build(const SceneManager& scenes, Vector2 screen)
 
 void DrawList::AdvanceEffects(const SceneManager& scenes)
 {
-    Gather(scenes);
+    // Only the drawables with effects, in the order a full gathering finds them, and no world matrix.
+    world.clear();
+    WalkEffects(scenes.PersistentScene());
+    if (const Scene* active = scenes.ActiveScene())
+    {
+        WalkEffects(*active);
+    }
     Simulate(scenes);
     ClearPasses();
 }
@@ -112,7 +118,10 @@ void DrawList::Simulate(const SceneManager& scenes)
     const float deltaTime = scenes.PersistentScene().Context().clock.DeltaTime();
     for (const WorldEntry& entry : world)
     {
-        entry.drawable->Simulate(deltaTime);
+        if (entry.drawable->HasEffects())
+        {
+            entry.drawable->Simulate(deltaTime);
+        }
     }
 }
 
@@ -158,6 +167,32 @@ void DrawList::CollectScene(const Scene& scene)
     for (std::size_t i = 0; i < scene.RootCount(); ++i)
     {
         Walk(scene.Root(i));
+    }
+}
+
+void DrawList::WalkEffects(const Scene& scene)
+{
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+    {
+        WalkEffects(scene.Root(i));
+    }
+}
+
+void DrawList::WalkEffects(SceneObject& object)
+{
+    if (object.EffectsInSubtree() == 0 || !object.IsActiveSelf() || object.IsDestroyed() ||
+        object.FirstOfKind(ComponentKind::DrawGroup))
+    {
+        return;
+    }
+    if (auto* drawable = static_cast<Drawable*>(object.FirstOfKind(ComponentKind::Drawable));
+        drawable != nullptr && drawable->IsEnabled() && drawable->HasEffects())
+    {
+        world.push_back({drawable, nullptr, nullptr});
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    {
+        WalkEffects(object.Child(i));
     }
 }
 

@@ -106,6 +106,9 @@ private:
     void ClearPasses();
     void Walk(SceneObject& object);
     void CollectScene(const Scene& scene);
+    // What Walk finds that has effects, into `world` without world matrices.
+    void WalkEffects(SceneObject& object);
+    void WalkEffects(const Scene& scene);
     void BuildPass(const CameraEntry& entry);
     const Material& DefaultMaterial(DefaultLook look) const;
 

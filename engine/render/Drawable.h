@@ -73,6 +73,7 @@ public:
     virtual bool FacesCamera() const { return false; }
     // Effects advance here once per drawn frame by the scene's scaled frame time.
     virtual void Simulate(float deltaTime) { static_cast<void>(deltaTime); }
+    // The renderers call Simulate only where HasEffects is true.
     // The texture drawn as "_MainTex" when neither the overrides nor the material give one.
     virtual const Texture* MainTexture() const { return nullptr; }
     virtual DefaultLook Look() const { return DefaultLook::Lit; }

@@ -133,6 +133,7 @@ public:
     void SetRandomSeed(std::uint32_t seed) { random = seed != 0 ? seed : 1; }
 
     void Simulate(float deltaTime) override;
+    bool HasEffects() const override { return true; }
     const Mesh* PrepareMesh(const ViewInfo& view) override;
     bool HasWorldSpaceVertices() const override { return space == SimulationSpace::World; }
     bool FacesCamera() const override { return true; }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace Korvale::Engine
 {
@@ -40,12 +41,39 @@ Texture::Texture(int textureWidth, int textureHeight, Color fill)
     , id(NextTextureId())
 {
     CheckSize(width, height);
+    Fill(fill);
+}
+
+Texture::Texture(int textureWidth, int textureHeight, Color fill, std::function<void(Texture&)> paint)
+    : width(textureWidth)
+    , height(textureHeight)
+    , painter(std::move(paint))
+    , unpaintedFill(fill)
+    , id(NextTextureId())
+{
+    CheckSize(width, height);
+    if (!painter)
+    {
+        throw std::invalid_argument("A painted texture needs something to paint it.");
+    }
+}
+
+void Texture::Fill(Color fill) const
+{
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     const std::uint8_t bytes[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     for (std::size_t i = 0; i < pixels.size(); i += 4)
     {
         std::memcpy(&pixels[i], bytes, 4);
     }
+}
+
+void Texture::Paint() const
+{
+    // Let go first: the painter's own SetPixel calls find nothing left to paint.
+    const std::function<void(Texture&)> paint = std::exchange(painter, nullptr);
+    Fill(unpaintedFill);
+    paint(const_cast<Texture&>(*this));
 }
 
 Texture::Texture(int textureWidth, int textureHeight, RenderTargetTag)
@@ -98,6 +126,7 @@ std::shared_ptr<Texture> Texture::Decode(const std::string& bytes)
 
 bool Texture::SavePng(const std::filesystem::path& file, std::string& error) const
 {
+    PaintIfDue();
     if (pixels.empty())
     {
         error = "A render target keeps its pixels in the renderer.";
@@ -128,6 +157,7 @@ bool Texture::SavePng(const std::filesystem::path& file, std::string& error) con
 
 Color Texture::GetPixel(int x, int y) const
 {
+    PaintIfDue();
     if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty())
     {
         return {0, 0, 0, 0};
@@ -138,6 +168,7 @@ Color Texture::GetPixel(int x, int y) const
 
 void Texture::SetPixel(int x, int y, Color color)
 {
+    PaintIfDue();
     if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty())
     {
         return;
@@ -154,6 +185,7 @@ void Texture::Resize(int newWidth, int newHeight)
     CheckSize(newWidth, newHeight);
     width = newWidth;
     height = newHeight;
+    painter = nullptr;
     if (!IsRenderTarget())
     {
         pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);

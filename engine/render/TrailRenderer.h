@@ -45,6 +45,7 @@ public:
     Vector3 PointPosition(std::size_t index) const;
 
     void Simulate(float deltaTime) override;
+    bool HasEffects() const override { return true; }
     const Mesh* PrepareMesh(const ViewInfo& view) override;
     bool HasWorldSpaceVertices() const override { return true; }
     bool FacesCamera() const override { return true; }

@@ -31,6 +31,9 @@ public:
 
     SceneObject& Owner() const { return *owner; }
     ComponentKind Kind() const { return kind; }
+    // True for a component whose state advances once per drawn frame (particles, trails); fixed for
+    // its life, so that its objects count it and a frame finds every one without walking the rest.
+    virtual bool HasEffects() const { return false; }
 
 protected:
     Component() = default;

@@ -74,6 +74,8 @@ void SceneObject::SetParent(SceneObject& newParent)
     std::unique_ptr<SceneObject> self = std::move(*found);
     siblings.erase(found);
     newParent.children.push_back(std::move(self));
+    parent->CountEffects(0 - effectsInSubtree);
+    newParent.CountEffects(effectsInSubtree);
     parent = &newParent;
     transform.parent = &newParent.transform;
     transform.MarkMoved();
@@ -113,7 +115,15 @@ void SceneObject::MarkDestroyed()
 
 void SceneObject::RemoveDestroyedChildren()
 {
-    std::erase_if(children, [](const auto& child) { return child->destroyed; });
+    std::erase_if(children,
+                  [this](const auto& child)
+                  {
+                      if (child->destroyed)
+                      {
+                          CountEffects(0 - child->effectsInSubtree);
+                      }
+                      return child->destroyed;
+                  });
     for (auto& child : children)
     {
         child->RemoveDestroyedChildren();
@@ -132,7 +142,20 @@ void SceneObject::Attach(std::unique_ptr<Component> component)
 {
     component->owner = this;
     componentKinds |= KindBit(component->Kind());
+    const bool effects = component->HasEffects();
     components.push_back(std::move(component));
+    if (effects)
+    {
+        CountEffects(1);
+    }
+}
+
+void SceneObject::CountEffects(std::size_t count)
+{
+    for (SceneObject* object = this; object != nullptr; object = object->parent)
+    {
+        object->effectsInSubtree += count;
+    }
 }
 
 } // namespace Korvale::Engine

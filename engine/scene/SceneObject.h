@@ -104,6 +104,8 @@ public:
     void SetActive(bool active) { activeSelf = active; }
     bool IsActiveSelf() const { return activeSelf; }
     bool IsActiveInHierarchy() const;
+    // Components with effects on this object and its descendants.
+    std::size_t EffectsInSubtree() const { return effectsInSubtree; }
 
     // Ends the object's tasks at once and removes it with its children at the end of the frame.
     void Destroy();
@@ -121,6 +123,8 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void MarkDestroyed();
     void RemoveDestroyedChildren();
+    // Adds `count` (which may wrap round to take away) to this object's and its ancestors' counts.
+    void CountEffects(std::size_t count);
 
     Scene* scene;
     SceneObject* parent;
@@ -130,6 +134,7 @@ private:
     bool destroyed = false;
     // One bit per kind of the components attached, so most objects are passed over at once.
     std::uint8_t componentKinds = 0;
+    std::size_t effectsInSubtree = 0;
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<SceneObject>> children;
 };

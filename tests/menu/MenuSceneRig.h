@@ -77,7 +77,7 @@ public:
     explicit MenuSceneRig(MenuSceneRigOptions rigOptions = {})
         : options(std::move(rigOptions))
         , engine(TAVRINE_CONTENT_DIR, Korvale::Testing::HeadlessEngine::FRAME_TIME,
-                 std::move(options.packages))
+                 Engine::OfflineAudioDevice::Output::Mixed, std::move(options.packages))
         , services(engine.Context(), ServiceOptions(options.levels, MakeTracker(), options.houseAds))
     {
         services.VerifyInitialization();

@@ -8,6 +8,7 @@ namespace Korvale::Testing
 {
 
 HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step,
+                               Engine::OfflineAudioDevice::Output audio,
                                std::unique_ptr<Engine::IContentPackages> packages)
     : frameTime(step)
 {
@@ -22,6 +23,8 @@ HeadlessEngine::HeadlessEngine(std::filesystem::path contentRoot, double step,
     input = scripted.get();
     backends.input = std::move(scripted);
     backends.renderer = std::make_unique<Engine::NullRenderer>();
+    backends.audio = std::make_unique<Engine::OfflineAudioDevice>(
+        Engine::OfflineAudioDevice::DEFAULT_SAMPLE_RATE, time, audio);
     backends.packages = std::move(packages);
     host = std::make_unique<Engine::EngineHost>(std::move(backends), std::move(contentRoot), log);
 }

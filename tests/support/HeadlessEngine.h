@@ -6,6 +6,7 @@
 // game, each frame first waits for the asynchronous loads asked for, so what a test sees does not
 // depend on how busy the machine is.
 
+#include "engine/audio/OfflineAudioDevice.h"
 #include "engine/core/HeadlessEngineSettings.h"
 #include "engine/host/EngineHost.h"
 #include "engine/input/ScriptedInput.h"
@@ -15,11 +16,6 @@
 #include <filesystem>
 #include <memory>
 
-namespace Korvale::Engine
-{
-class OfflineAudioDevice;
-}
-
 namespace Korvale::Testing
 {
 
@@ -28,10 +24,12 @@ class HeadlessEngine
 public:
     static constexpr double FRAME_TIME = 1.0 / 60.0;
 
-    // Without `packages` every folder of the content is on hand, as on a desktop.
-    explicit HeadlessEngine(std::filesystem::path contentRoot = TAVRINE_TEST_FIXTURES_DIR,
-                            double frameTime = FRAME_TIME,
-                            std::unique_ptr<Engine::IContentPackages> packages = nullptr);
+    // `audio` Unheard runs as a headless game that records nothing does: clips measured, not decoded,
+    // and nothing mixed. Without `packages` every folder of the content is on hand, as on a desktop.
+    explicit HeadlessEngine(
+        std::filesystem::path contentRoot = TAVRINE_TEST_FIXTURES_DIR, double frameTime = FRAME_TIME,
+        Engine::OfflineAudioDevice::Output audio = Engine::OfflineAudioDevice::Output::Mixed,
+        std::unique_ptr<Engine::IContentPackages> packages = nullptr);
 
     Engine::EngineHost& Host() { return *host; }
     Engine::EngineContext& Context() { return host->Context(); }

@@ -331,10 +331,15 @@ TEST_F(DrawListTest, AfterAnyChangeTheListIsTheOneBuiltFromNothing)
     }
 }
 
-// Counts what the renderer asks of it.
+// Counts what the renderer asks of it; with effects or, like a plain mesh, without.
 class CountingDrawable final : public Drawable
 {
 public:
+    explicit CountingDrawable(bool effects = true)
+        : effects(effects)
+    {
+    }
+    bool HasEffects() const override { return effects; }
     const Mesh* PrepareMesh(const ViewInfo&) override
     {
         ++prepared;
@@ -346,6 +351,7 @@ public:
         simulatedTime += deltaTime;
     }
 
+    bool effects;
     std::shared_ptr<Mesh> mesh = Mesh::CreateQuad();
     int prepared = 0;
     int simulated = 0;
@@ -359,20 +365,30 @@ TEST_F(DrawListTest, TheHeadlessRendererAdvancesEffectsEveryFrameAndBuildsTheLis
     auto& effect = object.AddComponent<CountingDrawable>();
     auto& hidden = scene.CreateObject("hidden effect").AddComponent<CountingDrawable>();
     hidden.Owner().SetActive(false);
+    SceneObject& parent = scene.CreateObject("parent");
+    SceneObject& child = parent.CreateChild("child");
+    auto& nested = child.AddComponent<CountingDrawable>();
+    auto& plain = scene.CreateObject("plain").AddComponent<CountingDrawable>(false);
 
     engine.RunFrames(3);
     EXPECT_EQ(effect.simulated, 3);
     EXPECT_NEAR(effect.simulatedTime, 3.0F / 60.0F, 1e-6F);
     EXPECT_EQ(effect.prepared, 0);
     EXPECT_EQ(hidden.simulated, 0);
+    EXPECT_EQ(nested.simulated, 3);
+    EXPECT_EQ(plain.simulated, 0);
 
     const DrawList& list = engine.Host().Renderer().LastDrawList();
     static_cast<void>(engine.Host().Renderer().LastDrawList());
     EXPECT_EQ(effect.prepared, 1);
     EXPECT_EQ(effect.simulated, 3);
     ASSERT_EQ(list.Passes().size(), 1U);
-    ASSERT_EQ(list.Items(list.Passes().front()).size(), 1U);
-    EXPECT_EQ(list.Items(list.Passes().front()).front().drawable, &effect);
+    const auto drawn = list.Items(list.Passes().front());
+    ASSERT_EQ(drawn.size(), 3U);
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                            [&](const DrawItem& item) { return item.drawable == &effect; }));
+    plain.Owner().SetActive(false);
+    nested.Owner().SetActive(false);
 
     object.GetTransform().SetLocalPosition({0, 0, 9});
     engine.RunFrame();
@@ -383,6 +399,31 @@ TEST_F(DrawListTest, TheHeadlessRendererAdvancesEffectsEveryFrameAndBuildsTheLis
     ASSERT_EQ(items.size(), 1U);
     EXPECT_FLOAT_EQ(items.front().model.m[14], 9.0F);
     EXPECT_EQ(engine.Host().Renderer().FramesRendered(), 4);
+}
+
+TEST_F(DrawListTest, AnEffectMovedOrDestroyedCountsWhereItIsNow)
+{
+    SceneObject& first = scene.CreateObject("first");
+    SceneObject& second = scene.CreateObject("second");
+    SceneObject& holder = first.CreateChild("holder");
+    auto& effect = holder.CreateChild("effect").AddComponent<CountingDrawable>();
+    holder.CreateChild("plain").AddComponent<CountingDrawable>(false);
+    EXPECT_EQ(first.EffectsInSubtree(), 1U);
+    EXPECT_EQ(holder.EffectsInSubtree(), 1U);
+
+    first.SetActive(false);
+    engine.RunFrame();
+    EXPECT_EQ(effect.simulated, 0);
+
+    holder.SetParent(second);
+    EXPECT_EQ(first.EffectsInSubtree(), 0U);
+    EXPECT_EQ(second.EffectsInSubtree(), 1U);
+    engine.RunFrame();
+    EXPECT_EQ(effect.simulated, 1);
+
+    holder.Destroy();
+    engine.RunFrame();
+    EXPECT_EQ(second.EffectsInSubtree(), 0U);
 }
 
 } // namespace
