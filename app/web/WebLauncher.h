@@ -2,17 +2,22 @@
 
 // The game in a browser page: the window is the page's canvas with a WebGL2 context, the saves are
 // the folder the page keeps in IndexedDB, the content is the page's preloaded files, and the browser
-// calls RunFrame once per display frame. Start opens the loading screen as a plain start does. The
-// page hears of each scene the game opens (Module.tavrineScene), after its first frame is drawn.
+// calls RunFrame once per display frame. Start opens the loading screen as a plain start does, or,
+// when the page's address asks for a level, that level at once (for tests, as the desktop's --level).
+// The page hears of each scene the game opens (Module.tavrineScene), after its first frame is drawn,
+// and of the end of each level played (Module.tavrineLevelEnded), with its stars; a level stopped by
+// an error ends with none, its failure written to the console.
 
 #include "app/GameScenes.h"
 #include "engine/host/EngineHost.h"
+#include "game/level/LevelInfo.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Korvale::Engine
 {
@@ -25,13 +30,26 @@ namespace Korvale::Tavrine::Common
 class Services;
 }
 
+namespace Korvale::Tavrine::Game::Scene::Game
+{
+class GameController;
+}
+
 namespace Korvale::Tavrine::App
 {
 
 class WebLauncher
 {
 public:
-    WebLauncher(std::filesystem::path contentDirectory, std::filesystem::path dataDirectory);
+    struct Options
+    {
+        // The level opened at once ("pack/resource" or the resource name); empty: the plain start.
+        std::string level;
+        // The built-in player plays that level.
+        bool autoplay = false;
+    };
+
+    WebLauncher(std::filesystem::path contentDirectory, std::filesystem::path dataDirectory, Options options);
     ~WebLauncher();
     WebLauncher(const WebLauncher&) = delete;
     WebLauncher& operator=(const WebLauncher&) = delete;
@@ -41,14 +59,24 @@ public:
     void RunFrame();
 
 private:
+    // The open scene's game controller, looked for again only when another scene has opened.
+    Game::Scene::Game::GameController* ActiveGameController();
+    void ReportLevelEnd();
+
     std::filesystem::path contentDirectory;
     std::filesystem::path dataDirectory;
+    Options options;
+    // The catalogue's entries stay where they are while the game refers to them.
+    std::vector<Game::Level::LevelInfo> levels;
     std::unique_ptr<Engine::StderrLogSink> log;
     std::unique_ptr<Engine::SdlGlWindow> window;
     std::unique_ptr<Engine::EngineHost> host;
     std::unique_ptr<Common::Services> services;
     std::optional<std::string> sceneFailure;
     std::uint64_t reportedSceneChanges = 0;
+    std::optional<std::uint64_t> searchedSceneChanges;
+    Game::Scene::Game::GameController* gameController = nullptr;
+    bool levelEndReported = false;
 };
 
 } // namespace Korvale::Tavrine::App
