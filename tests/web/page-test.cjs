@@ -110,7 +110,7 @@ function browserNotice(text) {
 function watch(page, name, errors) {
   page.on("pageerror", (error) => errors.push(name + ": " + String(error)));
   page.on("console", (message) => {
-    if (message.type() === "error" || message.type() === "warning") {
+    if (["error", "warn", "warning"].includes(message.type())) {
       console.log("# console (" + name + "): " + message.text());
       if (!browserNotice(message.text())) {
         errors.push(name + ": " + message.type() + ": " + message.text());
@@ -161,7 +161,7 @@ async function main() {
     const errors = [];
     page.on("pageerror", (error) => errors.push(String(error)));
     page.on("console", (message) => {
-      if (message.type() === "error" || message.type() === "warning") {
+      if (["error", "warn", "warning"].includes(message.type())) {
         console.log("# console: " + message.text());
         if (!browserNotice(message.text())) {
           errors.push(message.type() + ": " + message.text());
