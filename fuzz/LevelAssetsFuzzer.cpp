@@ -106,7 +106,7 @@ void ComputeTimings(const LevelDefinition& level)
 {
     constexpr float APPEARANCE_RATIO = 0.25F;
     constexpr float DISAPPEARANCE_RATIO = 0.5F;
-    std::vector<std::string> tracks;
+    std::vector<std::string_view> tracks;
     double total = 0.0;
     for (int sectionIndex = 0; sectionIndex < static_cast<int>(level.levelSections.size()); ++sectionIndex)
     {

@@ -107,7 +107,10 @@ void TutorialIntroSceneBuilder::Build(Engine::Scene& scene, const Options& optio
     Engine::Image& video = IntroScreenKit::AddImage(root, "IntroVideo", nullptr, VIDEO_POSITION,
                                                     {VIDEO_HEIGHT * aspect, VIDEO_HEIGHT});
     wiring.introVideoRawImage = &video;
-    wiring.videoAudioSource = &video.Owner().AddComponent<Engine::AudioSource>(context.audio);
+    // On the canvas's own object, ahead of the controller that plays through it: a closing scene
+    // destroys an object's children before it and its components in reverse order, so the source
+    // outlives the controller, which stops the video's sound as it goes.
+    wiring.videoAudioSource = &root.AddComponent<Engine::AudioSource>(context.audio);
 
     auto& button = kit.AddRoundButton(
         root, "ContinueButton",

@@ -2,6 +2,7 @@
 
 #include "app/GameScenes.h"
 #include "common/Services.h"
+#include "common/debug/DebugManager.h"
 #include "engine/scene/Scene.h"
 #include "game/controls/IGameControls.h"
 #include "game/general/LoadedGame.h"
@@ -98,6 +99,14 @@ bool GameSceneHarness::Ended() const
 const std::string& GameSceneHarness::FailureMessage() const
 {
     return controller->FailureMessage();
+}
+
+const Tavrine::Common::Debug::FrameProfiler& GameSceneHarness::MeasurePhases()
+{
+    Tavrine::Common::Debug::DebugManager& overlay = services->DebugManager();
+    overlay.SetEnabled(true);
+    overlay.SetActive(true);
+    return overlay.Profiler();
 }
 
 const Tavrine::Game::Level::ActivePartDescription* GameSceneHarness::CurrentPart() const

@@ -20,7 +20,11 @@
 namespace Korvale::Tavrine::Common
 {
 class Services;
+namespace Debug
+{
+class FrameProfiler;
 }
+} // namespace Korvale::Tavrine::Common
 
 namespace Korvale::Tavrine::Game::Level
 {
@@ -56,6 +60,9 @@ public:
     const std::string& FailureMessage() const;
     // The part of the level's timeline playing now, or none before the planet has started.
     const Tavrine::Game::Level::ActivePartDescription* CurrentPart() const;
+    // Shows the developer overlay, once the game has started, so that the game controller times each
+    // phase of its frame; its profiler holds the last frame's phases.
+    const Tavrine::Common::Debug::FrameProfiler& MeasurePhases();
 
 private:
     std::vector<Tavrine::Game::Level::LevelInfo> levels;

@@ -2,8 +2,8 @@
 // player, headless, as fast as the machine allows: how many times faster than real time it runs, the
 // memory the process holds in RAM while the level plays (sampled once a second of game time), how
 // many frames of its verses allocated on the heap on any thread, and how many of all the frames in
-// which the level plays allocated on the main thread, section changes included (the background's
-// decorations, which still build each section's objects, counted apart).
+// which the level plays allocated on the main thread, section changes included, and how many
+// allocations those were.
 
 #include "bench/game/GameSceneHarness.h"
 #include "bench/game/LevelDensity.h"
@@ -26,8 +26,6 @@ using GameState = Korvale::Tavrine::Game::Scene::Game::GameController::State;
 using PartType = Korvale::Tavrine::Game::Level::ActivePartDescription::PartType;
 
 constexpr double LEVEL_LIMIT_SECONDS = 1800.0;
-// The mangled namespace of the background's scenery.
-constexpr const char* SCENERY_SYMBOL = "11Environment";
 constexpr long long SAMPLE_EVERY_FRAMES = 60;
 
 void DensestLevelPlayedByAutoplay(benchmark::State& state)
@@ -41,7 +39,7 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
     long long allocatingVerseFrames = 0;
     long long playingFrames = 0;
     long long mainThreadAllocatingFrames = 0;
-    long long sceneryAllocations = 0;
+    long long mainThreadAllocations = 0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -53,23 +51,18 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
             const bool playing = part != nullptr && harness.State() == GameState::Running;
             const long long allocationsBefore = AllocationCounter::Count();
             const long long mainBefore = AllocationCounter::CountOnThisThread();
-            const long long sceneryBefore = AllocationCounter::SetAsideCountOnThisThread();
-            // Only while the level plays: telling the scenery's allocations apart walks the stack.
-            AllocationCounter::SetAsideOnThisThread(playing ? SCENERY_SYMBOL : nullptr);
             harness.RunFrame();
-            AllocationCounter::SetAsideOnThisThread(nullptr);
             if (inVerse && harness.CurrentPart() == part)
             {
                 ++verseFrames;
                 allocatingVerseFrames += AllocationCounter::Count() > allocationsBefore ? 1 : 0;
             }
-            const long long scenery = AllocationCounter::SetAsideCountOnThisThread() - sceneryBefore;
             if (playing && !harness.Ended())
             {
+                const long long mainAllocations = AllocationCounter::CountOnThisThread() - mainBefore;
                 ++playingFrames;
-                sceneryAllocations += scenery;
-                mainThreadAllocatingFrames +=
-                    AllocationCounter::CountOnThisThread() - mainBefore > scenery ? 1 : 0;
+                mainThreadAllocations += mainAllocations;
+                mainThreadAllocatingFrames += mainAllocations > 0 ? 1 : 0;
             }
             if (harness.Frames() % SAMPLE_EVERY_FRAMES == 0)
             {
@@ -101,8 +94,8 @@ void DensestLevelPlayedByAutoplay(benchmark::State& state)
         static_cast<double>(playingFrames) / static_cast<double>(state.iterations());
     state.counters["playing_frames_allocating_main"] =
         static_cast<double>(mainThreadAllocatingFrames) / static_cast<double>(state.iterations());
-    state.counters["scenery_allocations"] =
-        static_cast<double>(sceneryAllocations) / static_cast<double>(state.iterations());
+    state.counters["playing_allocations_main"] =
+        static_cast<double>(mainThreadAllocations) / static_cast<double>(state.iterations());
 }
 
 } // namespace

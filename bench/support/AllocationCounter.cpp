@@ -1,13 +1,8 @@
 #include "bench/support/AllocationCounter.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <dlfcn.h>
 #include <execinfo.h>
-#include <iterator>
 #include <new>
 #include <unistd.h>
 
@@ -20,8 +15,6 @@ std::atomic<long long> allocations{0};
 std::atomic<int> tracesLeft{0};
 thread_local long long threadAllocations = 0;
 thread_local int threadTracesLeft = 0;
-thread_local const char* setAsideSymbol = nullptr;
-thread_local long long threadSetAside = 0;
 // The stack walk may allocate the first time it runs; those allocations are not traced again.
 thread_local bool tracing = false;
 
@@ -68,70 +61,12 @@ void TraceAllocation(std::size_t size)
     tracing = false;
 }
 
-// What dladdr said of each return address seen, as it searches the symbols for every call: one
-// thread at a time sets allocations aside.
-constexpr std::size_t KNOWN_ADDRESSES = 1 << 16;
-struct KnownAddress
-{
-    void* address = nullptr;
-    bool inSetAsideCode = false;
-};
-KnownAddress knownAddresses[KNOWN_ADDRESSES];
-const char* knownFor = nullptr;
-
-bool InSetAsideFunction(void* address)
-{
-    std::size_t slot = (reinterpret_cast<std::uintptr_t>(address) >> 2) % KNOWN_ADDRESSES;
-    for (std::size_t probe = 0; probe < KNOWN_ADDRESSES; ++probe, slot = (slot + 1) % KNOWN_ADDRESSES)
-    {
-        KnownAddress& known = knownAddresses[slot];
-        if (known.address == address)
-        {
-            return known.inSetAsideCode;
-        }
-        if (known.address == nullptr)
-        {
-            Dl_info info{};
-            known.address = address;
-            known.inSetAsideCode = dladdr(address, &info) != 0 && info.dli_sname != nullptr &&
-                                   std::strstr(info.dli_sname, setAsideSymbol) != nullptr;
-            return known.inSetAsideCode;
-        }
-    }
-    return false;
-}
-
-// Whether a function on the current call stack has the set-aside part in its name.
-bool InSetAsideCode()
-{
-    tracing = true;
-    if (knownFor != setAsideSymbol)
-    {
-        knownFor = setAsideSymbol;
-        std::fill(std::begin(knownAddresses), std::end(knownAddresses), KnownAddress{});
-    }
-    void* frames[TRACE_DEPTH * 2];
-    const int depth = backtrace(frames, TRACE_DEPTH * 2);
-    bool found = false;
-    for (int i = 2; i < depth && !found; ++i)
-    {
-        found = InSetAsideFunction(frames[i]);
-    }
-    tracing = false;
-    return found;
-}
-
 void Counted(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
     ++threadAllocations;
     if (tracing)
     {
-        return;
-    }
-    if (setAsideSymbol != nullptr && InSetAsideCode())
-    {
-        ++threadSetAside;
         return;
     }
     if (threadTracesLeft > 0)
@@ -174,6 +109,30 @@ void* operator new(std::size_t size, std::align_val_t alignment)
 void* operator new[](std::size_t size)
 {
     return operator new(size);
+}
+
+// The forms that return no memory instead of throwing (the standard library's temporary buffers use
+// them) are counted and freed as the others are, so a buffer from one is never freed by another
+// allocator's rules.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    Counted(size);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
 }
 
 void operator delete(void* memory) noexcept
@@ -227,16 +186,6 @@ void AllocationCounter::Trace(int count)
 void AllocationCounter::TraceOnThisThread(int count)
 {
     threadTracesLeft = count;
-}
-
-void AllocationCounter::SetAsideOnThisThread(const char* symbolPart)
-{
-    setAsideSymbol = symbolPart;
-}
-
-long long AllocationCounter::SetAsideCountOnThisThread()
-{
-    return threadSetAside;
 }
 
 int AllocationCounter::TraceCountFromEnvironment()

@@ -19,12 +19,6 @@ public:
     static void Trace(int count);
     // The same for the calling thread's next `count` allocations only.
     static void TraceOnThisThread(int count);
-    // From now on the calling thread's allocations whose call stack passes through a function whose
-    // mangled name holds `symbolPart` are counted apart from the others and not traced; none stops
-    // it. For work that is known to allocate and is measured on its own.
-    static void SetAsideOnThisThread(const char* symbolPart);
-    // Allocations of the calling thread set aside since it started (a part of CountOnThisThread).
-    static long long SetAsideCountOnThisThread();
     // The count the environment variable gives, 0 when it is absent or not a number.
     static int TraceCountFromEnvironment();
 };

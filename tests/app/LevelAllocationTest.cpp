@@ -1,9 +1,8 @@
 // A whole shipped level played by the scripted player on the headless engine, from the first frame in
 // which its timeline plays to its win, counting the heap allocations that the main thread makes in
 // each frame: section changes included, a level allocates nothing once it plays. The asset thread's
-// decoding is not counted here. The background's decorations still build each section's objects
-// when the section begins; what they allocate is counted apart and reported, not held against the
-// rest. TAVRINE_TRACE_ALLOCATIONS=N prints the call stacks of the first N counted.
+// decoding is not counted here. TAVRINE_TRACE_ALLOCATIONS=N prints the call stacks of the first N
+// counted.
 
 #include "bench/game/GameSceneHarness.h"
 #include "bench/support/AllocationCounter.h"
@@ -21,8 +20,6 @@ using Korvale::Bench::GameSceneHarness;
 using GameState = Korvale::Tavrine::Game::Scene::Game::GameController::State;
 
 constexpr double LEVEL_LIMIT_SECONDS = 1800.0;
-// The mangled namespace of the background's scenery.
-constexpr const char* SCENERY_SYMBOL = "11Environment";
 
 struct AllocatingFrame
 {
@@ -37,7 +34,6 @@ struct PlayedLevel
     std::string failure;
     int sectionsPlayed = 0;
     long long playingFrames = 0;
-    long long sceneryAllocations = 0;
     std::vector<AllocatingFrame> allocatingFrames;
 };
 
@@ -58,20 +54,14 @@ PlayedLevel PlayCountingAllocations(const std::string& levelResource)
             AllocationCounter::TraceOnThisThread(AllocationCounter::TraceCountFromEnvironment());
         }
         const long long before = AllocationCounter::CountOnThisThread();
-        const long long sceneryBefore = AllocationCounter::SetAsideCountOnThisThread();
-        // Only while the level plays: telling the scenery's allocations apart walks the stack.
-        AllocationCounter::SetAsideOnThisThread(playing ? SCENERY_SYMBOL : nullptr);
         harness.RunFrame();
-        AllocationCounter::SetAsideOnThisThread(nullptr);
-        const long long scenery = AllocationCounter::SetAsideCountOnThisThread() - sceneryBefore;
-        const long long allocations = AllocationCounter::CountOnThisThread() - before - scenery;
+        const long long allocations = AllocationCounter::CountOnThisThread() - before;
         // The frame in which the level is won shows the result and stores the progress.
         if (!playing || harness.Ended())
         {
             continue;
         }
         ++played.playingFrames;
-        played.sceneryAllocations += scenery;
         const int section = harness.CurrentPart()->characteristic.sectionIndex;
         if (section != lastSection)
         {
@@ -112,10 +102,12 @@ TEST_P(LevelAllocations, NoFrameOfAPlayingLevelAllocatesOnTheMainThread)
     EXPECT_GT(played.sectionsPlayed, 1);
     EXPECT_GT(played.playingFrames, 600);
     EXPECT_TRUE(played.allocatingFrames.empty()) << Describe(played.allocatingFrames);
-    RecordProperty("scenery_allocations", std::to_string(played.sceneryAllocations));
 }
 
-// The densest level, and the first one after the tutorial.
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelAllocations, testing::Values("stormcrown", "dawnfield"));
+// Every shipped level after the tutorial, each with scenery of its own: rings, blades, moving layers,
+// rain and snow change with their sections.
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelAllocations,
+                         testing::Values("stormcrown", "dawnfield", "copperline", "emberhall", "glassgarden",
+                                         "neonharbor", "tidepool"));
 
 } // namespace

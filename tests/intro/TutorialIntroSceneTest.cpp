@@ -69,8 +69,8 @@ protected:
                      wiring.panel = &root.CreateChild("Panel").AddComponent<Engine::Image>();
                      Engine::SceneObject& video = root.CreateChild("Video");
                      wiring.introVideoRawImage = &video.AddComponent<Engine::Image>();
-                     wiring.videoAudioSource =
-                         &video.AddComponent<Engine::AudioSource>(scene.Context().audio);
+                     // Ahead of the controller on the same object, as the shipped screen has it.
+                     wiring.videoAudioSource = &root.AddComponent<Engine::AudioSource>(scene.Context().audio);
                      Engine::SceneObject& button = root.CreateChild("Continue");
                      button.AddComponent<Engine::Image>();
                      button.AddComponent<Library::Scene::UI::CustomButton>();

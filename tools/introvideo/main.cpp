@@ -44,7 +44,14 @@ std::string SourcesHash(const fs::path& content)
     for (const fs::path& file : files)
     {
         hash.Add(fs::relative(file, content).generic_string());
-        hash.AddFile(file.string());
+        if (file.extension() == ".ogg")
+        {
+            hash.AddOggFile(file.string());
+        }
+        else
+        {
+            hash.AddFile(file.string());
+        }
     }
     return hash.Hex();
 }

@@ -16,6 +16,10 @@ public:
     void Add(std::string_view bytes);
     // A file that cannot be read adds its path and the word "missing".
     void AddFile(const std::string& path);
+    // An Ogg file without each page's stream serial number and checksum: the encoder picks a new
+    // serial number for every file it writes, so the same sound encoded twice differs only there.
+    // Bytes that are not whole Ogg pages are added as they are.
+    void AddOggFile(const std::string& path);
     std::string Hex() const;
 
 private:

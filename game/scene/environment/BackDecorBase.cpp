@@ -18,27 +18,30 @@ namespace Korvale::Tavrine::Game::Scene::Environment
 
 using Library::Utils::ExceptionUtils;
 
-void BackDecorBase::Initialize(Engine::Camera* camera, Planet::PlanetController* planet, int sectionIndex,
-                               const Level::LevelSection::BackDecorationConfig* decorationConfig,
-                               const Resources& drawResources, float appearanceDelay,
-                               float appearanceDuration)
+void BackDecorBase::Initialize(Engine::Camera* camera, Planet::PlanetController* planet,
+                               const Resources& drawResources)
 {
     ExceptionUtils::AssertArgumentNotNull(camera, "sceneCamera");
     ExceptionUtils::AssertArgumentNotNull(planet, "planetController");
+    ExceptionUtils::AssertArgumentNotNull(drawResources.materials, "materials");
+    ExceptionUtils::AssertArgumentNotNull(drawResources.renderSettings, "renderSettings");
+    sceneCamera = camera;
+    planetController = planet;
+    resources = drawResources;
+}
+
+void BackDecorBase::BeginDressing(int sectionIndex,
+                                  const Level::LevelSection::BackDecorationConfig* decorationConfig)
+{
     ExceptionUtils::AssertArgumentNotNull(decorationConfig, "config");
     if (sectionIndex < 0)
     {
         throw Library::Utils::ArgumentOutOfRangeException("levelSectionIndex");
     }
-    ExceptionUtils::AssertArgumentNotNull(drawResources.materials, "materials");
-    ExceptionUtils::AssertArgumentNotNull(drawResources.renderSettings, "renderSettings");
-    sceneCamera = camera;
-    planetController = planet;
     referenceSectionIndex = sectionIndex;
     config = decorationConfig;
-    resources = drawResources;
-    preDuration = planet->PlayedGame().LevelProgressDescription()->GetPartDuration({sectionIndex, -1, 0});
-    Build(appearanceDelay, appearanceDuration);
+    preDuration =
+        planetController->PlayedGame().LevelProgressDescription()->GetPartDuration({sectionIndex, -1, 0});
 }
 
 Engine::Color BackDecorBase::GetColor(int index) const

@@ -2,7 +2,9 @@
 
 // A decoration behind the planet that belongs to one section: it appears while the section's pre
 // part plays, moves with the section's music and fades out after the next section change. Its
-// pieces take the decoration's colours and materials in turn.
+// pieces take the decoration's colours and materials in turn. Decorations are pooled: one made when
+// the level starts is dressed from a section's settings, and again for a later section once it has
+// faded out.
 
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
@@ -46,15 +48,13 @@ public:
         const Pulse::SceneryClock* sceneryClock = nullptr;
     };
 
-    // Argument-null failures naming sceneCamera, planetController and config; a negative section is
-    // argument-out-of-range naming "levelSectionIndex". Then builds the pieces, hidden, and fades
-    // them in after `appearanceDelay` over `appearanceDuration` seconds of game time.
+    // Argument-null failures naming sceneCamera, planetController, materials and renderSettings.
+    // A decoration is made once, when the level starts, and dressed for each section that uses it.
     void Initialize(Engine::Camera* sceneCamera, Planet::PlanetController* planetController,
-                    int referenceSectionIndex, const Level::LevelSection::BackDecorationConfig* config,
-                    const Resources& resources, float appearanceDelay, float appearanceDuration);
+                    const Resources& resources);
 
     virtual void PerformUpdate(bool isRunning) = 0;
-    // True once the decoration has faded out and destroyed its scene object.
+    // True once the decoration has faded out; its scene object then waits to be dressed again.
     virtual bool PerformDisappearingUpdate(bool isRunning) = 0;
     virtual void StartRemovalFromScene(float timeToRemove) = 0;
 
@@ -66,7 +66,9 @@ public:
     int ReferenceSectionIndex() const { return referenceSectionIndex; }
 
 protected:
-    virtual void Build(float appearanceDelay, float appearanceDuration) = 0;
+    // Argument-null failure naming config; a negative section is argument-out-of-range naming
+    // "levelSectionIndex". Then the section's pre part is known to the decoration.
+    void BeginDressing(int referenceSectionIndex, const Level::LevelSection::BackDecorationConfig* config);
     float DeltaTime() const;
 
     const Level::LevelSection::BackDecorationConfig* config = nullptr;

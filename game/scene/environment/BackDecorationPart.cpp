@@ -19,6 +19,17 @@ BackDecorationPart::BackDecorationPart(Engine::Drawable* renderer, const Engine:
     , colorGradient(gradient)
 {
     colorChanger.emplace(renderer, [this](Engine::Color value) { return MapColor(value); });
+    Dress(partColor, gradient);
+}
+
+void BackDecorationPart::Dress(Engine::Color partColor, const Engine::Gradient* gradient)
+{
+    color = partColor;
+    colorGradient = gradient;
+    relativeProgress = 0.0F;
+    disappearingStarted = false;
+    appearanceDelayLeft = -1.0F;
+    appearanceDuration = 0.0F;
     colorChanger->ChangeImmediate({color.r, color.g, color.b, 0.0F});
 }
 

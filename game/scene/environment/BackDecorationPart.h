@@ -2,7 +2,8 @@
 
 // One piece of a back decoration (a screw's blade, a central decoration's ring): its colour, shown
 // through the ambient light and the decoration's gradient at the piece's progress, fades in after a
-// delay when the decoration appears and out when it is removed.
+// delay when the decoration appears and out when it is removed. A pooled part is dressed again for
+// the next decoration that uses it.
 
 #include "engine/core/Vector.h"
 #include "library/utils/LinearColorChanger.h"
@@ -28,6 +29,9 @@ public:
 
     BackDecorationPart(const BackDecorationPart&) = delete;
     BackDecorationPart& operator=(const BackDecorationPart&) = delete;
+
+    // Starts over, transparent, in `color` through `colorGradient` (which outlives the part).
+    void Dress(Engine::Color color, const Engine::Gradient* colorGradient);
 
     // Takes the full colour at once.
     void ShowAtOnce();

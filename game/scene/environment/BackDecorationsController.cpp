@@ -5,8 +5,6 @@
 #include "game/level/ActivePartDescription.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelProgressDescription.h"
-#include "game/scene/environment/CentralBackDecor.h"
-#include "game/scene/environment/ScrewBackDecor.h"
 #include "game/scene/planet/PlanetController.h"
 #include "library/utils/ExceptionUtils.h"
 
@@ -39,6 +37,7 @@ void BackDecorationsController::Initialize(Engine::Camera* camera, Planet::Plane
     sceneCamera = camera;
     planetController = planet;
     playedGame = &planet->PlayedGame();
+    pool.Fill(Owner(), sceneCamera, planetController, resources);
     sectionToken = playedGame->LevelProgressDescription()->ActiveSectionChanged().Subscribe(
         [this](int oldSection, int newSection) { HandleActiveSectionChanged(oldSection, newSection); });
 }
@@ -79,21 +78,7 @@ void BackDecorationsController::Create(int sectionIndex, float appearanceDelay, 
     const Level::LevelSection& section = *level.levelSections.at(static_cast<std::size_t>(sectionIndex));
     for (const Config& config : section.effectsConfig.backDecorationsConfig)
     {
-        BackDecorBase* decoration = nullptr;
-        switch (config.type)
-        {
-        case Config::Type::Screw:
-            decoration = &Owner().CreateChild("ScrewDecoration").AddComponent<ScrewBackDecor>();
-            break;
-        case Config::Type::Central:
-            decoration = &Owner().CreateChild("CentralDecoration").AddComponent<CentralBackDecor>();
-            break;
-        default:
-            throw Library::Utils::ArgumentOutOfRangeException("type");
-        }
-        decoration->Initialize(sceneCamera, planetController, sectionIndex, &config, resources,
-                               appearanceDelay, appearanceDuration);
-        decorations.push_back(decoration);
+        decorations.push_back(&pool.Acquire(sectionIndex, config, appearanceDelay, appearanceDuration));
     }
 }
 
@@ -103,8 +88,16 @@ void BackDecorationsController::PerformUpdate(bool isRunning)
     {
         decoration->PerformUpdate(isRunning);
     }
-    std::erase_if(disappearingDecorations, [isRunning](BackDecorBase* decoration)
-                  { return decoration->PerformDisappearingUpdate(isRunning); });
+    std::erase_if(disappearingDecorations,
+                  [this, isRunning](BackDecorBase* decoration)
+                  {
+                      const bool gone = decoration->PerformDisappearingUpdate(isRunning);
+                      if (gone)
+                      {
+                          pool.Release(*decoration);
+                      }
+                      return gone;
+                  });
 }
 
 } // namespace Korvale::Tavrine::Game::Scene::Environment

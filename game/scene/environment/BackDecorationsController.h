@@ -1,10 +1,12 @@
 #pragma once
 
-// Creates each section's back decorations from the section's settings as the section begins, fades
-// the previous section's ones out, and updates both until the old ones are gone.
+// Dresses each section's back decorations from the section's settings as the section begins, fades
+// the previous section's ones out, and updates both until the old ones are gone and wait in the
+// pool, which is filled when the level starts, for a later section.
 
 #include "engine/scene/Component.h"
 #include "game/scene/environment/BackDecorBase.h"
+#include "game/scene/environment/BackDecorationPool.h"
 #include "library/utils/Event.h"
 
 #include <vector>
@@ -30,12 +32,14 @@ public:
     explicit BackDecorationsController(BackDecorBase::Resources resources);
     ~BackDecorationsController() override;
 
-    // Argument-null failures naming sceneCamera and planetController.
+    // Argument-null failures naming sceneCamera and planetController; fills the pool for the played
+    // level, failing as the decorations' settings do.
     void Initialize(Engine::Camera* sceneCamera, Planet::PlanetController* planetController);
     void PerformUpdate(bool isRunning);
 
     const std::vector<BackDecorBase*>& Decorations() const { return decorations; }
     const std::vector<BackDecorBase*>& DisappearingDecorations() const { return disappearingDecorations; }
+    const BackDecorationPool& Pool() const { return pool; }
 
 private:
     void HandleActiveSectionChanged(int oldSection, int newSection);
@@ -43,6 +47,7 @@ private:
     void Create(int sectionIndex, float appearanceDelay, float appearanceDuration);
 
     BackDecorBase::Resources resources;
+    BackDecorationPool pool;
     Engine::Camera* sceneCamera = nullptr;
     Planet::PlanetController* planetController = nullptr;
     std::vector<BackDecorBase*> decorations;

@@ -115,23 +115,94 @@ float CentralBackDecor::SectionDuration() const
     return sectionDuration;
 }
 
-void CentralBackDecor::Build(float delay, float duration)
+CentralBackDecor::Style CentralBackDecor::CreateStyle(const Level::LevelSection::BackDecorationConfig& config)
 {
-    specificConfig = ParseSpecificConfig(config->specificJson);
+    Style style{ParseSpecificConfig(config.specificJson), nullptr};
+    style.ringMesh = std::shared_ptr<Engine::Mesh>(Library::Utils::GeometryUtils::CreateNgonMesh(
+        style.specific.n, 1.0F, 1.0F + style.specific.width, &config.geometryColorGradient,
+        config.startVertexColor, config.endVertexColor, false, true));
+    return style;
+}
+
+int CentralBackDecor::BatchSize(const Level::LevelSection::BackDecorationConfig& config)
+{
+    return static_cast<int>(std::max<std::size_t>(config.colors.size(), 1) *
+                            std::max<std::size_t>(config.materials.size(), 1));
+}
+
+int CentralBackDecor::RingsNeeded(const Level::LevelSection::BackDecorationConfig& setting,
+                                  const Style& settingStyle) const
+{
+    const int batch = BatchSize(setting);
+    const int waiting = batch * (1 + (std::max(0, INITIAL_BUFFERED_PARTS_COUNT - batch) + batch - 1) / batch);
+    const SpecificConfig& specific = settingStyle.specific;
+    int streaming = 0;
+    if (IsStatic(specific))
+    {
+        streaming = static_cast<int>(specific.staticParts->size());
+    }
+    else if (specific.speed > Library::Utils::MathUtils::ZERO_THRESHOLD &&
+             setting.period > Library::Utils::MathUtils::ZERO_THRESHOLD)
+    {
+        const float near = planetController->Radius() / (1.0F + specific.width);
+        float far = CalculateWorldVisibleDiagonal(PART_Z) / 2.0F /
+                    std::cos(std::numbers::pi_v<float> / static_cast<float>(specific.n));
+        if (!setting.isInverted)
+        {
+            far *= FAR_THRESHOLD_NOT_INVERTED_SAFETY_COEF;
+        }
+        // One ring per period for as long as a ring takes to cross, one just out and one more slot
+        // that a cycle catches up on.
+        streaming =
+            static_cast<int>(std::ceil(std::max(far - near, 0.0F) / specific.speed / setting.period)) + 2;
+    }
+    return waiting + batch * ((streaming + batch - 1) / batch);
+}
+
+void CentralBackDecor::Reserve(int ringCount)
+{
+    const auto count = static_cast<std::size_t>(std::max(ringCount, 0));
+    rings.reserve(count);
+    activeParts.reserve(count);
+    partsBufferQueue.reserve(count);
+    emittanceTimes.reserve(EMISSION_SLOTS_CAPACITY);
+    emittedData.reserve(EMISSION_SLOTS_CAPACITY);
+    while (rings.size() < count)
+    {
+        CreateRing();
+    }
+}
+
+void CentralBackDecor::Dress(int sectionIndex,
+                             const Level::LevelSection::BackDecorationConfig* decorationConfig,
+                             const Style& settingStyle, float delay, float duration)
+{
+    BeginDressing(sectionIndex, decorationConfig);
+    style = &settingStyle;
     appearanceDelay = delay;
     appearanceDuration = duration;
-    ringMesh = std::shared_ptr<Engine::Mesh>(Library::Utils::GeometryUtils::CreateNgonMesh(
-        specificConfig.n, 1.0F, 1.0F + specificConfig.width, &config->geometryColorGradient,
-        config->startVertexColor, config->endVertexColor, false, true));
-    nearVisibilityScaleThreshold = planetController->Radius() / (1.0F + specificConfig.width);
-    newPartsBatchSize = static_cast<int>(std::max<std::size_t>(config->colors.size(), 1) *
-                                         std::max<std::size_t>(config->materials.size(), 1));
+    nearVisibilityScaleThreshold = planetController->Radius() / (1.0F + style->specific.width);
+    newPartsBatchSize = BatchSize(*config);
+    sectionDurationsInitialized = false;
+    fullSectionDuration = 0.0F;
+    sectionDuration = 0.0F;
+    emittanceTimes.clear();
+    emittedData.clear();
+    emitCycleIndex = -1;
+    emitCounter = 0;
+    currentPart = nullptr;
+    currentCycle = 0;
+    currentSectionProgress = 0.0F;
+    activeParts.clear();
+    partsBufferQueue.clear();
+    ringsTaken = 0;
+    for (const auto& ring : rings)
+    {
+        ring->object->SetActive(false);
+    }
     const int batches =
         (std::max(0, INITIAL_BUFFERED_PARTS_COUNT - newPartsBatchSize) + newPartsBatchSize - 1) /
         newPartsBatchSize;
-    rings.reserve(static_cast<std::size_t>(newPartsBatchSize * (batches + 1) + 8));
-    activeParts.reserve(rings.capacity());
-    partsBufferQueue.reserve(rings.capacity());
     // The first batch holds the reference ring, coloured and drawn as the first of every batch.
     for (int batch = 0; batch <= batches; ++batch)
     {
@@ -143,7 +214,7 @@ void CentralBackDecor::Build(float delay, float duration)
     {
         return;
     }
-    for (std::size_t i = 0; i < specificConfig.staticParts->size(); ++i)
+    for (std::size_t i = 0; i < style->specific.staticParts->size(); ++i)
     {
         Emit(preDuration);
         Ring& ring = *activeParts.back();
@@ -152,29 +223,45 @@ void CentralBackDecor::Build(float delay, float duration)
     }
 }
 
-CentralBackDecor::Ring& CentralBackDecor::CreateRing(int index)
+void CentralBackDecor::CreateRing()
 {
     auto ring = std::make_unique<Ring>();
     ring->object = &Owner().CreateChild("Ring" + std::to_string(rings.size()));
-    auto& renderer = ring->object->AddComponent<Engine::MeshRenderer>();
-    renderer.SetMesh(ringMesh);
-    renderer.SetMaterial(GetMaterial(index));
-    ring->part = std::make_unique<BackDecorationPart>(&renderer, resources.renderSettings, GetColor(index),
-                                                      &config->colorGradient);
-    if (!IsStatic())
-    {
-        ring->part->ShowAtOnce();
-    }
+    ring->renderer = &ring->object->AddComponent<Engine::MeshRenderer>();
+    ring->part = std::make_unique<BackDecorationPart>(ring->renderer, resources.renderSettings,
+                                                      Engine::Color{1, 1, 1, 1}, nullptr);
     ring->object->SetActive(false);
     rings.push_back(std::move(ring));
-    return *rings.back();
+}
+
+CentralBackDecor::Ring& CentralBackDecor::TakeRing(int index)
+{
+    if (ringsTaken == rings.size())
+    {
+        CreateRing();
+    }
+    Ring& ring = *rings[ringsTaken++];
+    ring.renderer->SetMesh(style->ringMesh);
+    ring.renderer->SetMaterial(GetMaterial(index));
+    ring.part->Dress(GetColor(index), &config->colorGradient);
+    if (!IsStatic())
+    {
+        ring.part->ShowAtOnce();
+    }
+    ring.timeActivated = 0.0F;
+    ring.cycleActivated = 0;
+    ring.lastCycleUpdate = 0;
+    ring.initialAngleDeg = 0.0F;
+    ring.scale = 0.0F;
+    ring.object->SetActive(false);
+    return ring;
 }
 
 void CentralBackDecor::AddBatch()
 {
     for (int i = 0; i < newPartsBatchSize; ++i)
     {
-        partsBufferQueue.push_back(&CreateRing(i));
+        partsBufferQueue.push_back(&TakeRing(i));
     }
 }
 
@@ -218,7 +305,7 @@ void CentralBackDecor::InitializeSectionDurations()
 void CentralBackDecor::ComputeScaleData()
 {
     float far = CalculateWorldVisibleDiagonal(PART_Z) / 2.0F /
-                std::cos(std::numbers::pi_v<float> / static_cast<float>(specificConfig.n));
+                std::cos(std::numbers::pi_v<float> / static_cast<float>(style->specific.n));
     const float span = far - nearVisibilityScaleThreshold;
     scaleVisibilitySpan = span <= Library::Utils::MathUtils::ZERO_THRESHOLD ? 1.0F : span;
     if (!config->isInverted)
@@ -278,13 +365,13 @@ void CentralBackDecor::Emit(float time)
     ring->cycleActivated = std::max(cycle, 0);
     ring->lastCycleUpdate = ring->cycleActivated;
     float emissionAngle = 0.0F;
-    if (std::abs(specificConfig.angleDif) > 0.0F)
+    if (std::abs(style->specific.angleDif) > 0.0F)
     {
-        emissionAngle = Library::Utils::MathUtils::NormalizeAngle(specificConfig.angleDif *
+        emissionAngle = Library::Utils::MathUtils::NormalizeAngle(style->specific.angleDif *
                                                                   static_cast<float>(emitCounter));
         emitCounter = emitCounter >= EMIT_COUNTER_LIMIT ? 0 : emitCounter + 1;
     }
-    ring->initialAngleDeg = specificConfig.angle + emissionAngle;
+    ring->initialAngleDeg = style->specific.angle + emissionAngle;
     ring->object->GetTransform().SetLocalRotation(
         Engine::Quaternion::AngleAxis(ring->initialAngleDeg, VIEW_AXIS));
     ring->object->SetActive(true);
@@ -326,13 +413,13 @@ void CentralBackDecor::PlaceRing(Ring& ring, std::size_t staticIndex)
             "Central decoration part should not be active in pre part of reference section.");
     }
     float angle = ring.initialAngleDeg;
-    if (std::abs(specificConfig.angleSpeed) > Library::Utils::MathUtils::ZERO_THRESHOLD)
+    if (std::abs(style->specific.angleSpeed) > Library::Utils::MathUtils::ZERO_THRESHOLD)
     {
-        angle += specificConfig.angleSpeed * std::fmod(elapsed, 360.0F / specificConfig.angleSpeed);
+        angle += style->specific.angleSpeed * std::fmod(elapsed, 360.0F / style->specific.angleSpeed);
     }
     ring.object->GetTransform().SetLocalRotation(Engine::Quaternion::AngleAxis(angle, VIEW_AXIS));
-    const float travelled = IsStatic() ? specificConfig.staticParts->at(staticIndex) * scaleVisibilitySpan
-                                       : specificConfig.speed * elapsed;
+    const float travelled = IsStatic() ? style->specific.staticParts->at(staticIndex) * scaleVisibilitySpan
+                                       : style->specific.speed * elapsed;
     ring.scale = config->isInverted ? farVisibilityScaleThreshold - travelled
                                     : nearVisibilityScaleThreshold + travelled;
     ring.object->GetTransform().SetLocalScale({ring.scale, ring.scale, ring.scale});
@@ -424,10 +511,6 @@ bool CentralBackDecor::PerformDisappearingUpdate(bool isRunning)
         finished = ring.part->PerformDisappearingUpdate(
                        (ring.scale - nearVisibilityScaleThreshold) / scaleVisibilitySpan, deltaTime) ||
                    finished;
-    }
-    if (finished)
-    {
-        Owner().Destroy();
     }
     return finished;
 }

@@ -7,6 +7,7 @@
 #include "library/utils/Exceptions.h"
 #include "library/utils/MathUtils.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace Korvale::Tavrine::Game::Scene::Environment
@@ -66,44 +67,73 @@ ScrewBackDecor::SpecificConfig ScrewBackDecor::ParseSpecificConfig(const std::st
     return result;
 }
 
-void ScrewBackDecor::Build(float appearanceDelay, float appearanceDuration)
+ScrewBackDecor::Style ScrewBackDecor::CreateStyle(const Level::LevelSection::BackDecorationConfig& config)
 {
-    pulseProvider = std::make_unique<Pulse::SectionPulseProvider>(this, planetController->PlayedGame(),
-                                                                  referenceSectionIndex, config->period,
-                                                                  config->timeShift, resources.sceneryClock);
-    specificConfig = ParseSpecificConfig(config->specificJson);
-
+    Style style{ParseSpecificConfig(config.specificJson), std::make_shared<Engine::Mesh>()};
     // A trapezoid from the centre (y = 0) out to y = 1, coloured from its start to its end and across
     // by the geometry gradient.
-    auto blade = std::make_shared<Engine::Mesh>();
-    const float start = specificConfig.startWidth / 2.0F;
-    const float end = specificConfig.endWidth / 2.0F;
-    blade->Vertices() = {{start, 0, 0}, {end, 1, 0}, {-start, 0, 0}, {-end, 1, 0}};
-    const Engine::Gradient& across = config->geometryColorGradient;
-    blade->Colors() = {
-        config->startVertexColor * across.Evaluate(0), config->endVertexColor * across.Evaluate(0),
-        config->startVertexColor * across.Evaluate(1), config->endVertexColor * across.Evaluate(1)};
-    blade->Normals().assign(4, Engine::Vector3{0, 0, -1});
-    blade->Indices() = {0, 1, 3, 0, 3, 2};
-    blade->RecalculateBounds();
-    blade->MarkModified();
+    Engine::Mesh& blade = *style.blade;
+    const float start = style.specific.startWidth / 2.0F;
+    const float end = style.specific.endWidth / 2.0F;
+    blade.Vertices() = {{start, 0, 0}, {end, 1, 0}, {-start, 0, 0}, {-end, 1, 0}};
+    const Engine::Gradient& across = config.geometryColorGradient;
+    blade.Colors() = {
+        config.startVertexColor * across.Evaluate(0), config.endVertexColor * across.Evaluate(0),
+        config.startVertexColor * across.Evaluate(1), config.endVertexColor * across.Evaluate(1)};
+    blade.Normals().assign(4, Engine::Vector3{0, 0, -1});
+    blade.Indices() = {0, 1, 3, 0, 3, 2};
+    blade.RecalculateBounds();
+    blade.MarkModified();
+    return style;
+}
 
-    const int count = specificConfig.partsCount;
-    partObjects.reserve(static_cast<std::size_t>(count));
-    parts.reserve(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k)
+void ScrewBackDecor::Reserve(int bladeCount)
+{
+    const auto count = static_cast<std::size_t>(std::max(bladeCount, 0));
+    partObjects.reserve(count);
+    renderers.reserve(count);
+    parts.reserve(count);
+    while (parts.size() < count)
     {
-        Engine::SceneObject& object = Owner().CreateChild("Blade" + std::to_string(k));
-        object.GetTransform().SetLocalRotation(Engine::Quaternion::AngleAxis(
-            360.0F / static_cast<float>(count) * static_cast<float>(k), VIEW_AXIS));
+        Engine::SceneObject& object = Owner().CreateChild("Blade" + std::to_string(parts.size()));
         auto& renderer = object.AddComponent<Engine::MeshRenderer>();
-        renderer.SetMesh(blade);
-        renderer.SetMaterial(GetMaterial(k));
+        object.SetActive(false);
         partObjects.push_back(&object);
-        parts.push_back(std::make_unique<BackDecorationPart>(&renderer, resources.renderSettings, GetColor(k),
-                                                             &config->colorGradient));
-        parts.back()->StartAppearing(appearanceDelay, appearanceDuration);
+        renderers.push_back(&renderer);
+        parts.push_back(std::make_unique<BackDecorationPart>(&renderer, resources.renderSettings,
+                                                             Engine::Color{1, 1, 1, 1}, nullptr));
     }
+}
+
+void ScrewBackDecor::Dress(int sectionIndex,
+                           const Level::LevelSection::BackDecorationConfig* decorationConfig,
+                           const Style& style, float appearanceDelay, float appearanceDuration)
+{
+    BeginDressing(sectionIndex, decorationConfig);
+    pulseProvider.emplace(this, planetController->PlayedGame(), referenceSectionIndex, config->period,
+                          config->timeShift, resources.sceneryClock);
+    specificConfig = style.specific;
+    const int count = specificConfig.partsCount;
+    Reserve(count);
+    shownParts = static_cast<std::size_t>(count);
+    for (std::size_t k = 0; k < parts.size(); ++k)
+    {
+        const int index = static_cast<int>(k);
+        Engine::SceneObject& object = *partObjects[k];
+        object.SetActive(index < count);
+        if (index >= count)
+        {
+            continue;
+        }
+        object.GetTransform().SetLocalRotation(Engine::Quaternion::AngleAxis(
+            360.0F / static_cast<float>(count) * static_cast<float>(index), VIEW_AXIS));
+        renderers[k]->SetMesh(style.blade);
+        renderers[k]->SetMaterial(GetMaterial(index));
+        parts[k]->Dress(GetColor(index), &config->colorGradient);
+        parts[k]->StartAppearing(appearanceDelay, appearanceDuration);
+    }
+    rotationDeg = 0.0F;
+    Owner().GetTransform().SetLocalRotation(Engine::Quaternion::AngleAxis(0.0F, VIEW_AXIS));
     Owner().GetTransform().SetLocalPosition({0, 0, SCREW_Z});
     Fit();
 }
@@ -111,9 +141,9 @@ void ScrewBackDecor::Build(float appearanceDelay, float appearanceDuration)
 void ScrewBackDecor::Fit()
 {
     const float reach = CalculateWorldVisibleDiagonal(SCREW_Z) / 2.0F;
-    for (Engine::SceneObject* object : partObjects)
+    for (std::size_t k = 0; k < Parts().size(); ++k)
     {
-        object->GetTransform().SetLocalScale({specificConfig.scaleAll ? reach : 1.0F, reach, reach});
+        partObjects[k]->GetTransform().SetLocalScale({specificConfig.scaleAll ? reach : 1.0F, reach, reach});
     }
 }
 
@@ -139,7 +169,7 @@ void ScrewBackDecor::PerformUpdate(bool isRunning)
     }
     pulseProvider->PerformUpdate();
     const float deltaTime = DeltaTime();
-    for (std::size_t k = 0; k < parts.size(); ++k)
+    for (std::size_t k = 0; k < Parts().size(); ++k)
     {
         parts[k]->PerformUpdate(PartProgress(static_cast<int>(k)), deltaTime);
     }
@@ -147,7 +177,7 @@ void ScrewBackDecor::PerformUpdate(bool isRunning)
 
 void ScrewBackDecor::StartRemovalFromScene(float timeToRemove)
 {
-    for (const auto& part : parts)
+    for (const auto& part : Parts())
     {
         part->StartDisappearing(timeToRemove);
     }
@@ -163,14 +193,10 @@ bool ScrewBackDecor::PerformDisappearingUpdate(bool isRunning)
     pulseProvider->PerformUpdate();
     const float deltaTime = DeltaTime();
     bool finished = false;
-    for (std::size_t k = 0; k < parts.size(); ++k)
+    for (std::size_t k = 0; k < Parts().size(); ++k)
     {
         finished =
             parts[k]->PerformDisappearingUpdate(PartProgress(static_cast<int>(k)), deltaTime) || finished;
-    }
-    if (finished)
-    {
-        Owner().Destroy();
     }
     return finished;
 }

@@ -206,6 +206,70 @@ TEST(BackDecorationsTest, EachSectionsDecorationsAppearOverItsPrePartAndFadeOutA
     EXPECT_LT(older->scale, central->FarScale());
 }
 
+// The rig's level with a third section whose screw has more blades, of another colour, than the
+// first section's.
+void AddThirdSectionScrew(const std::filesystem::path& root)
+{
+    AddScenery(root);
+    const std::filesystem::path sections = root / "Levels/planet/orbit/sections";
+    json third = ReadJson(sections / "first.section.json");
+    json& screw = third["effectsConfig"]["backDecorationsConfig"][0];
+    screw["specificJson"]["partsCount"] = 5;
+    screw["colors"] = json::array({{0.2, 0.4, 1, 0.7}});
+    WriteJson(sections / "third.section.json", third);
+    const auto levelPath = root / "Levels/planet/orbit/easy/orbit.level.json";
+    json level = ReadJson(levelPath);
+    level["levelSections"].push_back("Levels/planet/orbit/sections/third");
+    WriteJson(levelPath, level);
+}
+
+TEST(BackDecorationsTest, AFadedDecorationWaitsHiddenAndIsDressedAgainFromALaterSectionsSettings)
+{
+    GameSceneRigOptions options = SceneryOptions();
+    options.alterContent = AddThirdSectionScrew;
+    GameSceneRig rig(options);
+    ASSERT_TRUE(rig.RunUntil([&] { return CurrentPart(rig) != nullptr; }, 5.0));
+    const auto& decorations = rig.Find<BackDecorationsController>();
+    ASSERT_EQ(decorations.Decorations().size(), 1U);
+    auto* screw = dynamic_cast<ScrewBackDecor*>(decorations.Decorations().front());
+    ASSERT_NE(screw, nullptr);
+    // Made with the blades of the level's largest screw, of which the first section shows three.
+    ASSERT_EQ(screw->Owner().ChildCount(), 5U);
+    for (std::size_t k = 0; k < 5; ++k)
+    {
+        EXPECT_EQ(screw->Owner().Child(k).IsActiveSelf(), k < 3) << "blade " << k;
+    }
+    // The second section's rings wait for it.
+    EXPECT_EQ(decorations.Pool().IdleCount(), 1U);
+
+    ASSERT_TRUE(rig.RunUntil(
+        [&] { return IsPart(CurrentPart(rig), 1, ActivePartDescription::PartType::Verse); }, 60.0));
+    EXPECT_EQ(decorations.Pool().IdleCount(), 1U);
+    EXPECT_FALSE(screw->Owner().IsActiveSelf());
+    EXPECT_NE(screw->Owner().Parent(), &decorations.Owner());
+
+    ASSERT_TRUE(rig.RunUntil(
+        [&] { return IsPart(CurrentPart(rig), 2, ActivePartDescription::PartType::Pre); }, 120.0));
+    const float pre = CurrentPart(rig)->duration;
+    ASSERT_FALSE(decorations.Decorations().empty());
+    EXPECT_EQ(decorations.Decorations().front(), screw);
+    EXPECT_EQ(screw->Owner().Parent(), &decorations.Owner());
+    EXPECT_TRUE(screw->Owner().IsActiveSelf());
+    ASSERT_EQ(screw->Parts().size(), 5U);
+    for (std::size_t k = 0; k < 5; ++k)
+    {
+        EXPECT_TRUE(screw->Owner().Child(k).IsActiveSelf()) << "blade " << k;
+        EXPECT_FLOAT_EQ(screw->Parts()[k]->CurrentColor().a, 0.0F) << "blade " << k;
+    }
+    rig.RunFrames(static_cast<int>(0.95F * pre * 60.0F));
+    const Engine::Color thirdColor =
+        Section(rig, 2).effectsConfig.backDecorationsConfig.front().colors.front();
+    for (const auto& blade : screw->Parts())
+    {
+        ExpectColorNear(blade->CurrentColor(), thirdColor);
+    }
+}
+
 TEST(BackgroundTest, SceneryThatTheLevelCannotHaveStopsTheGameInErrorNamingWhatIsWrong)
 {
     struct Case
