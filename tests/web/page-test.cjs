@@ -142,6 +142,49 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// The built-in player plays the first level from the page's test address to its finish screen, and a
+// plain visit after it finds the level's stars in the saved progress.
+async function playsALevelToItsFinish(browser, address, errors) {
+  const level = await browser.newPage();
+  watch(level, "dawnfield", errors);
+  await level.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await level.goto(address + "?level=dawnfield&autoplay", { waitUntil: "load" });
+  await waitForScene(level, "GameScene", 120000);
+  console.log("# the built-in player plays dawnfield");
+  const end = await levelEnd(level, 400);
+  console.log("# the built-in player ended the level: " + JSON.stringify(end));
+  await new Promise((resolve) => setTimeout(resolve, 4000));
+  await level.screenshot({ path: path.join(outputDir, "finish-" + WIDTH + "x" + HEIGHT + ".png") });
+  check(end.won && end.stars > 0, "the built-in player wins the level with stars (" + end.stars + ")");
+  await level.waitForFunction(() => !Module.tavrineSavesPending, { timeout: 30000 });
+  await level.goto(address, { waitUntil: "load" });
+  await waitForScene(level, "MenuScene", 120000);
+  const records = await level.evaluate(() => FS.readdir("/data/persist/levels")
+    .filter((name) => name.endsWith(".dat"))
+    .map((name) => JSON.parse(FS.readFile("/data/persist/levels/" + name, { encoding: "utf8" }))));
+  check(records.some((record) => record.stars === end.stars && record.finishes > 0),
+        "after a reload the level's stars are kept (" + records.map((record) => record.stars) + ")");
+  await level.close();
+}
+
+// The densest level's frames while the built-in player plays it: its first section and the change
+// to the second, while the second's clips load.
+async function densestLevelFrames(browser, address, errors) {
+  const dense = await browser.newPage();
+  watch(dense, "stormcrown", errors);
+  await dense.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await dense.goto(address + "?level=stormcrown&autoplay", { waitUntil: "load" });
+  await waitForScene(dense, "GameScene", 120000);
+  await new Promise((resolve) => setTimeout(resolve, 4000));
+  const denseFrames = await frameTimes(dense, 22);
+  const sortedDense = [...denseFrames].sort((a, b) => a - b);
+  console.log("# stormcrown frame time: median " + median(denseFrames).toFixed(1) + " ms, 95th percentile " +
+              sortedDense[Math.floor(sortedDense.length * 0.95)].toFixed(1) + " ms, worst " +
+              sortedDense[sortedDense.length - 1].toFixed(1) + " ms over " + denseFrames.length + " frames");
+  await dense.screenshot({ path: path.join(outputDir, "stormcrown-" + WIDTH + "x" + HEIGHT + ".png") });
+  await dense.close();
+}
+
 async function main() {
   const root = path.resolve(pageDir);
   fs.mkdirSync(outputDir, { recursive: true });
@@ -326,43 +369,8 @@ async function main() {
     await new Promise((resolve) => setTimeout(resolve, 2000));
     await page.screenshot({ path: path.join(outputDir, "menu-1080x1920.png") });
 
-    // The built-in player plays the first level from the page's test address to its finish screen,
-    // and a plain visit after it finds the level's stars in the saved progress.
-    const level = await browser.newPage();
-    watch(level, "dawnfield", errors);
-    await level.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
-    await level.goto(address + "?level=dawnfield&autoplay", { waitUntil: "load" });
-    await waitForScene(level, "GameScene", 120000);
-    console.log("# the built-in player plays dawnfield");
-    const end = await levelEnd(level, 400);
-    console.log("# the built-in player ended the level: " + JSON.stringify(end));
-    await new Promise((resolve) => setTimeout(resolve, 4000));
-    await level.screenshot({ path: path.join(outputDir, "finish-" + WIDTH + "x" + HEIGHT + ".png") });
-    check(end.won && end.stars > 0, "the built-in player wins the level with stars (" + end.stars + ")");
-    await level.waitForFunction(() => !Module.tavrineSavesPending, { timeout: 30000 });
-    await level.goto(address, { waitUntil: "load" });
-    await waitForScene(level, "MenuScene", 120000);
-    const records = await level.evaluate(() => FS.readdir("/data/persist/levels")
-      .filter((name) => name.endsWith(".dat"))
-      .map((name) => JSON.parse(FS.readFile("/data/persist/levels/" + name, { encoding: "utf8" }))));
-    check(records.some((record) => record.stars === end.stars && record.finishes > 0),
-          "after a reload the level's stars are kept (" + records.map((record) => record.stars) + ")");
-    await level.close();
-
-    // The densest level's frames while the built-in player plays it.
-    const dense = await browser.newPage();
-    watch(dense, "stormcrown", errors);
-    await dense.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
-    await dense.goto(address + "?level=stormcrown&autoplay", { waitUntil: "load" });
-    await waitForScene(dense, "GameScene", 120000);
-    await new Promise((resolve) => setTimeout(resolve, 6000));
-    const denseFrames = await frameTimes(dense, 10);
-    const sortedDense = [...denseFrames].sort((a, b) => a - b);
-    console.log("# stormcrown frame time: median " + median(denseFrames).toFixed(1) + " ms, 95th percentile " +
-                sortedDense[Math.floor(sortedDense.length * 0.95)].toFixed(1) + " ms, worst " +
-                sortedDense[sortedDense.length - 1].toFixed(1) + " ms over " + denseFrames.length + " frames");
-    await dense.screenshot({ path: path.join(outputDir, "stormcrown-" + WIDTH + "x" + HEIGHT + ".png") });
-    await dense.close();
+    await playsALevelToItsFinish(browser, address, errors);
+    await densestLevelFrames(browser, address, errors);
 
     check(errors.length === 0, "the page raised no error and wrote no warning" +
           (errors.length ? ": " + errors.join("; ") : ""));
