@@ -12,6 +12,12 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SdlGlWindow.h"
 #include "engine/resources/FetchedContentPackages.h"
+#include "game/general/LoadedGame.h"
+#include "game/level/LevelCatalogue.h"
+#include "game/level/LevelLoader.h"
+#include "game/level/LevelProgressDescription.h"
+#include "game/scene/autoplay/AutoplayControls.h"
+#include "game/scene/game/GameController.h"
 
 #include <cstdio>
 #include <emscripten.h>
@@ -21,9 +27,33 @@ namespace Korvale::Tavrine::App
 
 using namespace Korvale::Engine;
 
-WebLauncher::WebLauncher(std::filesystem::path content, std::filesystem::path data)
+namespace
+{
+
+// "pack/resource" or the resource name alone.
+const Game::Level::LevelInfo* FindLevel(const std::vector<Game::Level::LevelInfo>& levels,
+                                        const std::string& name)
+{
+    const auto slash = name.find('/');
+    const std::string pack = slash == std::string::npos ? std::string() : name.substr(0, slash);
+    const std::string resource = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (const auto& level : levels)
+    {
+        if (level.ResourceName() == resource && (pack.empty() || level.LevelPack() == pack))
+        {
+            return &level;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+WebLauncher::WebLauncher(std::filesystem::path content, std::filesystem::path data, Options launchOptions)
     : contentDirectory(std::move(content))
     , dataDirectory(std::move(data))
+    , options(std::move(launchOptions))
+    , levels(Game::Level::LevelCatalogue::CreateLevels())
     , log(std::make_unique<StderrLogSink>(LogLevel::Warning))
     , fetcher(std::make_unique<WebContentFetcher>())
 {
@@ -68,8 +98,32 @@ bool WebLauncher::Start()
     backends.packages = std::make_unique<FetchedContentPackages>(contentDirectory, *fetcher, *log);
     host = std::make_unique<EngineHost>(std::move(backends), contentDirectory, *log);
 
-    services = std::make_unique<Common::Services>(host->Context(), Common::Services::Options{});
-    RegisterGameScenes(host->Scenes(), *services);
+    const Game::Level::LevelInfo* level = nullptr;
+    if (!options.level.empty())
+    {
+        level = FindLevel(levels, options.level);
+        if (level == nullptr)
+        {
+            std::fprintf(stderr, "tavrine: there is no level named '%s'; the game starts as usual.\n",
+                         options.level.c_str());
+        }
+    }
+    Common::Services::Options serviceOptions;
+    // A level opened at once completes the start-up the loading screen would have made.
+    serviceOptions.developmentMode = level != nullptr;
+    services = std::make_unique<Common::Services>(host->Context(), std::move(serviceOptions));
+    Game::Scene::GameSceneBuilder::Options gameOptions;
+    if (level != nullptr && options.autoplay)
+    {
+        gameOptions.additionalControls = [](Game::Controls::IGameControlHandler& handler,
+                                            const Game::Scene::Planet::PlanetController& planet,
+                                            const Game::Scene::Game::ITutorialController* tutorial)
+        {
+            return std::make_unique<Game::Scene::Autoplay::AutoplayControls>(
+                planet, handler, 0.0, Game::Scene::Autoplay::AutoplayControls::MissRule{}, tutorial);
+        };
+    }
+    RegisterGameScenes(host->Scenes(), *services, std::move(gameOptions));
     host->Scenes().RegisterScene(ErrorSceneBuilder::SCENE_NAME, [this](Scene& scene)
                                  { ErrorSceneBuilder::Build(scene, sceneFailure.value_or(std::string())); });
     host->Scenes().SetBuildFailureHandler(
@@ -81,13 +135,45 @@ bool WebLauncher::Start()
                 host->Scenes().LoadSceneAsync(ErrorSceneBuilder::SCENE_NAME);
             }
         });
-    host->Scenes().LoadSceneAsync(FIRST_SCENE_NAME);
+    if (level != nullptr)
+    {
+        services->GameCharacteristic().SetupGame(level, Game::General::GameDifficulty::Easy,
+                                                 Game::General::GameMode::Sustained);
+        requestedLevelPackage =
+            host->Context().packages.Request(Game::Level::LevelLoader::GetLevelFolderPath(*level));
+        OpenRequestedLevelOnceItsContentIsHere();
+    }
+    else
+    {
+        host->Scenes().LoadSceneAsync(FIRST_SCENE_NAME);
+    }
     host->Scenes().ApplyPendingChanges();
     return true;
 }
 
+void WebLauncher::OpenRequestedLevelOnceItsContentIsHere()
+{
+    if (!requestedLevelPackage || requestedLevelPackage->CurrentStatus() == ContentPackage::Status::Arriving)
+    {
+        return;
+    }
+    if (requestedLevelPackage->CurrentStatus() == ContentPackage::Status::Ready)
+    {
+        host->Scenes().LoadSceneAsync(Game::Scene::GameSceneBuilder::SCENE_NAME);
+    }
+    else
+    {
+        std::fprintf(stderr,
+                     "tavrine: the level's content could not be downloaded (%s); the game starts as usual.\n",
+                     requestedLevelPackage->FailureReason().c_str());
+        host->Scenes().LoadSceneAsync(FIRST_SCENE_NAME);
+    }
+    requestedLevelPackage.reset();
+}
+
 void WebLauncher::RunFrame()
 {
+    OpenRequestedLevelOnceItsContentIsHere();
     host->RunFrame();
     const Scene* scene = host->Scenes().ActiveScene();
     if (scene != nullptr && host->Scenes().SceneChanges() != reportedSceneChanges)
@@ -95,6 +181,49 @@ void WebLauncher::RunFrame()
         reportedSceneChanges = host->Scenes().SceneChanges();
         EM_ASM({ Module.tavrineScene&& Module.tavrineScene(UTF8ToString($0)); }, scene->Name().c_str());
     }
+    ReportLevelEnd();
+}
+
+Game::Scene::Game::GameController* WebLauncher::ActiveGameController()
+{
+    const std::uint64_t sceneChanges = host->Scenes().SceneChanges();
+    if (searchedSceneChanges != sceneChanges)
+    {
+        searchedSceneChanges = sceneChanges;
+        Scene* scene = host->Scenes().ActiveScene();
+        gameController =
+            scene != nullptr ? scene->FindComponent<Game::Scene::Game::GameController>(true) : nullptr;
+        levelEndReported = false;
+    }
+    return gameController;
+}
+
+void WebLauncher::ReportLevelEnd()
+{
+    using State = Game::Scene::Game::GameController::State;
+    const Game::Scene::Game::GameController* controller = ActiveGameController();
+    if (controller == nullptr || levelEndReported)
+    {
+        return;
+    }
+    const State state = controller->GetState();
+    if (state == State::Error)
+    {
+        // The level's error screen says only that something went wrong; the console says what.
+        levelEndReported = true;
+        std::fprintf(stderr, "tavrine: the level stopped with an error: %s\n",
+                     controller->FailureMessage().c_str());
+        EM_ASM({ Module.tavrineLevelEnded&& Module.tavrineLevelEnded(false, 0); });
+        return;
+    }
+    if (state != State::Win && state != State::Loss)
+    {
+        return;
+    }
+    levelEndReported = true;
+    const auto* timeline = controller->PlayedGame().LevelProgressDescription();
+    EM_ASM({ Module.tavrineLevelEnded&& Module.tavrineLevelEnded($0 != 0, $1); }, state == State::Win ? 1 : 0,
+           timeline != nullptr ? timeline->StarsCount() : 0);
 }
 
 } // namespace Korvale::Tavrine::App

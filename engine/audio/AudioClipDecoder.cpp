@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <sndfile.h>
 #include <stdexcept>
 #include <system_error>
@@ -170,31 +171,106 @@ private:
     SNDFILE* file = nullptr;
 };
 
-// Reads from the sound's position to its end onto `samples`, which hold `frames` frames already: the
-// data decides the length, not the header.
-void DecodeToTheEnd(SoundFile& sound, sf_count_t frames, std::vector<float>& samples)
+// Room in `samples` for the frames the header announces, or at least a block beyond `frames`.
+void ReserveFrames(const SoundFile& sound, sf_count_t frames, std::vector<float>& samples)
 {
     const auto channels = static_cast<std::size_t>(sound.Info().channels);
     const sf_count_t expected =
         std::clamp<sf_count_t>(sound.Info().frames, 0, sound.Info().samplerate * 600LL);
     samples.resize(static_cast<std::size_t>(std::max(expected, frames + READ_BLOCK_FRAMES)) * channels);
-    while (true)
+}
+
+// Reads at most `most` frames from the sound's position onto `samples` after its first `frames`,
+// growing them when a block would not fit: the data decides the length, not the header. Returns the
+// frames read, 0 at the end.
+sf_count_t ReadFrames(SoundFile& sound, sf_count_t frames, sf_count_t most, std::vector<float>& samples)
+{
+    const auto channels = static_cast<std::size_t>(sound.Info().channels);
+    if (static_cast<std::size_t>(frames + READ_BLOCK_FRAMES) * channels > samples.size())
     {
-        if (static_cast<std::size_t>(frames + READ_BLOCK_FRAMES) * channels > samples.size())
-        {
-            samples.resize(samples.size() * 2);
-        }
-        const sf_count_t room = static_cast<sf_count_t>(samples.size() / channels) - frames;
-        const sf_count_t read = sf_readf_float(sound.File(), samples.data() + frames * channels, room);
-        if (read <= 0)
-        {
-            break;
-        }
+        samples.resize(samples.size() * 2);
+    }
+    const sf_count_t room = static_cast<sf_count_t>(samples.size() / channels) - frames;
+    const sf_count_t read =
+        sf_readf_float(sound.File(), samples.data() + frames * channels, std::min(room, most));
+    return std::max<sf_count_t>(read, 0);
+}
+
+// Reads from the sound's position to its end onto `samples`, which hold `frames` frames already.
+void DecodeToTheEnd(SoundFile& sound, sf_count_t frames, std::vector<float>& samples)
+{
+    ReserveFrames(sound, frames, samples);
+    while (const sf_count_t read = ReadFrames(sound, frames, std::numeric_limits<sf_count_t>::max(), samples))
+    {
         frames += read;
     }
     sound.CheckRead();
-    samples.resize(static_cast<std::size_t>(frames) * channels);
+    samples.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(sound.Info().channels));
 }
+
+// Mono or stereo at a rate, or why not.
+void CheckFormat(const SF_INFO& info)
+{
+    if (info.channels < 1 || info.channels > AudioClip::MAX_CHANNELS || info.samplerate <= 0)
+    {
+        throw std::runtime_error("the sound has " + std::to_string(info.channels) +
+                                 " channels; clips are mono or stereo");
+    }
+}
+
+// The clip the decoded samples make at the mixer's rate.
+std::shared_ptr<const AudioClip> MakeClip(std::vector<float> samples, int channels, int fileRate,
+                                          int sampleRate)
+{
+    if (samples.empty())
+    {
+        throw std::runtime_error("the sound holds no frames");
+    }
+    // Parts decoded apart may give a silent sample the other sign of zero than one pass does.
+    std::replace(samples.begin(), samples.end(), -0.0F, 0.0F);
+    if (fileRate != sampleRate)
+    {
+        samples = Resample(samples, channels, fileRate, sampleRate);
+    }
+    return std::make_shared<const AudioClip>(std::move(samples), channels, sampleRate, fileRate);
+}
+
+// A sound decoded a slice at a time from bytes of its own, to the clip one pass gives.
+class SlicedClipDecode final : public SlicedDecode
+{
+public:
+    SlicedClipDecode(std::string fileBytes, int mixerRate)
+        : bytes(std::move(fileBytes))
+        , sampleRate(mixerRate)
+        , sound(bytes)
+    {
+        CheckFormat(sound.Info());
+        ReserveFrames(sound, 0, samples);
+    }
+
+    bool Step() override
+    {
+        const sf_count_t read = ReadFrames(sound, frames, AudioClipDecoder::SLICE_FRAMES, samples);
+        frames += read;
+        return read > 0;
+    }
+
+    std::shared_ptr<const void> Finish() override
+    {
+        sound.CheckRead();
+        const int channels = sound.Info().channels;
+        samples.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+        return MakeClip(std::move(samples), channels, sound.Info().samplerate, sampleRate);
+    }
+
+private:
+    // Declared before the sound, which reads them.
+    std::string bytes;
+    int sampleRate;
+    SoundFile sound;
+    std::vector<float> samples;
+    sf_count_t frames = 0;
+};
 
 // The clip's frames from `start` for `count` frames, on its own opening of the sound, and the
 // `overlap` frames before them; false when the sound did not give them all, or, for the last part,
@@ -217,15 +293,6 @@ bool DecodePart(const std::string& bytes, sf_count_t start, sf_count_t count, bo
     }
     sound.CheckRead();
     return whole;
-}
-
-void CheckChannels(const SF_INFO& info)
-{
-    if (info.channels < 1 || info.channels > AudioClip::MAX_CHANNELS || info.samplerate <= 0)
-    {
-        throw std::runtime_error("the sound has " + std::to_string(info.channels) +
-                                 " channels; clips are mono or stereo");
-    }
 }
 
 enum class PartsDecoding
@@ -347,9 +414,7 @@ std::shared_ptr<const AudioClip> AudioClipDecoder::Decode(const std::string& byt
     }
     SoundFile sound(bytes);
     const SF_INFO& info = sound.Info();
-    CheckChannels(info);
-    const int channels = info.channels;
-    const int fileRate = info.samplerate;
+    CheckFormat(info);
     std::vector<float> samples;
     const PartsDecoding parts = DecodeInParts(bytes, info, samples);
     if (parts == PartsDecoding::NotTried)
@@ -361,17 +426,16 @@ std::shared_ptr<const AudioClip> AudioClipDecoder::Decode(const std::string& byt
         SoundFile again(bytes);
         DecodeToTheEnd(again, 0, samples);
     }
-    if (samples.empty())
+    return MakeClip(std::move(samples), info.channels, info.samplerate, sampleRate);
+}
+
+std::unique_ptr<SlicedDecode> AudioClipDecoder::DecodeInSlices(std::string bytes, int sampleRate)
+{
+    if (sampleRate <= 0)
     {
-        throw std::runtime_error("the sound holds no frames");
+        throw std::invalid_argument("Clips are decoded for a positive sample rate.");
     }
-    // Parts decoded apart may give a silent sample the other sign of zero than one pass does.
-    std::replace(samples.begin(), samples.end(), -0.0F, 0.0F);
-    if (fileRate != sampleRate)
-    {
-        samples = Resample(samples, channels, fileRate, sampleRate);
-    }
-    return std::make_shared<const AudioClip>(std::move(samples), channels, sampleRate, fileRate);
+    return std::make_unique<SlicedClipDecode>(std::move(bytes), sampleRate);
 }
 
 std::shared_ptr<const AudioClip> AudioClipDecoder::Measure(const std::string& bytes, int sampleRate)
@@ -385,7 +449,7 @@ std::shared_ptr<const AudioClip> AudioClipDecoder::Measure(const std::string& by
         const SoundFile sound(bytes);
         info = sound.Info();
     }
-    CheckChannels(info);
+    CheckFormat(info);
     if (info.samplerate != sampleRate || info.frames <= 0 || info.frames == SF_COUNT_MAX)
     {
         return Decode(bytes, sampleRate);
@@ -400,6 +464,11 @@ void AudioClipDecoder::Register(ResourceManager& resources, int sampleRate, bool
                                           return heard ? Decode(bytes, sampleRate)
                                                        : Measure(bytes, sampleRate);
                                       });
+    if (heard)
+    {
+        resources.RegisterSlicedDecoder<AudioClip>([sampleRate](std::string bytes)
+                                                   { return DecodeInSlices(std::move(bytes), sampleRate); });
+    }
 }
 
 } // namespace Korvale::Engine

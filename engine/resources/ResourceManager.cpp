@@ -78,6 +78,17 @@ void ResourceManager::RegisterErased(std::type_index type, AssetType assetType)
     types.emplace(type, std::move(assetType));
 }
 
+void ResourceManager::RegisterSlicedErased(std::type_index type, SlicedDecoder decode)
+{
+    const auto found = types.find(type);
+    if (found == types.end())
+    {
+        throw std::logic_error(std::string("Slices are given for ") + type.name() +
+                               ", which is not registered.");
+    }
+    found->second.slicedDecode = std::move(decode);
+}
+
 const ResourceManager::AssetType& ResourceManager::TypeOf(std::type_index type) const
 {
     const auto found = types.find(type);
@@ -118,15 +129,21 @@ std::optional<std::filesystem::path> ResourceManager::Resolve(std::string_view p
     return std::nullopt;
 }
 
-std::shared_ptr<const void> ResourceManager::ReadAndDecode(const AssetType& type, std::string_view path,
-                                                           std::string& reason) const
+std::optional<std::string> ResourceManager::Read(const AssetType& type, std::string_view path,
+                                                 std::string& reason) const
 {
     const auto file = Resolve(path, type.extensions, reason);
     if (!file)
     {
-        return nullptr;
+        return std::nullopt;
     }
-    const auto bytes = TextFile::ReadAll(*file, &reason);
+    return TextFile::ReadAll(*file, &reason);
+}
+
+std::shared_ptr<const void> ResourceManager::ReadAndDecode(const AssetType& type, std::string_view path,
+                                                           std::string& reason) const
+{
+    const auto bytes = Read(type, path, reason);
     if (!bytes)
     {
         return nullptr;
@@ -262,6 +279,11 @@ void ResourceManager::RunWorker()
 
 bool ResourceManager::PerformNextJob()
 {
+    if (slicedJob)
+    {
+        ContinueSliced();
+        return true;
+    }
     std::unique_lock guard(jobsLock);
     if (jobs.empty())
     {
@@ -270,14 +292,78 @@ bool ResourceManager::PerformNextJob()
     Job job = std::move(jobs.front());
     jobs.erase(jobs.begin());
     guard.unlock();
+    if (job.assetType->slicedDecode)
+    {
+        StartSliced(std::move(job));
+        return true;
+    }
     Perform(std::move(job));
     return true;
+}
+
+void ResourceManager::StartSliced(Job job)
+{
+    std::string reason;
+    auto bytes = Read(*job.assetType, job.request->Path(), reason);
+    if (!bytes)
+    {
+        Finish(std::move(job), nullptr, std::move(reason));
+        return;
+    }
+    std::unique_ptr<SlicedDecode> decode;
+    try
+    {
+        decode = job.assetType->slicedDecode(std::move(*bytes));
+    }
+    catch (const std::exception& failure)
+    {
+        Finish(std::move(job), nullptr, failure.what());
+        return;
+    }
+    // Reading and opening the file is this step's work; the slices follow from the next.
+    slicedJob.emplace(SlicedJob{std::move(job), std::move(decode)});
+}
+
+void ResourceManager::ContinueSliced()
+{
+    const auto started = std::chrono::steady_clock::now();
+    std::shared_ptr<const void> asset;
+    std::string reason;
+    try
+    {
+        bool more = slicedJob->decode->Step();
+        while (more && std::chrono::steady_clock::now() - started < stepBudget)
+        {
+            more = slicedJob->decode->Step();
+        }
+        if (more)
+        {
+            return;
+        }
+        asset = slicedJob->decode->Finish();
+        if (!asset)
+        {
+            reason = "the file holds no " + slicedJob->job.assetType->name;
+        }
+    }
+    catch (const std::exception& failure)
+    {
+        reason = failure.what();
+    }
+    Job job = std::move(slicedJob->job);
+    slicedJob.reset();
+    Finish(std::move(job), std::move(asset), std::move(reason));
 }
 
 void ResourceManager::Perform(Job job)
 {
     std::string reason;
     auto asset = ReadAndDecode(*job.assetType, job.request->Path(), reason);
+    Finish(std::move(job), std::move(asset), std::move(reason));
+}
+
+void ResourceManager::Finish(Job job, std::shared_ptr<const void> asset, std::string reason)
+{
     mainThread.Post(
         [this, job = std::move(job), asset = std::move(asset), reason = std::move(reason)]
         {

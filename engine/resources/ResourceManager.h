@@ -12,6 +12,7 @@
 #include "engine/resources/ResourceRequest.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,17 @@ class CooperativeJob;
 class ILogSink;
 class MainThreadQueue;
 
+// A decode that the cooperative worker runs a bounded slice at a time, so that no step holds a frame
+// for a whole file: Step decodes one slice and says whether any is left, Finish then gives the asset.
+// Both throw on a malformed file.
+class SlicedDecode
+{
+public:
+    virtual ~SlicedDecode() = default;
+    virtual bool Step() = 0;
+    virtual std::shared_ptr<const void> Finish() = 0;
+};
+
 class ResourceManager
 {
 public:
@@ -39,6 +51,9 @@ public:
     static constexpr std::size_t RESERVED_JOBS = 64;
 
     using Decoder = std::function<std::shared_ptr<const void>(const std::string& bytes)>;
+    using SlicedDecoder = std::function<std::unique_ptr<SlicedDecode>(std::string bytes)>;
+    // How long a cooperative step goes on decoding slices of one file; it always does one.
+    static constexpr std::chrono::microseconds STEP_BUDGET{4000};
 
     // Asynchronous loads are read and decoded by a worker in `workerMode`.
     ResourceManager(std::filesystem::path contentRoot, MainThreadQueue& mainThread, ILogSink& log,
@@ -58,12 +73,21 @@ public:
     void RegisterType(std::string typeName, std::vector<std::string> extensions,
                       std::function<std::shared_ptr<const T>(const std::string& bytes)> decode)
     {
-        RegisterErased(typeid(T), {std::move(typeName), std::move(extensions),
+        RegisterErased(typeid(T), {std::move(typeName),
+                                   std::move(extensions),
                                    [decode = std::move(decode)](const std::string& bytes)
-                                   {
-                                       return std::shared_ptr<const void>(decode(bytes));
-                                   }});
+                                   { return std::shared_ptr<const void>(decode(bytes)); },
+                                   {}});
     }
+
+    // Where the worker is cooperative, asynchronous loads of a registered type T decode in slices
+    // through `decode`, which must give what the type's decode function gives.
+    template <class T> void RegisterSlicedDecoder(SlicedDecoder decode)
+    {
+        RegisterSlicedErased(typeid(T), std::move(decode));
+    }
+    // The time a cooperative step may spend on slices (STEP_BUDGET unless set; zero: one slice).
+    void SetCooperativeStepBudget(std::chrono::microseconds budget) { stepBudget = budget; }
 
     template <class T> std::shared_ptr<const T> Load(std::string_view path)
     {
@@ -114,6 +138,7 @@ private:
         std::string name;
         std::vector<std::string> extensions;
         Decoder decode;
+        SlicedDecoder slicedDecode;
     };
     struct Job
     {
@@ -138,6 +163,7 @@ private:
     using AssetCache = std::map<CacheKey, std::shared_ptr<const void>, CacheOrder>;
 
     void RegisterErased(std::type_index type, AssetType assetType);
+    void RegisterSlicedErased(std::type_index type, SlicedDecoder decode);
     std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path);
     void LoadAsyncErased(std::type_index type, std::shared_ptr<ResourceRequestBase> request);
     static void RestartErased(ResourceRequestBase& request, std::string_view path);
@@ -148,10 +174,17 @@ private:
     // Reads and decodes; safe on the worker.
     std::shared_ptr<const void> ReadAndDecode(const AssetType& type, std::string_view path,
                                               std::string& reason) const;
+    std::optional<std::string> Read(const AssetType& type, std::string_view path, std::string& reason) const;
     void RunWorker();
     // The cooperative worker's step: one queued job, false when none is queued.
     bool PerformNextJob();
     void Perform(Job job);
+    // The cooperative worker's file decoded in slices: read and opened in one step, then sliced in
+    // the next ones until each step's budget is spent or the file is done.
+    void StartSliced(Job job);
+    void ContinueSliced();
+    // Hands the load's outcome to the main thread; the job is then finished.
+    void Finish(Job job, std::shared_ptr<const void> asset, std::string reason);
 
     std::filesystem::path contentRoot;
     MainThreadQueue& mainThread;
@@ -172,6 +205,13 @@ private:
     std::atomic<bool> lowPriorityRequested = false;
     std::thread worker;
     std::unique_ptr<CooperativeJob> cooperativeWorker;
+    struct SlicedJob
+    {
+        Job job;
+        std::unique_ptr<SlicedDecode> decode;
+    };
+    std::optional<SlicedJob> slicedJob;
+    std::chrono::microseconds stepBudget = STEP_BUDGET;
 };
 
 } // namespace Korvale::Engine

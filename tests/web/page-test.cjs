@@ -1,10 +1,11 @@
 // The page in a phone-sized headless Chromium, served by a plain static file server: it loads and
 // draws the menu with no level's music fetched, synthetic touches start the tutorial, which fetches
 // its own package, a hidden tab pauses the level, the progress the game saved is there again after a
-// reload (also after a visit that could not read it), the browser's back is the game's back, and the
-// drawing follows the page to landscape. The figures a phone's player feels are printed (download
-// before the first menu frame, time to it, frame times in the menu and a level). Screenshots go to
-// the output folder.
+// reload (also after a visit that could not read it), the browser's back is the game's back, the
+// drawing follows the page to landscape, and a level played by the built-in player to its finish
+// screen leaves its stars in the progress a reload reads. The page must raise no error and write no
+// warning. The figures a phone's player feels are printed (download before the first menu frame, time
+// to it, frame times in the menu, a level and the densest level). Screenshots go to the output folder.
 //
 //   node page-test.cjs PAGE_DIR OUTPUT_DIR   (PUPPETEER_CORE names the puppeteer-core module)
 "use strict";
@@ -54,6 +55,19 @@ async function waitForScene(page, name, timeout) {
   return page.evaluate((scene) => Module.scenes.find((s) => s.name === scene).at, name);
 }
 
+// The first level end the page was told of, looked for each second (a whole level is longer than a
+// single call to the browser may take).
+async function levelEnd(page, seconds) {
+  for (let waited = 0; waited < seconds; waited += 1) {
+    const end = await page.evaluate(() => Module.levelEnds[0] || null);
+    if (end) {
+      return end;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  }
+  throw new Error("the level did not end within " + seconds + " s");
+}
+
 // Taps at a point given as fractions of the page.
 async function tap(page, x, y) {
   await page.touchscreen.tap(Math.round(x * WIDTH), Math.round(y * HEIGHT));
@@ -81,6 +95,28 @@ async function setHidden(page, hidden) {
     Object.defineProperty(document, "visibilityState", { value: isHidden ? "hidden" : "visible", configurable: true });
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
+}
+
+// The browser's own notices, which say nothing of the game: SDL's audio output uses a
+// ScriptProcessorNode (its replacement, an AudioWorklet, needs threads, which the page does without),
+// and a touch that the browser had already made uncancellable (it says so of the DevTools protocol's
+// synthetic taps in a level) is still handed to the game.
+function browserNotice(text) {
+  return text.startsWith("The ScriptProcessorNode is deprecated.") ||
+         text.startsWith("Ignored attempt to cancel a touchstart event with cancelable=false");
+}
+
+// Errors and warnings of a page other than the first, named by what it plays.
+function watch(page, name, errors) {
+  page.on("pageerror", (error) => errors.push(name + ": " + String(error)));
+  page.on("console", (message) => {
+    if (["error", "warn", "warning"].includes(message.type())) {
+      console.log("# console (" + name + "): " + message.text());
+      if (!browserNotice(message.text())) {
+        errors.push(name + ": " + message.type() + ": " + message.text());
+      }
+    }
+  });
 }
 
 async function frameTimes(page, seconds) {
@@ -138,26 +174,55 @@ async function checkNoLevelContentBeforeChoice(page, fetched) {
         ", music " + music + ")");
 }
 
-// The tutorial opens its intro first; the back key, as the player's back gesture, moves on from it.
-async function passTutorialIntro(page) {
-  try {
-    await page.waitForFunction(() => Module.scenes.some((s) => s.name === "TutorialIntroScene" || s.name === "GameScene"),
-                               { timeout: 60000, polling: 100 });
-  } catch (error) {
-    return;
-  }
-  if (await page.evaluate(() => !Module.scenes.some((s) => s.name === "GameScene"))) {
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    await page.keyboard.press("Escape");
-  }
-}
-
 // Choosing the tutorial fetched its package, once, and unpacked its music.
 async function checkTutorialPackageFetched(page, fetched) {
   const music = await contentHas(page, "Levels/basic/tutorial/audio/first_back.ogg");
   const names = fetched.map((entry) => entry.name + " " + entry.status).join(", ");
   check(fetched.length === 1 && fetched[0].name === "basic-tutorial.data" && fetched[0].status === 200 && music,
         "choosing the tutorial fetches its package (" + names + ")");
+}
+
+// The built-in player plays the first level from the page's test address to its finish screen, and a
+// plain visit after it finds the level's stars in the saved progress.
+async function playsALevelToItsFinish(browser, address, errors) {
+  const level = await browser.newPage();
+  watch(level, "dawnfield", errors);
+  await level.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await level.goto(address + "?level=dawnfield&autoplay", { waitUntil: "load" });
+  await waitForScene(level, "GameScene", 120000);
+  console.log("# the built-in player plays dawnfield");
+  const end = await levelEnd(level, 400);
+  console.log("# the built-in player ended the level: " + JSON.stringify(end));
+  await new Promise((resolve) => setTimeout(resolve, 4000));
+  await level.screenshot({ path: path.join(outputDir, "finish-" + WIDTH + "x" + HEIGHT + ".png") });
+  check(end.won && end.stars > 0, "the built-in player wins the level with stars (" + end.stars + ")");
+  await level.waitForFunction(() => !Module.tavrineSavesPending, { timeout: 30000 });
+  await level.goto(address, { waitUntil: "load" });
+  await waitForScene(level, "MenuScene", 120000);
+  const records = await level.evaluate(() => FS.readdir("/data/persist/levels")
+    .filter((name) => name.endsWith(".dat"))
+    .map((name) => JSON.parse(FS.readFile("/data/persist/levels/" + name, { encoding: "utf8" }))));
+  check(records.some((record) => record.stars === end.stars && record.finishes > 0),
+        "after a reload the level's stars are kept (" + records.map((record) => record.stars) + ")");
+  await level.close();
+}
+
+// The densest level's frames while the built-in player plays it: its first section and the change
+// to the second, while the second's clips load.
+async function densestLevelFrames(browser, address, errors) {
+  const dense = await browser.newPage();
+  watch(dense, "stormcrown", errors);
+  await dense.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await dense.goto(address + "?level=stormcrown&autoplay", { waitUntil: "load" });
+  await waitForScene(dense, "GameScene", 120000);
+  await new Promise((resolve) => setTimeout(resolve, 4000));
+  const denseFrames = await frameTimes(dense, 22);
+  const sortedDense = [...denseFrames].sort((a, b) => a - b);
+  console.log("# stormcrown frame time: median " + median(denseFrames).toFixed(1) + " ms, 95th percentile " +
+              sortedDense[Math.floor(sortedDense.length * 0.95)].toFixed(1) + " ms, worst " +
+              sortedDense[sortedDense.length - 1].toFixed(1) + " ms over " + denseFrames.length + " frames");
+  await dense.screenshot({ path: path.join(outputDir, "stormcrown-" + WIDTH + "x" + HEIGHT + ".png") });
+  await dense.close();
 }
 
 async function main() {
@@ -180,8 +245,11 @@ async function main() {
     const levelPackages = watchLevelPackages(page);
     page.on("pageerror", (error) => errors.push(String(error)));
     page.on("console", (message) => {
-      if (message.type() === "error" || message.type() === "warning") {
+      if (["error", "warn", "warning"].includes(message.type())) {
         console.log("# console: " + message.text());
+        if (!browserNotice(message.text())) {
+          errors.push(message.type() + ": " + message.text());
+        }
       }
     });
     let bytesBeforeMenu = 0;
@@ -217,9 +285,14 @@ async function main() {
     await page.screenshot({ path: path.join(outputDir, "selection-" + WIDTH + "x" + HEIGHT + ".png") });
     await checkNoLevelContentBeforeChoice(page, levelPackages);
     await tap(page, 0.5, 0.528);
-    await passTutorialIntro(page);
     let inLevel = true;
     try {
+      // The tutorial's intro shows its continue button alone, as the page plays no videos; the
+      // browser's back continues, as a phone's back does.
+      await waitForScene(page, "TutorialIntroScene", 60000);
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await page.screenshot({ path: path.join(outputDir, "intro-" + WIDTH + "x" + HEIGHT + ".png") });
+      await page.goBack();
       await waitForScene(page, "GameScene", 60000);
     } catch (error) {
       inLevel = false;
@@ -338,7 +411,12 @@ async function main() {
     await page.setViewport({ width: 1080, height: 1920, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
     await new Promise((resolve) => setTimeout(resolve, 2000));
     await page.screenshot({ path: path.join(outputDir, "menu-1080x1920.png") });
-    check(errors.length === 0, "the page raised no error" + (errors.length ? ": " + errors.join("; ") : ""));
+
+    await playsALevelToItsFinish(browser, address, errors);
+    await densestLevelFrames(browser, address, errors);
+
+    check(errors.length === 0, "the page raised no error and wrote no warning" +
+          (errors.length ? ": " + errors.join("; ") : ""));
   } finally {
     await browser.close();
     server.close();
@@ -349,7 +427,7 @@ async function main() {
 }
 
 main().catch((error) => {
-  console.log("not ok - " + error);
+  console.log("not ok - " + (error.stack || error));
   console.log(passed + " passed, " + (failed + 1) + " failed");
   process.exitCode = 1;
 });

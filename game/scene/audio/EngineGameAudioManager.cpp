@@ -631,6 +631,12 @@ float EngineGameAudioManager::GetSubProgress(int audioSubIndex, float oldProgres
     }
     ResolveAudioProgress(info, AudioHandler::GetRawAudioClipLength(clip, AudioTrackType::Back), deltaGameTime,
                          oldProgress);
+    // A frame that held past the clip's whole tail finds it played to its end and back at 0: the part
+    // is over, however little of the tail the frames before saw.
+    if (info.time == 0.0F && info.oldTime > 0.0F)
+    {
+        return FinishSubProgress(info, length, oldProgress, deltaGameTime, subFinished);
+    }
     if (info.time != 0.0F && info.time + progressTimeBuffer.time < oldProgress)
     {
         throw InvalidOperationException(MessageFormat::Fill(

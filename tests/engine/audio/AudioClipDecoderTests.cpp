@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClipDecoder.h"
 #include "engine/audio/AudioFileWriter.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/platform/CooperativeJob.h"
 #include "engine/platform/TextFile.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/engine/audio/AudioTestKit.h"
@@ -160,6 +161,72 @@ TEST_F(AudioClipDecoderTest, ALongSoundDecodesToWhatOnePassGives)
     }
 }
 
+// Where the asset worker runs between frames, a clip is opened in one step and decoded a slice of
+// frames per step after it, ready only when whole and the same as one pass; a step with time to spare
+// goes on to the next slices.
+TEST_F(AudioClipDecoderTest, CooperativeLoadsDecodeASliceAStepToTheWholeClip)
+{
+    struct Case
+    {
+        const char* file;
+        AudioFileFormat format;
+        int rate;
+        int channels;
+        std::chrono::microseconds budget;
+        bool inOneStep;
+    };
+    const Case cases[] = {
+        {"sliced.ogg", AudioFileFormat::OggVorbis, RATE, 2, std::chrono::microseconds(0), false},
+        {"sliced-mono.flac", AudioFileFormat::Flac, RATE, 1, std::chrono::microseconds(0), false},
+        {"sliced-44k.wav", AudioFileFormat::Wav, 44100, 2, std::chrono::microseconds(0), false},
+        {"spare-time.ogg", AudioFileFormat::OggVorbis, RATE, 2, std::chrono::seconds(60), true},
+    };
+    ResourceManager resources(root, mainThread, log, WorkerMode::Cooperative);
+    AudioClipDecoder::Register(resources, RATE);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        WriteTone(c.file, c.format, c.rate, c.channels, 3.0);
+        std::string reason;
+        const auto bytes = TextFile::ReadAll(root / "Sounds" / c.file, &reason);
+        ASSERT_TRUE(bytes) << reason;
+        const auto onePass = AudioClipDecoder::Decode(*bytes, RATE);
+        resources.SetCooperativeStepBudget(c.budget);
+
+        const auto request = resources.LoadAsync<AudioClip>(std::string("Sounds/") +
+                                                            std::filesystem::path(c.file).stem().string());
+        int steps = 0;
+        while (!request->IsDone() && steps < 1000)
+        {
+            ASSERT_EQ(CooperativeJob::RunSteps(), 1U);
+            mainThread.RunPending();
+            ++steps;
+        }
+        ASSERT_TRUE(request->IsDone());
+        ASSERT_NE(request->Asset(), nullptr);
+        const std::int64_t fileFrames = static_cast<std::int64_t>(3.0 * c.rate);
+        if (c.inOneStep)
+        {
+            // One step opens the file, the next decodes it whole.
+            EXPECT_EQ(steps, 2);
+        }
+        else
+        {
+            EXPECT_GE(steps, fileFrames / AudioClipDecoder::SLICE_FRAMES);
+        }
+        const AudioClip& clip = *request->Asset();
+        EXPECT_EQ(clip.SampleRate(), RATE);
+        EXPECT_EQ(clip.SourceSampleRate(), c.rate);
+        ASSERT_EQ(clip.Channels(), onePass->Channels());
+        ASSERT_EQ(clip.Samples().size(), onePass->Samples().size());
+        EXPECT_EQ(std::memcmp(clip.Samples().data(), onePass->Samples().data(),
+                              clip.Samples().size() * sizeof(float)),
+                  0);
+        EXPECT_EQ(CooperativeJob::RunSteps(), 0U);
+        resources.Release(request->Path());
+    }
+}
+
 TEST_F(AudioClipDecoderTest, LoadsAsynchronouslyCompletesOnTheMainThreadAndReleases)
 {
     WriteTone("tone.ogg", AudioFileFormat::OggVorbis, 44100, 2);
@@ -216,11 +283,23 @@ TEST_F(AudioClipDecoderTest, FilesItCannotUseGiveNoClipAndAReason)
 
     ResourceManager resources(root, mainThread, log);
     AudioClipDecoder::Register(resources, RATE);
+    ResourceManager cooperative(root, mainThread, log, WorkerMode::Cooperative);
+    AudioClipDecoder::Register(cooperative, RATE);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(resources.Load<AudioClip>(std::string("Sounds/") + c.name), nullptr);
         EXPECT_TRUE(log.Has(LogLevel::Warning, c.reason));
+
+        // Decoded in slices, the load completes empty with the same reason.
+        log.lines.clear();
+        const auto request = cooperative.LoadAsync<AudioClip>(std::string("Sounds/") + c.name);
+        cooperative.WaitForAsyncLoads();
+        mainThread.RunPending();
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->Asset(), nullptr);
+        EXPECT_TRUE(log.Has(LogLevel::Warning, c.reason));
+        EXPECT_EQ(CooperativeJob::RunSteps(), 0U);
     }
 }
 

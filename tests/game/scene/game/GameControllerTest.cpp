@@ -111,6 +111,34 @@ TEST(GameControllerTest, ThePlayersVolumesScaleTheLevelsMusicAndEffects)
     EXPECT_FLOAT_EQ(quieterVolumes.back(), fullVolumes.back() * 0.2F);
 }
 
+// A frame that holds for a long while (a phone busy elsewhere, a page decoding) moves the audio clock
+// past notes, past a clip's end or past a whole part at once: the level goes on from where the music
+// is and is still won. Frequent short holds land at every moment of a part, its end among them.
+TEST(GameControllerTest, FramesThatHoldPastNotesAndWholePartsLeaveTheLevelPlayable)
+{
+    struct Case
+    {
+        double hold;
+        int everyFrames;
+        int firstFrame;
+    };
+    const Case cases[] = {
+        {0.3, 97, 96}, {1.0, 131, 130}, {5.0, 100000, 60}, {5.0, 100000, 400}, {5.0, 100000, 700},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.hold << " s from frame " << c.firstFrame);
+        GameSceneRig rig;
+        ASSERT_TRUE(rig.RunUntilState(State::Running, 1.0));
+        for (int frame = 0; rig.Controller().GetState() == State::Running && frame < 60 * 400; ++frame)
+        {
+            const bool holds = frame >= c.firstFrame && (frame - c.firstFrame) % c.everyFrames == 0;
+            rig.Headless().RunFrame(holds ? c.hold : Korvale::Testing::HeadlessEngine::FRAME_TIME);
+        }
+        EXPECT_EQ(rig.Controller().GetState(), State::Win) << rig.Controller().FailureMessage();
+    }
+}
+
 TEST(GameControllerTest, StarsAreEvaluatedBeforeTheFinishMenuShowsThem)
 {
     GameSceneRig rig;
