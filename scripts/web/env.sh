@@ -21,4 +21,9 @@ tavrine_web_env() {
   fi
   export EM_CONFIG=$config
   export NODE_PATH=/usr/share/nodejs
+  # Emscripten's tools run with the Python Debian packaged them for, not one found first on the PATH
+  # (a version manager's shim there starts some thirty processes for every compile).
+  if [ -z "${EMSDK_PYTHON:-}" ] && [ -x /usr/bin/python3 ]; then
+    export EMSDK_PYTHON=/usr/bin/python3
+  fi
 }
