@@ -73,23 +73,6 @@ Tavrine::Game::General::GameMode ModeNamed(const std::string& name)
     return GameMode::Sustained;
 }
 
-// "pack/resource" or the resource name alone.
-const Tavrine::Game::Level::LevelInfo* FindLevel(const std::vector<Tavrine::Game::Level::LevelInfo>& levels,
-                                                 const std::string& name)
-{
-    const auto slash = name.find('/');
-    const std::string pack = slash == std::string::npos ? std::string() : name.substr(0, slash);
-    const std::string resource = slash == std::string::npos ? name : name.substr(slash + 1);
-    for (const auto& level : levels)
-    {
-        if (level.ResourceName() == resource && (pack.empty() || level.LevelPack() == pack))
-        {
-            return &level;
-        }
-    }
-    return nullptr;
-}
-
 // The signals that ask the game to end (an interrupt, a terminate, the session's end). Blocked in
 // every thread, they wait to be picked up between frames, so the game quits as the player's quit
 // does and the queued progress is written.
@@ -303,7 +286,8 @@ int Launcher::Run()
     }
     if (options.level)
     {
-        const Tavrine::Game::Level::LevelInfo* level = FindLevel(levels, *options.level);
+        const Tavrine::Game::Level::LevelInfo* level =
+            Tavrine::Game::Level::LevelCatalogue::Find(levels, *options.level);
         if (level == nullptr)
         {
             Fail("There is no level named '" + *options.level + "'.");

@@ -27,28 +27,6 @@ namespace Korvale::Tavrine::App
 
 using namespace Korvale::Engine;
 
-namespace
-{
-
-// "pack/resource" or the resource name alone.
-const Game::Level::LevelInfo* FindLevel(const std::vector<Game::Level::LevelInfo>& levels,
-                                        const std::string& name)
-{
-    const auto slash = name.find('/');
-    const std::string pack = slash == std::string::npos ? std::string() : name.substr(0, slash);
-    const std::string resource = slash == std::string::npos ? name : name.substr(slash + 1);
-    for (const auto& level : levels)
-    {
-        if (level.ResourceName() == resource && (pack.empty() || level.LevelPack() == pack))
-        {
-            return &level;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 WebLauncher::WebLauncher(std::filesystem::path content, std::filesystem::path data, Options launchOptions)
     : contentDirectory(std::move(content))
     , dataDirectory(std::move(data))
@@ -101,7 +79,7 @@ bool WebLauncher::Start()
     const Game::Level::LevelInfo* level = nullptr;
     if (!options.level.empty())
     {
-        level = FindLevel(levels, options.level);
+        level = Game::Level::LevelCatalogue::Find(levels, options.level);
         if (level == nullptr)
         {
             std::fprintf(stderr, "tavrine: there is no level named '%s'; the game starts as usual.\n",

@@ -34,4 +34,20 @@ std::vector<LevelInfo> LevelCatalogue::CreateLevels()
     return levels;
 }
 
+const LevelInfo* LevelCatalogue::Find(const std::vector<LevelInfo>& levels, std::string_view name)
+{
+    const auto slash = name.find('/');
+    const std::string_view pack =
+        slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+    const std::string_view resource = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    for (const LevelInfo& level : levels)
+    {
+        if (level.ResourceName() == resource && (pack.empty() || level.LevelPack() == pack))
+        {
+            return &level;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace Korvale::Tavrine::Game::Level

@@ -6,6 +6,7 @@
 
 #include "game/level/LevelInfo.h"
 
+#include <string_view>
 #include <vector>
 
 namespace Korvale::Tavrine::Game::Level
@@ -17,6 +18,8 @@ public:
     LevelCatalogue() = delete;
 
     static std::vector<LevelInfo> CreateLevels();
+    // The level named "pack/resource", or by its resource name alone; none when no level has it.
+    static const LevelInfo* Find(const std::vector<LevelInfo>& levels, std::string_view name);
 };
 
 } // namespace Korvale::Tavrine::Game::Level

@@ -114,5 +114,36 @@ TEST(LevelCatalogueTest, KeepsTheIdsOfTheShippedLevels)
     EXPECT_EQ(catalogue, shipped);
 }
 
+TEST(LevelCatalogueTest, FindsALevelByPackAndResourceOrByResourceAlone)
+{
+    const std::vector<LevelInfo> levels = LevelCatalogue::CreateLevels();
+    const struct
+    {
+        const char* name;
+        const char* resource;
+    } cases[] = {
+        {"basic/dawnfield", "dawnfield"},
+        {"dawnfield", "dawnfield"},
+        {"basic/tutorial", "tutorial"},
+        {"other/dawnfield", nullptr},
+        {"basic/", nullptr},
+        {"nosuch", nullptr},
+        {"", nullptr},
+        {"/dawnfield", "dawnfield"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const LevelInfo* found = LevelCatalogue::Find(levels, c.name);
+        if (c.resource == nullptr)
+        {
+            EXPECT_EQ(found, nullptr);
+            continue;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->ResourceName(), c.resource);
+    }
+}
+
 } // namespace
 } // namespace Korvale::Tavrine::Game::Level
